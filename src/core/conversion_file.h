@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace orx {
+
+inline const QString kStatusQueued = QStringLiteral("queued");
+inline const QString kStatusConverting = QStringLiteral("converting");
+inline const QString kStatusCompleted = QStringLiteral("completed");
+inline const QString kStatusError = QStringLiteral("error");
+
+// One conversion job. Every field is guarded by the queue's lock once the job is in a queue.
+struct ConversionFile {
+    QString id;
+    QString path;
+    QString name;
+    QString status = kStatusQueued;
+    double progress = 0.0;
+    QString error_message;
+    double total_duration = 0.0;
+};
+
+using JobPtr = std::shared_ptr<ConversionFile>;
+
+// The extensions the queue takes, compared case-insensitively against the end of the path.
+const QStringList& accepted_extensions();
+bool is_accepted_path(const QString& path);
+
+// Eight lowercase hex digits and a hyphen: the head of a random version-4 UUID.
+QString new_job_id();
+
+// What follows the last slash or backslash.
+QString file_name_of(const QString& path);
+
+JobPtr make_job(const QString& path);
+
+}  // namespace orx

@@ -1,0 +1,65 @@
+#include "conversion_queue.h"
+
+#include <algorithm>
+
+namespace orx {
+
+ConversionQueue::ConversionQueue(QString output_folder)
+    : settings_{QStringLiteral("mp4"), std::move(output_folder)} {}
+
+void ConversionQueue::append(const std::vector<JobPtr>& jobs) {
+    QMutexLocker lock(&queue_lock);
+    files.insert(files.end(), jobs.begin(), jobs.end());
+}
+
+void ConversionQueue::remove_by_id(const QString& id) {
+    QMutexLocker lock(&queue_lock);
+    std::erase_if(files, [&](const JobPtr& job) { return job->id == id; });
+}
+
+void ConversionQueue::clear() {
+    QMutexLocker lock(&queue_lock);
+    files.clear();
+}
+
+std::vector<JobView> ConversionQueue::take_view() const {
+    QMutexLocker lock(&queue_lock);
+    std::vector<JobView> view;
+    view.reserve(files.size());
+    for (const JobPtr& job : files) {
+        view.push_back({job, job->id, job->name, job->status, job->progress, job->error_message});
+    }
+    return view;
+}
+
+qsizetype ConversionQueue::size() const {
+    QMutexLocker lock(&queue_lock);
+    return qsizetype(files.size());
+}
+
+bool ConversionQueue::is_converting() const {
+    QMutexLocker lock(&queue_lock);
+    return is_converting_;
+}
+
+void ConversionQueue::set_is_converting(bool value) {
+    QMutexLocker lock(&queue_lock);
+    is_converting_ = value;
+}
+
+Settings ConversionQueue::settings() const {
+    QMutexLocker lock(&queue_lock);
+    return settings_;
+}
+
+void ConversionQueue::set_output_format(const QString& format) {
+    QMutexLocker lock(&queue_lock);
+    settings_.output_format = format;
+}
+
+void ConversionQueue::set_output_folder(const QString& folder) {
+    QMutexLocker lock(&queue_lock);
+    settings_.output_folder = folder;
+}
+
+}  // namespace orx

@@ -1,0 +1,167 @@
+#include "ffmpeg_dialogue.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace orx {
+
+namespace {
+// How long a blocking wait sleeps before it looks at the stop request again.
+constexpr int kPollMs = 50;
+}  // namespace
+
+const QRegularExpression& duration_pattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(Duration: (\d{2}:\d{2}:\d{2}\.\d{2}))"));
+    return pattern;
+}
+
+const QRegularExpression& time_pattern() {
+    static const QRegularExpression pattern(QStringLiteral(R"(time=(\d{2}:\d{2}:\d{2}\.\d{2}))"));
+    return pattern;
+}
+
+std::optional<QString> find_time_text(const QRegularExpression& pattern, const QString& line) {
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1);
+}
+
+double hms_to_seconds(const QString& hms) {
+    const QStringList pieces = hms.split(u':');
+    if (pieces.size() < 3) return 0.0;
+    bool ok_h = false, ok_m = false, ok_s = false;
+    const int hours = pieces[0].toInt(&ok_h);
+    const int minutes = pieces[1].toInt(&ok_m);
+    const double seconds = pieces[2].toDouble(&ok_s);
+    if (!ok_h || !ok_m || !ok_s) return 0.0;
+    return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
+QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
+                           const QString& outfile, const QString& fmt) {
+    static const QStringList video_formats{"mp4", "mov", "avi", "flv", "mkv"};
+    if (video_formats.contains(fmt)) {
+        return {ffmpeg_path, "-y", "-i", infile, "-c:v", "libx264", "-c:a", "aac", outfile};
+    }
+    if (fmt == u"mp3")
+        return {ffmpeg_path, "-y", "-i", infile, "-vn", "-c:a", "libmp3lame", outfile};
+    if (fmt == u"wav")
+        return {ffmpeg_path, "-y", "-i", infile, "-vn", "-c:a", "pcm_s16le", outfile};
+    throw ConversionError(QStringLiteral("Unsupported format"));
+}
+
+void LineSplitter::feed(const QByteArray& chunk, std::vector<QByteArray>& lines) {
+    if (chunk.isEmpty()) return;
+    qsizetype start = 0;
+    if (after_cr_ && chunk.front() == '\n') start = 1;
+    after_cr_ = false;
+    for (qsizetype i = start; i < chunk.size(); ++i) {
+        const char c = chunk[i];
+        if (c != '\n' && c != '\r') continue;
+        pending_.append(chunk.constData() + start, i - start);
+        lines.push_back(std::move(pending_));
+        pending_.clear();
+        if (c == '\r') {
+            if (i + 1 < chunk.size()) {
+                if (chunk[i + 1] == '\n') ++i;
+            } else {
+                after_cr_ = true;
+            }
+        }
+        start = i + 1;
+    }
+    pending_.append(chunk.constData() + start, chunk.size() - start);
+}
+
+std::optional<QByteArray> LineSplitter::finish() {
+    after_cr_ = false;
+    if (pending_.isEmpty()) return std::nullopt;
+    QByteArray rest = std::move(pending_);
+    pending_.clear();
+    return rest;
+}
+
+ConverterProcess::ConverterProcess(const QStringList& argv) {
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    // A child that inherits a terminal on standard input may switch it to raw mode and leave it
+    // so; it never needs input, so it gets none.
+    process_.setStandardInputFile(QProcess::nullDevice());
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.setReadChannel(QProcess::StandardError);
+#ifdef Q_OS_WIN
+    process_.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_HIDE;
+    });
+#endif
+    process_.start(argv.value(0), argv.mid(1), QIODevice::ReadOnly);
+    if (!process_.waitForStarted(-1)) throw ConversionError(process_.errorString());
+}
+
+ConverterProcess::~ConverterProcess() {
+    kill_and_reap();
+}
+
+void ConverterProcess::kill_and_reap() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(-1);
+}
+
+bool ConverterProcess::read_line(QString& line, bool& ended_line, const std::stop_token& stop) {
+    while (lines_.empty()) {
+        if (stream_ended_) {
+            if (!tail_) return false;
+            line = QString::fromUtf8(*tail_);
+            tail_.reset();
+            ended_line = false;
+            return true;
+        }
+        if (stop.stop_requested()) throw RunStopped{};
+        if (process_.bytesAvailable() > 0) {
+            std::vector<QByteArray> lines;
+            splitter_.feed(process_.readAllStandardError(), lines);
+            for (QByteArray& l : lines) lines_.push_back(std::move(l));
+        } else if (process_.state() == QProcess::NotRunning) {
+            std::vector<QByteArray> lines;
+            splitter_.feed(process_.readAllStandardError(), lines);
+            for (QByteArray& l : lines) lines_.push_back(std::move(l));
+            tail_ = splitter_.finish();
+            stream_ended_ = true;
+        } else {
+            process_.waitForReadyRead(kPollMs);
+        }
+    }
+    line = QString::fromUtf8(lines_.front());
+    lines_.pop_front();
+    ended_line = true;
+    return true;
+}
+
+int ConverterProcess::wait_for_exit(const std::stop_token& stop) {
+    while (process_.state() != QProcess::NotRunning) {
+        if (stop.stop_requested()) throw RunStopped{};
+        process_.waitForFinished(kPollMs);
+    }
+    if (process_.exitStatus() != QProcess::NormalExit) return -1;
+    return process_.exitCode();
+}
+
+double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
+                         const std::stop_token& stop) {
+    ConverterProcess child({ffmpeg_path, QStringLiteral("-i"), file_path});
+    QString line;
+    bool ended = false;
+    while (child.read_line(line, ended, stop)) {
+        if (auto text = find_time_text(duration_pattern(), line)) {
+            child.kill_and_reap();
+            return hms_to_seconds(*text);
+        }
+    }
+    child.wait_for_exit(stop);
+    return 0.0;
+}
+
+}  // namespace orx

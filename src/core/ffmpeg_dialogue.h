@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <vector>
+
+namespace orx {
+
+// A failure of one job; its text becomes the job's error message.
+class ConversionError : public std::runtime_error {
+  public:
+    explicit ConversionError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Thrown out of a blocking wait when the run was asked to stop (the window is closing).
+struct RunStopped {};
+
+const QRegularExpression& duration_pattern();
+const QRegularExpression& time_pattern();
+
+// The captured time text of the first match of `pattern` in `line`, if any.
+std::optional<QString> find_time_text(const QRegularExpression& pattern, const QString& line);
+
+// "HH:MM:SS.ss" to seconds; 0.0 when there are fewer than three pieces or one is not a number.
+double hms_to_seconds(const QString& hms);
+
+// The full argument list, program first, for converting `infile` to `outfile` in format `fmt`.
+// Throws ConversionError("Unsupported format") for any other format text, case included.
+QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
+                           const QString& outfile, const QString& fmt);
+
+// Splits a byte stream into lines ended by LF, CR or CRLF, also when a CRLF is cut between
+// two chunks. A partial line waits for the rest of it.
+class LineSplitter {
+  public:
+    void feed(const QByteArray& chunk, std::vector<QByteArray>& lines);
+    // What is left after the stream ended: a last line without a line end, if any.
+    std::optional<QByteArray> finish();
+
+  private:
+    QByteArray pending_;
+    bool after_cr_ = false;
+};
+
+// One FFmpeg child: started from an argument list without a shell, standard input and output on
+// the null device, standard error read as UTF-8 lines. The child is killed and reaped when this
+// object goes, so neither a process nor a handle outlives it.
+class ConverterProcess {
+  public:
+    // Throws ConversionError with the system's text when the program cannot be started.
+    explicit ConverterProcess(const QStringList& argv);
+    ~ConverterProcess();
+    ConverterProcess(const ConverterProcess&) = delete;
+    ConverterProcess& operator=(const ConverterProcess&) = delete;
+
+    // The next line of the error stream; false at its end. `ended_line` tells whether the line
+    // had a line end. Throws RunStopped when `stop` is requested.
+    bool read_line(QString& line, bool& ended_line, const std::stop_token& stop);
+    // Waits for the exit; the exit code, or -1 when the child crashed or was killed.
+    int wait_for_exit(const std::stop_token& stop);
+    void kill_and_reap();
+
+  private:
+    QProcess process_;
+    LineSplitter splitter_;
+    std::deque<QByteArray> lines_;
+    std::optional<QByteArray> tail_;
+    bool stream_ended_ = false;
+};
+
+// The input's duration in seconds from FFmpeg's "Duration:" line, or 0.0 without one. Stops
+// reading at the first match and releases the child at once.
+double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
+                         const std::stop_token& stop = {});
+
+}  // namespace orx

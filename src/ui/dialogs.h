@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+namespace orx {
+
+enum class MessageKind { Error, Warning, Information };
+
+// Every dialog, message box and browser hand-off of the window goes through this, so that the
+// commands can be driven without a modal dialog.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // The chosen files in the dialog's order; empty when cancelled.
+    virtual QStringList open_files(QWidget* parent, const QString& title,
+                                   const QString& filters) = 0;
+    // The chosen folder; empty when cancelled.
+    virtual QString choose_folder(QWidget* parent, const QString& title) = 0;
+    virtual void message(QWidget* parent, MessageKind kind, const QString& title,
+                         const QString& text) = 0;
+    virtual void open_url(const QUrl& url) = 0;
+};
+
+// The real, modal dialogs of the desktop.
+class DesktopDialogs : public Dialogs {
+  public:
+    QStringList open_files(QWidget* parent, const QString& title, const QString& filters) override;
+    QString choose_folder(QWidget* parent, const QString& title) override;
+    void message(QWidget* parent, MessageKind kind, const QString& title,
+                 const QString& text) override;
+    void open_url(const QUrl& url) override;
+};
+
+}  // namespace orx

@@ -1,0 +1,313 @@
+#include "media_converter_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "conversion_run.h"
+#include "ffmpeg_dialogue.h"
+#include "queue_view.h"
+
+namespace orx {
+
+namespace {
+
+const QString kFileFilters = QStringLiteral(
+    "Video files (*.mkv *.mp4 *.mov *.avi *.flv);;Audio files (*.mp3 *.wav);;All files (*.*)");
+
+QString join(const QString& dir, const QString& name) {
+    return QDir(dir).filePath(name);
+}
+
+QFont title_font(const QString& font_path) {
+    QFont font;
+    const int id = QFontDatabase::addApplicationFont(font_path);
+    const QStringList families =
+        id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    if (!families.isEmpty()) font.setFamilies({families.first()});
+    font.setPixelSize(48);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+QFont emoji_first_font(const QFont& base) {
+    // Text fonts often carry a plain glyph for symbols such as U+25B6, which would win over the
+    // colour emoji the text asks for; with the emoji font first, letters still come from `base`.
+    QFont font = base;
+    QStringList families{QStringLiteral("Noto Color Emoji")};
+    families += base.families().isEmpty() ? QStringList{base.family()} : base.families();
+    font.setFamilies(families);
+    // The emoji font also owns the space, and its space is far wider than the text's; narrow
+    // the spaces back to the text font's width.
+    const qreal text_space = QFontMetricsF(base).horizontalAdvance(u' ');
+    const qreal emoji_space = QFontMetricsF(font).horizontalAdvance(u' ');
+    font.setWordSpacing(text_space - emoji_space);
+    return font;
+}
+
+namespace {
+
+QPushButton* make_button(const char* object_name, const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QLatin1String(object_name));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+QString program_dir() {
+    return QCoreApplication::applicationDirPath();
+}
+
+MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
+    : queue(QString()), dialogs_(dialogs) {
+    root = std::make_unique<QWidget>();
+    root->setWindowTitle(kWindowTitle);
+    root->resize(900, 550);
+
+    base_dir = QDir(dir.isEmpty() ? program_dir() : dir).absolutePath();
+
+    icon_path = join(base_dir, QStringLiteral("orrendel_logo.ico"));
+    if (QFileInfo::exists(icon_path)) {
+        root->setWindowIcon(QIcon(icon_path));
+    } else {
+        print_diagnostic(QStringLiteral("Error: orrendel_logo.ico not found at: ") + icon_path);
+    }
+
+    ffmpeg_path = join(base_dir, kFfmpegName);
+    audiowide_font_path = join(base_dir, QStringLiteral("Audiowide-Regular.ttf"));
+    queue.set_output_folder(base_dir);
+
+    setup_ui();
+}
+
+MediaConverterApp::~MediaConverterApp() {
+    stop_worker();
+}
+
+void MediaConverterApp::setup_ui() {
+    auto* outer = new QVBoxLayout(root.get());
+    outer->setContentsMargins(20, 20, 20, 20);
+
+    auto* main_frame = new QFrame;
+    main_frame->setObjectName(QStringLiteral("main_frame"));
+    outer->addWidget(main_frame);
+    auto* column = new QVBoxLayout(main_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The title: the Audiowide typeface when its file loads, else the theme's font in bold.
+    auto* title_frame = new QVBoxLayout;
+    title_frame->setObjectName(QStringLiteral("title_frame"));
+    title_frame->setSpacing(0);
+    main_title = new QLabel(QStringLiteral("ORX"));
+    main_title->setObjectName(QStringLiteral("main_title"));
+    main_title->setFont(title_font(audiowide_font_path));
+    main_title->setAlignment(Qt::AlignHCenter);
+    auto* slogan_label = new QLabel(QStringLiteral("Orrendel Media Converter"));
+    slogan_label->setObjectName(QStringLiteral("slogan_label"));
+    slogan_label->setAlignment(Qt::AlignHCenter);
+    title_frame->addWidget(main_title, 0, Qt::AlignHCenter);
+    title_frame->addWidget(slogan_label, 0, Qt::AlignHCenter);
+    column->addLayout(title_frame);
+    column->addSpacing(20);
+
+    auto* top_buttons_frame = new QHBoxLayout;
+    top_buttons_frame->setObjectName(QStringLiteral("top_buttons_frame"));
+    top_buttons_frame->setSpacing(0);
+    auto* format_label = new QLabel(QStringLiteral("Output Format:"));
+    format_label->setObjectName(QStringLiteral("format_label"));
+    format_menu = new QComboBox;
+    format_menu->setObjectName(QStringLiteral("format_menu"));
+    format_menu->addItems(kOutputFormats);
+    format_menu->setCurrentText(QStringLiteral("mp4"));
+    format_menu->setFixedWidth(120);
+    connect(format_menu, &QComboBox::currentTextChanged, this,
+            [this](const QString& format) { queue.set_output_format(format); });
+    browse_button = make_button("browse_button", QStringLiteral("Browse Files"));
+    connect(browse_button, &QPushButton::clicked, this, &MediaConverterApp::browse_files);
+    top_buttons_frame->addStretch(1);
+    top_buttons_frame->addWidget(format_label);
+    top_buttons_frame->addSpacing(10);
+    top_buttons_frame->addWidget(format_menu);
+    top_buttons_frame->addSpacing(20);
+    top_buttons_frame->addWidget(browse_button);
+    top_buttons_frame->addSpacing(20);
+    top_buttons_frame->addStretch(1);
+    column->addLayout(top_buttons_frame);
+    column->addSpacing(20);
+
+    auto* middle_buttons_frame = new QHBoxLayout;
+    middle_buttons_frame->setObjectName(QStringLiteral("middle_buttons_frame"));
+    middle_buttons_frame->setSpacing(10);
+    folder_button = make_button("folder_button", QStringLiteral("Select Output Folder"));
+    connect(folder_button, &QPushButton::clicked, this, &MediaConverterApp::select_output_folder);
+    start_button = make_button("start_button", kStartText);
+    start_button->setFont(emoji_first_font(start_button->font()));
+    connect(start_button, &QPushButton::clicked, this, &MediaConverterApp::start_conversion);
+    clear_button = make_button("clear_button", QStringLiteral("Clear All"));
+    connect(clear_button, &QPushButton::clicked, this, &MediaConverterApp::clear_all_files);
+    middle_buttons_frame->addStretch(1);
+    middle_buttons_frame->addWidget(folder_button);
+    middle_buttons_frame->addWidget(start_button);
+    middle_buttons_frame->addWidget(clear_button);
+    middle_buttons_frame->addStretch(1);
+    column->addLayout(middle_buttons_frame);
+    column->addSpacing(20);
+
+    queue_label = new QLabel(QStringLiteral("Conversion Queue (0 files)"));
+    queue_label->setObjectName(QStringLiteral("queue_label"));
+    column->addWidget(queue_label, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    file_scroll_frame = new QScrollArea;
+    file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
+    file_scroll_frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    file_scroll_frame->setMinimumHeight(200);
+    view_ = std::make_unique<QueueView>(file_scroll_frame,
+                                        [this](const QString& id) { remove_file(id); });
+    auto* list_row = new QHBoxLayout;
+    list_row->setContentsMargins(5, 0, 5, 0);
+    list_row->addWidget(file_scroll_frame);
+    column->addLayout(list_row, 1);
+    column->addSpacing(10 + 10);
+
+    visit_button = make_button("visit_button", QStringLiteral("Visit Orrendel"));
+    connect(visit_button, &QPushButton::clicked, this, &MediaConverterApp::visit_orrendel);
+    column->addWidget(visit_button, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+}
+
+int MediaConverterApp::run() {
+    root->show();
+    return QApplication::exec();
+}
+
+void MediaConverterApp::post_to_ui(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void MediaConverterApp::browse_files() {
+    const QStringList paths =
+        dialogs_.open_files(root.get(), QStringLiteral("Select MKV or MP4 files"), kFileFilters);
+    if (!paths.isEmpty()) add_files(paths);
+}
+
+void MediaConverterApp::add_files(const QStringList& file_paths) {
+    std::vector<JobPtr> jobs;
+    for (const QString& path : file_paths) {
+        if (is_accepted_path(path)) jobs.push_back(make_job(path));
+    }
+    if (jobs.empty()) {
+        dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("Invalid Files"),
+                         QStringLiteral("Select valid media files."));
+        return;
+    }
+    queue.append(jobs);
+    update_file_list();
+}
+
+void MediaConverterApp::remove_file(const QString& file_id) {
+    queue.remove_by_id(file_id);
+    update_file_list();
+}
+
+void MediaConverterApp::clear_all_files() {
+    if (queue.is_converting()) {
+        dialogs_.message(root.get(), MessageKind::Warning, QStringLiteral("Cannot Clear"),
+                         QStringLiteral("Conversion in progress."));
+        return;
+    }
+    queue.clear();
+    update_file_list();
+}
+
+void MediaConverterApp::update_file_list() {
+    const std::vector<JobView> view = queue.take_view();
+    queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(view.size()) +
+                         QStringLiteral(" files)"));
+    view_->show(view);
+}
+
+void MediaConverterApp::select_output_folder() {
+    const QString folder =
+        dialogs_.choose_folder(root.get(), QStringLiteral("Select Output Folder"));
+    if (!folder.isEmpty()) queue.set_output_folder(folder);
+}
+
+void MediaConverterApp::visit_orrendel() {
+    dialogs_.open_url(QUrl(kMakerSite));
+}
+
+double MediaConverterApp::get_file_duration(const QString& file_path) const {
+    return orx::get_file_duration(ffmpeg_path, file_path);
+}
+
+QStringList MediaConverterApp::ffmpeg_command(const QString& infile, const QString& outfile,
+                                              const QString& fmt) const {
+    return orx::ffmpeg_command(ffmpeg_path, infile, outfile, fmt);
+}
+
+void MediaConverterApp::start_conversion() {
+    if (!QFileInfo::exists(ffmpeg_path)) {
+        dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("FFmpeg Missing"),
+                         kFfmpegName + QStringLiteral(" not found."));
+        return;
+    }
+    if (queue.size() == 0) {
+        dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("No Files"),
+                         QStringLiteral("No files to convert."));
+        return;
+    }
+    queue.set_is_converting(true);
+    start_button->setText(kConvertingText);
+    start_button->setEnabled(false);
+
+    // The previous run posted its end before finishing, so this wait is over at once.
+    wait_for_worker();
+    stop_ = std::stop_source();
+    RunHooks hooks{[this] { post_to_ui([this] { update_file_list(); }); },
+                   [this] { post_to_ui([this] { end_of_run(); }); }};
+    worker_ = QThread::create([this, hooks, token = stop_.get_token()] {
+        conversion_worker(queue, ffmpeg_path, hooks, token);
+    });
+    worker_->start();
+}
+
+void MediaConverterApp::end_of_run() {
+    queue.set_is_converting(false);
+    start_button->setText(kStartText);
+    start_button->setEnabled(true);
+    dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Complete"),
+                     QStringLiteral("All files processed."));
+}
+
+void MediaConverterApp::wait_for_worker() {
+    if (!worker_) return;
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+}
+
+void MediaConverterApp::stop_worker() {
+    // Closing during a run: the running FFmpeg is killed and reaped and its unfinished output
+    // removed, so that no process outlives the window.
+    stop_.request_stop();
+    wait_for_worker();
+}
+
+}  // namespace orx

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+#include "conversion_queue.h"
+#include "dialogs.h"
+
+class QComboBox;
+class QFont;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QThread;
+class QWidget;
+
+namespace orx {
+
+class QueueView;
+
+inline const QString kWindowTitle = QStringLiteral("ORX - Orrendel Media Converter");
+inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
+inline const QString kStartText = QStringLiteral("▶️ Start Conversion");
+inline const QString kConvertingText = QStringLiteral("⏳ Converting...");
+inline const QStringList kOutputFormats{"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"};
+
+// FFmpeg's file name beside the program.
+#ifdef Q_OS_WIN
+inline const QString kFfmpegName = QStringLiteral("ffmpeg.exe");
+#else
+inline const QString kFfmpegName = QStringLiteral("ffmpeg");
+#endif
+
+// The application: its one window, the settings, the queue and every command.
+class MediaConverterApp : public QObject {
+    Q_OBJECT
+  public:
+    // `base_dir` defaults to the folder that holds the program.
+    explicit MediaConverterApp(Dialogs& dialogs, const QString& base_dir = QString());
+    ~MediaConverterApp() override;
+
+    int run();
+
+    void browse_files();
+    void add_files(const QStringList& file_paths);
+    void remove_file(const QString& file_id);
+    void clear_all_files();
+    void update_file_list();
+    void select_output_folder();
+    void visit_orrendel();
+    void start_conversion();
+
+    // Runs `call` on the UI thread as soon as the event loop is free; callable from any thread,
+    // calls run in posting order.
+    void post_to_ui(std::function<void()> call);
+
+    double get_file_duration(const QString& file_path) const;
+    QStringList ffmpeg_command(const QString& infile, const QString& outfile,
+                               const QString& fmt) const;
+
+    bool is_converting() const { return queue.is_converting(); }
+    // Blocks until a run's thread has ended (tests use it; the window never does).
+    void wait_for_worker();
+
+    ConversionQueue queue;
+    QString base_dir;
+    QString icon_path;
+    QString ffmpeg_path;
+    QString audiowide_font_path;
+
+    std::unique_ptr<QWidget> root;
+    QComboBox* format_menu = nullptr;
+    QPushButton* browse_button = nullptr;
+    QPushButton* folder_button = nullptr;
+    QPushButton* start_button = nullptr;
+    QPushButton* clear_button = nullptr;
+    QPushButton* visit_button = nullptr;
+    QLabel* main_title = nullptr;
+    QLabel* queue_label = nullptr;
+    QScrollArea* file_scroll_frame = nullptr;
+
+  private:
+    void setup_ui();
+    void end_of_run();
+    void stop_worker();
+
+    Dialogs& dialogs_;
+    std::unique_ptr<QueueView> view_;
+    QThread* worker_ = nullptr;
+    std::stop_source stop_;
+};
+
+// `base` with the colour emoji font tried first, so that emoji in a label show in colour.
+QFont emoji_first_font(const QFont& base);
+
+// The program's folder, where the icon, the font and FFmpeg are looked for.
+QString program_dir();
+
+}  // namespace orx

@@ -1,0 +1,74 @@
+// Stands in for FFmpeg in tests. Its behaviour is scripted by files in the folder named by
+// FAKE_FFMPEG_DIR:
+//   probe.err / convert.err   bytes written to standard error (a call with "-y" converts)
+//   convert.exit              exit code of a conversion (default 0)
+//   convert.output            when present, the last argument is created as the output file
+//   probe.hang / convert.hang when present, the child then sleeps until it is killed
+// Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string dir;
+
+bool has(const std::string& name) {
+    return std::ifstream(dir + "/" + name).good();
+}
+
+std::string read(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+}
+
+[[noreturn]] void hang() {
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const char* env = std::getenv("FAKE_FFMPEG_DIR");
+    if (!env) return 2;
+    dir = env;
+
+    std::string record;
+    bool convert = false;
+    for (int i = 1; i < argc; ++i) {
+        record += argv[i];
+        record += '\0';
+        if (std::string(argv[i]) == "-y") convert = true;
+    }
+    int n = 0;
+    while (has("argv." + std::to_string(n))) ++n;
+    write("argv." + std::to_string(n), record);
+    write("pid.last", std::to_string(getpid()));
+
+    const std::string mode = convert ? "convert" : "probe";
+    const std::string err = read(mode + ".err");
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    std::fflush(stderr);
+    if (convert && has("convert.output"))
+        std::ofstream(argv[argc - 1], std::ios::binary) << "converted";
+    if (has(mode + ".hang")) hang();
+    if (!convert) return 1;
+    const std::string code = read("convert.exit");
+    return code.empty() ? 0 : std::atoi(code.c_str());
+}

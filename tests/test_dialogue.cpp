@@ -1,0 +1,175 @@
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ffmpeg_dialogue.h"
+#include "test_support.h"
+
+using namespace orx;
+using namespace orx::test;
+
+class TestDialogue : public QObject {
+    Q_OBJECT
+  private slots:
+    void hms_to_seconds_reads_time_texts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("full") << "01:02:03.50" << 3723.5;
+        QTest::newRow("zero") << "00:00:00.00" << 0.0;
+        QTest::newRow("two pieces") << "02:03.50" << 0.0;
+        QTest::newRow("four pieces") << "1:2:3:4" << 3723.0;
+        QTest::newRow("letters") << "ab:cd:ef" << 0.0;
+        QTest::newRow("bad seconds") << "00:00:x" << 0.0;
+        QTest::newRow("long hours") << "100:00:01.00" << 360001.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void hms_to_seconds_reads_time_texts() {
+        QFETCH(QString, text);
+        QFETCH(double, seconds);
+        QCOMPARE(hms_to_seconds(text), seconds);
+    }
+
+    void patterns_pick_time_texts_data() {
+        QTest::addColumn<bool>("duration");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("found");  // empty: no match
+        QTest::newRow("duration") << true << "  Duration: 00:01:02.03, start: 0.000000"
+                                  << "00:01:02.03";
+        QTest::newRow("duration N/A") << true << "  Duration: N/A, bitrate: N/A"
+                                      << "";
+        QTest::newRow("three-digit hours") << true << "  Duration: 100:00:00.00,"
+                                           << "";
+        QTest::newRow("lower case") << true << "duration: 00:00:01.00"
+                                    << "";
+        QTest::newRow("time") << false << "frame=1 time=00:00:04.20 bitrate=1"
+                              << "00:00:04.20";
+        QTest::newRow("two times") << false << "time=00:00:01.00 time=00:00:02.00"
+                                   << "00:00:01.00";
+        QTest::newRow("more digits") << false << "time=00:00:01.234"
+                                     << "00:00:01.23";
+        QTest::newRow("negative start") << false << "size=0kB time=-577014:32:22.77 bitrate=N/A"
+                                        << "";
+        QTest::newRow("N/A") << false << "size=N/A time=N/A bitrate=N/A speed=N/A"
+                             << "";
+        QTest::newRow("one digit hundredth") << false << "time=00:00:01.2 "
+                                             << "";
+    }
+    void patterns_pick_time_texts() {
+        QFETCH(bool, duration);
+        QFETCH(QString, line);
+        QFETCH(QString, found);
+        const auto text = find_time_text(duration ? duration_pattern() : time_pattern(), line);
+        QCOMPARE(text.value_or(QString()), found);
+    }
+
+    void ffmpeg_command_by_format_data() {
+        QTest::addColumn<QString>("fmt");
+        QTest::addColumn<QStringList>("expected");  // empty: unsupported
+        const QStringList video{"ff",      "-y",   "-i",  "in put.mkv", "-c:v",
+                                "libx264", "-c:a", "aac", "o.x"};
+        for (const char* fmt : {"mp4", "mov", "avi", "flv", "mkv"})
+            QTest::newRow(fmt) << fmt << video;
+        QTest::newRow("mp3") << "mp3" << QStringList{"ff",  "-y",   "-i",         "in put.mkv",
+                                                     "-vn", "-c:a", "libmp3lame", "o.x"};
+        QTest::newRow("wav") << "wav" << QStringList{"ff",  "-y",   "-i",        "in put.mkv",
+                                                     "-vn", "-c:a", "pcm_s16le", "o.x"};
+        QTest::newRow("MP4") << "MP4" << QStringList();
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("ogg") << "ogg" << QStringList();
+    }
+    void ffmpeg_command_by_format() {
+        QFETCH(QString, fmt);
+        QFETCH(QStringList, expected);
+        if (expected.isEmpty()) {
+            try {
+                ffmpeg_command("ff", "in put.mkv", "o.x", fmt);
+                QFAIL("an unsupported format gave an argument list");
+            } catch (const ConversionError& e) {
+                QCOMPARE(e.text(), QString("Unsupported format"));
+            }
+            return;
+        }
+        QCOMPARE(ffmpeg_command("ff", "in put.mkv", "o.x", fmt), expected);
+    }
+
+    void line_splitter_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QList<QByteArray>>("lines");  // the last one without a line end, if any
+        using L = QList<QByteArray>;
+        QTest::newRow("lf") << L{"a\nb\n"} << L{"a", "b"};
+        QTest::newRow("bare cr") << L{"t=1\rt=2\r"} << L{"t=1", "t=2"};
+        QTest::newRow("crlf") << L{"a\r\nb\r\n"} << L{"a", "b"};
+        QTest::newRow("crlf cut") << L{"a\r", "\nb\r", "\n"} << L{"a", "b"};
+        QTest::newRow("cr then empty chunk then lf") << L{"a\r", "", "\nb"} << L{"a", "b"};
+        QTest::newRow("lf cr is two ends") << L{"a\n\rb"} << L{"a", "", "b"};
+        QTest::newRow("empty lines") << L{"\n\n"} << L{"", ""};
+        QTest::newRow("partial waits") << L{"ab", "c", "d\nef"} << L{"abcd", "ef"};
+        QTest::newRow("byte by byte") << L{"x", "\r", "\n", "y", "\r", "z"} << L{"x", "y", "z"};
+        QTest::newRow("utf8 cut") << L{"caf\xc3", "\xa9\n"} << L{"caf\xc3\xa9"};
+        QTest::newRow("nothing") << L{} << L{};
+    }
+    void line_splitter() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QList<QByteArray>, lines);
+        LineSplitter splitter;
+        std::vector<QByteArray> got;
+        for (const QByteArray& chunk : chunks) splitter.feed(chunk, got);
+        if (auto tail = splitter.finish()) got.push_back(*tail);
+        QCOMPARE(QList<QByteArray>(got.begin(), got.end()), lines);
+    }
+
+    void probe_reads_the_first_duration() {
+        FakeFfmpeg fake;
+        fake.set_probe("Input #0\r\n  Duration: 00:00:10.50, start\n  Duration: 00:00:20.00\n");
+        QCOMPARE(get_file_duration(kFakeFfmpeg, "/x/a b.mkv"), 10.5);
+        QCOMPARE(fake.call(0), QStringList({"-i", "/x/a b.mkv"}));
+        fake.set_probe("no duration here\n  Duration: N/A\n");
+        QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 0.0);
+        fake.set_probe("  Duration: 00:00:00.00,\n");
+        QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 0.0);
+        fake.set_probe("  Duration: 100:00:00.00,\n");
+        QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 0.0);
+    }
+
+    void probe_releases_its_child_at_once() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:01:00.00, start: 0\n", /*hang=*/true);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 60.0);
+        QVERIFY2(timer.elapsed() < 5000, "the probe waited for a child that never ends");
+        QVERIFY(!process_exists(fake.last_pid()));  // killed and reaped: not even a zombie
+    }
+
+    void probe_of_a_missing_program_fails_with_the_system_text() {
+        QTemporaryDir dir;
+        try {
+            get_file_duration(dir.filePath("ffmpeg"), "x.mkv");
+            QFAIL("a missing program gave a duration");
+        } catch (const ConversionError& e) {
+            QVERIFY(!e.text().isEmpty());
+            qInfo() << "missing program:" << e.text();
+        }
+    }
+
+    void arguments_arrive_whole() {
+        FakeFfmpeg fake;
+        fake.set_probe("");
+        const QString odd = QString::fromUtf8("/t/it's a \"clip\" — Ünïcødé $HOME;ls*.mkv");
+        get_file_duration(kFakeFfmpeg, odd);
+        QCOMPARE(fake.call(0), QStringList({"-i", odd}));
+    }
+
+    void probe_of_real_media() {
+        QTemporaryDir dir;
+        const QString clip = make_media(dir.path(), "clip.mkv", true, 2.0);
+        QVERIFY(!clip.isEmpty());
+        QVERIFY(qAbs(get_file_duration(kRealFfmpeg, clip) - 2.0) < 0.1);
+        QCOMPARE(get_file_duration(kRealFfmpeg, dir.filePath("missing.mkv")), 0.0);
+        write_file(dir.filePath("junk.mp4"), QByteArray(4096, 'j'));
+        QCOMPARE(get_file_duration(kRealFfmpeg, dir.filePath("junk.mp4")), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDialogue)
+#include "test_dialogue.moc"

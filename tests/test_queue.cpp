@@ -1,0 +1,114 @@
+#include <QRegularExpression>
+#include <QTest>
+#include <unordered_set>
+
+#include "conversion_queue.h"
+
+using namespace orx;
+
+class TestQueue : public QObject {
+    Q_OBJECT
+  private slots:
+    void accepts_by_extension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("mkv") << "/m/a.mkv" << true;
+        QTest::newRow("capital MKV") << "/m/A.MKV" << true;
+        QTest::newRow("mixed case Mp4") << "C:\\v\\clip.Mp4" << true;
+        for (const char* ext : {"mov", "avi", "flv", "mp3", "wav"})
+            QTest::newRow(ext) << QStringLiteral("x.") + ext << true;
+        QTest::newRow("mkv.txt") << "/m/a.mkv.txt" << false;
+        QTest::newRow("mpeg") << "/m/a.mpeg" << false;
+        QTest::newRow("m4a") << "/m/a.m4a" << false;
+        QTest::newRow("no extension") << "/m/mkv" << false;
+        QTest::newRow("bare extension") << ".wav" << true;
+        QTest::newRow("empty") << "" << false;
+    }
+    void accepts_by_extension() {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        QCOMPARE(is_accepted_path(path), accepted);
+    }
+
+    void new_job_has_its_initial_values() {
+        const JobPtr job = make_job("C:\\Videos\\sub/dir\\my clip.MKV");
+        QVERIFY(QRegularExpression("^[0-9a-f]{8}-$").match(job->id).hasMatch());
+        QCOMPARE(job->path, QString("C:\\Videos\\sub/dir\\my clip.MKV"));
+        QCOMPARE(job->name, QString("my clip.MKV"));
+        QCOMPARE(job->status, QString("queued"));
+        QCOMPARE(job->progress, 0.0);
+        QCOMPARE(job->total_duration, 0.0);
+        QVERIFY(job->error_message.isEmpty());
+        QCOMPARE(make_job("plain.mp4")->name, QString("plain.mp4"));
+    }
+
+    void ids_are_random() {
+        std::unordered_set<QString> ids;
+        for (int i = 0; i < 200; ++i) ids.insert(make_job("same.mp4")->id);
+        QVERIFY(ids.size() > 190);  // 32 random bits: a clash among 200 is most unlikely
+    }
+
+    void queue_rules() {
+        ConversionQueue queue("/out");
+        const JobPtr a = make_job("/m/a.mp4"), b = make_job("/m/b.mp4"), c = make_job("/m/a.mp4");
+        const JobPtr d = make_job("/m/d.mp4");
+        d->id = b->id;  // two jobs that happen to share an id
+        queue.append({a, b});
+        queue.append({c, d});
+        auto names = [&] {
+            QStringList out;
+            for (const JobView& v : queue.take_view()) out << v.name + ":" + v.id;
+            return out;
+        };
+        QCOMPARE(names(), QStringList({"a.mp4:" + a->id, "b.mp4:" + b->id, "a.mp4:" + c->id,
+                                       "d.mp4:" + b->id}));
+        QVERIFY(a->id != c->id);  // the same path twice is two jobs
+
+        const QStringList before = names();
+        queue.remove_by_id("zzzzzzzz-");
+        QCOMPARE(names(), before);
+
+        queue.remove_by_id(b->id);
+        QCOMPARE(names(), QStringList({"a.mp4:" + a->id, "a.mp4:" + c->id}));
+        QVERIFY(b.use_count() == 1);  // a removed job lives on only where it is still held
+
+        queue.clear();
+        QCOMPARE(queue.size(), 0);
+        QVERIFY(queue.take_view().empty());
+    }
+
+    void view_is_a_copy() {
+        ConversionQueue queue("/out");
+        const JobPtr job = make_job("/m/a.wav");
+        queue.append({job});
+        const std::vector<JobView> view = queue.take_view();
+        queue.with_job(job, [](ConversionFile& f) {
+            f.status = "error";
+            f.progress = 42.5;
+            f.error_message = "boom";
+        });
+        QCOMPARE(view[0].status, QString("queued"));
+        QCOMPARE(view[0].progress, 0.0);
+        const JobView now = queue.take_view()[0];
+        QCOMPARE(now.status, QString("error"));
+        QCOMPARE(now.progress, 42.5);
+        QCOMPARE(now.error_message, QString("boom"));
+        QCOMPARE(now.job.get(), job.get());
+    }
+
+    void settings_and_flag() {
+        ConversionQueue queue("/base");
+        QCOMPARE(queue.settings().output_format, QString("mp4"));
+        QCOMPARE(queue.settings().output_folder, QString("/base"));
+        QVERIFY(!queue.is_converting());
+        queue.set_is_converting(true);
+        queue.set_output_format("wav");
+        queue.set_output_folder("/elsewhere");
+        QVERIFY(queue.is_converting());
+        QCOMPARE(queue.settings().output_format, QString("wav"));
+        QCOMPARE(queue.settings().output_folder, QString("/elsewhere"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQueue)
+#include "test_queue.moc"

@@ -1,0 +1,112 @@
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace orx::test {
+
+FakeFfmpeg::FakeFfmpeg() {
+    qputenv("FAKE_FFMPEG_DIR", dir_.path().toLocal8Bit());
+}
+
+FakeFfmpeg::~FakeFfmpeg() {
+    qunsetenv("FAKE_FFMPEG_DIR");
+}
+
+void FakeFfmpeg::put(const QString& name, const QByteArray& bytes) {
+    write_file(dir_.filePath(name), bytes);
+}
+
+void FakeFfmpeg::drop(const QString& name) {
+    QFile::remove(dir_.filePath(name));
+}
+
+void FakeFfmpeg::set_probe(const QByteArray& stderr_bytes, bool hang) {
+    put("probe.err", stderr_bytes);
+    hang ? put("probe.hang", {}) : drop("probe.hang");
+}
+
+void FakeFfmpeg::set_convert(const QByteArray& stderr_bytes, int exit_code, bool write_output,
+                             bool hang) {
+    put("convert.err", stderr_bytes);
+    put("convert.exit", QByteArray::number(exit_code));
+    write_output ? put("convert.output", {}) : drop("convert.output");
+    hang ? put("convert.hang", {}) : drop("convert.hang");
+}
+
+QStringList FakeFfmpeg::call(int n) const {
+    QFile file(dir_.filePath(QStringLiteral("argv.%1").arg(n)));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList args;
+    for (const QByteArray& arg : file.readAll().split('\0')) args << QString::fromUtf8(arg);
+    args.removeLast();  // after the last NUL
+    return args;
+}
+
+int FakeFfmpeg::calls() const {
+    int n = 0;
+    while (QFileInfo::exists(dir_.filePath(QStringLiteral("argv.%1").arg(n)))) ++n;
+    return n;
+}
+
+qint64 FakeFfmpeg::last_pid() const {
+    return read_file(dir_.filePath("pid.last")).toLongLong();
+}
+
+QString make_media(const QString& folder, const QString& name, bool video, double seconds) {
+    const QString out = QDir(folder).filePath(name);
+    const QString length = QString::number(seconds);
+    QStringList args{
+        "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=" + length};
+    if (video) {
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "testsrc=size=96x64:rate=10:duration=" + length << "-pix_fmt"
+             << "yuv420p";
+    }
+    args << out;
+    QProcess ffmpeg;
+    ffmpeg.start(kRealFfmpeg, args);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qWarning() << "making" << out << "failed:" << ffmpeg.readAllStandardError();
+        return {};
+    }
+    return out;
+}
+
+QStringList stream_kinds(const QString& file) {
+    QString ffprobe = QFileInfo(kRealFfmpeg).dir().filePath("ffprobe");
+    if (!QFileInfo::exists(ffprobe)) ffprobe = QStandardPaths::findExecutable("ffprobe");
+    QProcess probe;
+    probe.start(ffprobe,
+                {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
+    probe.waitForFinished(60000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool process_exists(qint64 pid) {
+#ifdef Q_OS_LINUX
+    return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
+}
+
+QByteArray read_file(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write a test file");
+    file.write(bytes);
+}
+
+}  // namespace orx::test

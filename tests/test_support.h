@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace orx::test {
+
+inline const QString kFakeFfmpeg = QStringLiteral(ORX_FAKE_FFMPEG);
+inline const QString kRealFfmpeg = QStringLiteral(ORX_REAL_FFMPEG);
+
+// Scripts the fake FFmpeg through files in a temporary folder and reads back what it was given.
+class FakeFfmpeg {
+  public:
+    FakeFfmpeg();
+    ~FakeFfmpeg();
+    QString dir() const { return dir_.path(); }
+
+    void set_probe(const QByteArray& stderr_bytes, bool hang = false);
+    void set_convert(const QByteArray& stderr_bytes, int exit_code, bool write_output,
+                     bool hang = false);
+    // The arguments of the n-th call, program left out; empty when there was no such call.
+    QStringList call(int n) const;
+    int calls() const;
+    qint64 last_pid() const;
+
+  private:
+    void put(const QString& name, const QByteArray& bytes);
+    void drop(const QString& name);
+    QTemporaryDir dir_;
+};
+
+// A short clip made by the real FFmpeg from its test sources: `video` gives a picture and sound,
+// otherwise sound only. The container follows the file name.
+QString make_media(const QString& folder, const QString& name, bool video, double seconds = 1.0);
+// The stream kinds of a file as ffprobe lists them ("video", "audio"), in order.
+QStringList stream_kinds(const QString& file);
+// Whether a process with this id still exists (a zombie counts as existing).
+bool process_exists(qint64 pid);
+QByteArray read_file(const QString& path);
+void write_file(const QString& path, const QByteArray& bytes);
+
+}  // namespace orx::test

@@ -1,0 +1,397 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "media_converter_app.h"
+#include "test_support.h"
+#include "theme.h"
+
+using namespace orx;
+using namespace orx::test;
+
+namespace {
+
+// Answers every dialog from a script and remembers what was asked.
+struct FakeDialogs : Dialogs {
+    QStringList files_to_choose;
+    QString folder_to_choose;
+    QStringList asked;     // "title|filters" of each file or folder dialog
+    QStringList messages;  // "kind|title|text"
+    QList<QUrl> urls;
+    std::function<void()> on_message;
+
+    QStringList open_files(QWidget*, const QString& title, const QString& filters) override {
+        asked << title + "|" + filters;
+        return files_to_choose;
+    }
+    QString choose_folder(QWidget*, const QString& title) override {
+        asked << title;
+        return folder_to_choose;
+    }
+    void message(QWidget*, MessageKind kind, const QString& title, const QString& text) override {
+        static const char* kinds[] = {"error", "warning", "information"};
+        messages << QString("%1|%2|%3").arg(kinds[int(kind)], title, text);
+        if (on_message) on_message();
+    }
+    void open_url(const QUrl& url) override { urls << url; }
+};
+
+// What one row shows, read off its widgets.
+struct RowText {
+    QString name, status, error, percent;
+    int bar = -1;
+    bool operator==(const RowText&) const = default;
+};
+
+QList<QFrame*> rows_of(const MediaConverterApp& app) {
+    return app.file_scroll_frame->widget()->findChildren<QFrame*>("frame",
+                                                                  Qt::FindDirectChildrenOnly);
+}
+
+RowText read_row(QFrame* row) {
+    auto* error = row->findChild<QLabel*>("error_label");
+    return {row->findChild<QLabel*>("name_label")->text(),
+            row->findChild<QLabel*>("status_label")->text(),
+            error ? error->text() : QString("<none>"),
+            row->findChild<QLabel*>("progress_label")->text(),
+            row->findChild<QProgressBar*>("progress_bar")->value()};
+}
+
+QList<RowText> shown(const MediaConverterApp& app) {
+    QList<QFrame*> rows = rows_of(app);
+    // Rows in the order the list lays them out.
+    std::sort(rows.begin(), rows.end(), [](QFrame* a, QFrame* b) {
+        auto* layout = a->parentWidget()->layout();
+        return layout->indexOf(a) < layout->indexOf(b);
+    });
+    QList<RowText> out;
+    for (QFrame* row : rows) out << read_row(row);
+    return out;
+}
+
+QString copy_program(const QString& from, const QString& dir, const QString& name) {
+    const QString to = QDir(dir).filePath(name);
+    QFile::copy(from, to);
+    QFile(to).setPermissions(QFile::permissions(from) | QFileDevice::ExeOwner);
+    return to;
+}
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir base_;
+    FakeDialogs dialogs_;
+    std::unique_ptr<MediaConverterApp> app_;
+
+  private slots:
+    void initTestCase() { apply_app_theme(*qApp); }
+    void init() {
+        dialogs_ = FakeDialogs();
+        app_ = std::make_unique<MediaConverterApp>(dialogs_, base_.path());
+    }
+    void cleanup() { app_.reset(); }
+
+    void window_is_laid_out() {
+        QWidget& root = *app_->root;
+        QCOMPARE(root.windowTitle(), QString("ORX - Orrendel Media Converter"));
+        QCOMPARE(root.size(), QSize(900, 550));
+        QStringList formats;
+        for (int i = 0; i < app_->format_menu->count(); ++i)
+            formats << app_->format_menu->itemText(i);
+        QCOMPARE(formats, QStringList({"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"}));
+        QCOMPARE(app_->format_menu->currentText(), QString("mp4"));
+        QCOMPARE(app_->format_menu->width(), 120);
+        const QList<std::pair<const char*, QString>> texts{
+            {"browse_button", "Browse Files"},
+            {"folder_button", "Select Output Folder"},
+            {"start_button", "▶️ Start Conversion"},
+            {"clear_button", "Clear All"},
+            {"visit_button", "Visit Orrendel"}};
+        for (const auto& [name, text] : texts)
+            QCOMPARE(root.findChild<QPushButton*>(name)->text(), text);
+        QCOMPARE(root.findChild<QLabel*>("main_title")->text(), QString("ORX"));
+        QCOMPARE(root.findChild<QLabel*>("slogan_label")->text(),
+                 QString("Orrendel Media Converter"));
+        QCOMPARE(root.findChild<QLabel*>("format_label")->text(), QString("Output Format:"));
+        QCOMPARE(app_->queue_label->text(), QString("Conversion Queue (0 files)"));
+        QCOMPARE(app_->queue.settings().output_folder, QDir(base_.path()).absolutePath());
+        QCOMPARE(app_->ffmpeg_path, QDir(base_.path()).filePath(kFfmpegName));
+        // No font file here: the title falls back to a bold font of the theme.
+        QVERIFY(app_->main_title->font().bold());
+    }
+
+    void window_colours() {
+        QWidget& root = *app_->root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QImage shot = root.grab().toImage();
+        auto colour_at = [&](const char* name, QPoint inside) {
+            QWidget* w = root.findChild<QWidget*>(name);
+            return QColor(shot.pixel(w->mapTo(&root, inside))).name();
+        };
+        QWidget* main_frame = root.findChild<QWidget*>("main_frame");
+        QCOMPARE(colour_at("main_frame", {2, main_frame->height() / 2}), QString("#f1f5f9"));
+        QWidget* browse = app_->browse_button;
+        QCOMPARE(colour_at("browse_button", {4, browse->height() / 2}), QString("#f97316"));
+        QCOMPARE(colour_at("file_scroll_frame", app_->file_scroll_frame->rect().center()),
+                 QString("#ffffff"));
+        QCOMPARE(colour_at("visit_button", {4, app_->visit_button->height() / 2}),
+                 QString("#000000"));
+        // The window's own background around the frame is the dark theme's.
+        QVERIFY(QColor(shot.pixel(5, 5)).lightness() < 80);
+    }
+
+    void bigger_window_gives_the_list_the_height() {
+        QWidget& root = *app_->root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const int list = app_->file_scroll_frame->height();
+        const int button = app_->browse_button->mapTo(&root, QPoint()).x();
+        root.resize(1100, 750);
+        QTRY_COMPARE(app_->file_scroll_frame->height(), list + 200);
+        QCOMPARE(app_->browse_button->mapTo(&root, QPoint()).x(), button + 100);
+    }
+
+    void add_files_data() {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("names");  // empty: refused
+        QTest::newRow("only others")
+            << QStringList{"/a/x.txt", "/a/y.mkv.txt", "/a/z"} << QStringList();
+        QTest::newRow("mix") << QStringList{"/a/1.MKV", "/a/x.txt", "/a/2.wav", "/a/1.MKV"}
+                             << QStringList{"1.MKV", "2.wav", "1.MKV"};
+        QTest::newRow("one") << QStringList{"/a/only.mp3"} << QStringList{"only.mp3"};
+    }
+    void add_files() {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, names);
+        app_->add_files({"/a/first.mp4"});
+        dialogs_.files_to_choose = paths;
+        app_->browse_files();
+        QCOMPARE(dialogs_.asked,
+                 QStringList({"Select MKV or MP4 files|Video files (*.mkv *.mp4 *.mov "
+                              "*.avi *.flv);;Audio files (*.mp3 *.wav);;All files (*.*)"}));
+        QStringList expected{"first.mp4"};
+        expected += names;
+        QStringList got;
+        for (const RowText& row : shown(*app_)) got << row.name;
+        QCOMPARE(got, expected);
+        QCOMPARE(app_->queue_label->text(),
+                 QString("Conversion Queue (%1 files)").arg(expected.size()));
+        QCOMPARE(dialogs_.messages,
+                 names.isEmpty() ? QStringList{"error|Invalid Files|Select valid media files."}
+                                 : QStringList());
+    }
+
+    void heading_counts_jobs() {
+        QCOMPARE(app_->queue_label->text(), QString("Conversion Queue (0 files)"));
+        app_->add_files({"/a/one.mp4"});
+        QCOMPARE(app_->queue_label->text(), QString("Conversion Queue (1 files)"));
+        app_->clear_all_files();
+        QCOMPARE(app_->queue_label->text(), QString("Conversion Queue (0 files)"));
+        QVERIFY(rows_of(*app_).isEmpty());
+        dialogs_.files_to_choose = {};
+        app_->browse_files();  // cancelled
+        QVERIFY(dialogs_.messages.isEmpty());
+        QCOMPARE(app_->queue.size(), 0);
+    }
+
+    void clear_is_refused_while_converting() {
+        app_->add_files({"/a/1.mp4", "/a/2.mp4"});
+        app_->queue.set_is_converting(true);
+        app_->clear_all_files();
+        QCOMPARE(dialogs_.messages, QStringList{"warning|Cannot Clear|Conversion in progress."});
+        QCOMPARE(rows_of(*app_).size(), 2);
+        app_->queue.set_is_converting(false);
+        app_->clear_all_files();
+        QVERIFY(rows_of(*app_).isEmpty());
+    }
+
+    void folder_and_format_and_site() {
+        const QString base = app_->queue.settings().output_folder;
+        dialogs_.folder_to_choose = "";
+        app_->select_output_folder();
+        QCOMPARE(app_->queue.settings().output_folder, base);
+        dialogs_.folder_to_choose = "/chosen";
+        app_->select_output_folder();
+        QCOMPARE(app_->queue.settings().output_folder, QString("/chosen"));
+        dialogs_.folder_to_choose = "";
+        app_->select_output_folder();
+        QCOMPARE(app_->queue.settings().output_folder, QString("/chosen"));
+        QCOMPARE(dialogs_.asked.first(), QString("Select Output Folder"));
+
+        app_->format_menu->setCurrentText("wav");
+        QCOMPARE(app_->queue.settings().output_format, QString("wav"));
+
+        QTest::mouseClick(app_->visit_button, Qt::LeftButton);
+        QCOMPARE(dialogs_.urls, QList<QUrl>{QUrl("https://www.orrendel.com")});
+    }
+
+    void rows_show_their_job() {
+        app_->add_files({"/a/almost.mp4", "/a/done.mkv", "/a/bad.avi"});
+        const std::vector<JobView> view = app_->queue.take_view();
+        auto set = [&](int i, const QString& status, double progress, const QString& error) {
+            app_->queue.with_job(std::const_pointer_cast<ConversionFile>(view[i].job),
+                                 [&](ConversionFile& f) {
+                                     f.status = status;
+                                     f.progress = progress;
+                                     f.error_message = error;
+                                 });
+        };
+        set(0, "converting", 99.9, "");
+        set(1, "completed", 100.0, "stale text");
+        set(2, "error", 12.5, "line one\nline two\n   line three");
+        app_->update_file_list();
+        QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows[0], (RowText{"almost.mp4", "Status: converting", "<none>", "99%", 999}));
+        QCOMPARE(rows[1], (RowText{"done.mkv", "Status: completed", "<none>", "100%", 1000}));
+        QCOMPARE(rows[2], (RowText{"bad.avi", "Status: error",
+                                   "Error: line one\nline two\n   line three", "12%", 125}));
+        // The multi-line error is shown whole, not cut or wrapped.
+        auto* error = rows_of(*app_)[2]->findChild<QLabel*>("error_label");
+        QVERIFY(!error->wordWrap());
+        QVERIFY(error->sizeHint().height() > 2 * error->fontMetrics().height());
+
+        set(2, "converting", 12.5, "line one");
+        app_->update_file_list();
+        QCOMPARE(shown(*app_)[2].error, QString("<none>"));
+
+        // A name that looks like markup is shown as it is.
+        app_->add_files({"/a/<b>x&amp;<b>.mp4"});
+        QCOMPARE(shown(*app_)[3].name, QString("<b>x&amp;<b>.mp4"));
+    }
+
+    void remove_button_takes_its_job_away() {
+        app_->add_files({"/a/1.mp4", "/a/2.mp4", "/a/3.mp4"});
+        QTest::mouseClick(rows_of(*app_)[1]->findChild<QPushButton*>("remove_btn"), Qt::LeftButton);
+        QStringList names;
+        for (const RowText& row : shown(*app_)) names << row.name;
+        QCOMPARE(names, QStringList({"1.mp4", "3.mp4"}));
+        QCOMPARE(app_->queue_label->text(), QString("Conversion Queue (2 files)"));
+        QCOMPARE(app_->queue.size(), 2);
+    }
+
+    void post_to_ui_keeps_order_on_the_ui_thread() {
+        std::vector<int> seen;
+        bool all_on_ui = true;
+        QThread* ui = QThread::currentThread();
+        QThread* worker = QThread::create([&] {
+            for (int i = 0; i < 5000; ++i) {
+                app_->post_to_ui([&, i] {
+                    all_on_ui = all_on_ui && QThread::currentThread() == ui;
+                    seen.push_back(i);
+                });
+            }
+        });
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        QTRY_COMPARE(seen.size(), size_t(5000));
+        QVERIFY(all_on_ui);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    }
+
+    void start_needs_ffmpeg_and_files() {
+        app_->start_conversion();
+        QCOMPARE(dialogs_.messages,
+                 QStringList{"error|FFmpeg Missing|" + kFfmpegName + " not found."});
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        app_->start_conversion();
+        QCOMPARE(dialogs_.messages.last(), QString("information|No Files|No files to convert."));
+        QVERIFY(!app_->is_converting());
+        QVERIFY(app_->start_button->isEnabled());
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    void a_run_from_start_to_end() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->add_files({"/in/a.mkv", "/in/b.mkv"});
+        QList<RowText> at_message;
+        dialogs_.on_message = [&] { at_message = shown(*app_); };
+        app_->start_conversion();
+        QCOMPARE(app_->start_button->text(), QString("⏳ Converting..."));
+        QVERIFY(!app_->start_button->isEnabled());
+        QVERIFY(app_->is_converting());
+        app_->clear_all_files();
+        QCOMPARE(dialogs_.messages, QStringList{"warning|Cannot Clear|Conversion in progress."});
+        dialogs_.on_message = [&] { at_message = shown(*app_); };
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 20000);
+        QCOMPARE(dialogs_.messages.last(),
+                 QString("information|Conversion Complete|All files processed."));
+        // The last refresh was drawn before the message.
+        QCOMPARE(at_message.size(), 2);
+        for (const RowText& row : at_message) QCOMPARE(row.status, QString("Status: completed"));
+        QCOMPARE(app_->start_button->text(), QString("▶️ Start Conversion"));
+        QVERIFY(app_->start_button->isEnabled());
+        QVERIFY(!app_->is_converting());
+        QVERIFY(QFile::exists(QDir(out.path()).filePath("a.mp4")));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    void closing_during_a_run_leaves_no_process() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:01.00\r", 0, true, /*hang=*/true);
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->add_files({"/in/a.mkv"});
+        app_->start_conversion();
+        const QString output = QDir(out.path()).filePath("a.mp4");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output) && fake.calls() == 2, 10000);
+        QTRY_VERIFY(fake.last_pid() > 0);
+        const qint64 pid = fake.last_pid();
+        QVERIFY(process_exists(pid));
+        app_.reset();  // the window goes
+        QVERIFY(!process_exists(pid));
+        QVERIFY(!QFile::exists(output));
+        QFile::remove(QDir(base_.path()).filePath(kFfmpegName));
+    }
+
+    void missing_icon_is_reported_and_the_window_shows() {
+        QTemporaryDir dir;
+        const QString program =
+            copy_program(ORX_CONVERTER, dir.path(), QFileInfo(ORX_CONVERTER).fileName());
+        QProcess converter;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        converter.setProcessEnvironment(env);
+        converter.start(program, {});
+        QVERIFY(converter.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(converter.canReadLine(), 20000);
+        const QString icon = QDir(QFileInfo(program).absolutePath()).filePath("orrendel_logo.ico");
+        QCOMPARE(QString::fromUtf8(converter.readLine()),
+                 "Error: orrendel_logo.ico not found at: " + icon + "\n");
+        QTest::qWait(300);
+        QCOMPARE(converter.state(), QProcess::Running);  // started normally
+        converter.kill();
+        converter.waitForFinished();
+        // With its icon it says nothing and uses it.
+        app_.reset();
+        QFile::copy(QDir(QFileInfo(ORX_CONVERTER).absolutePath()).filePath("orrendel_logo.ico"),
+                    QDir(dir.path()).filePath("orrendel_logo.ico"));
+        app_ = std::make_unique<MediaConverterApp>(dialogs_, dir.path());
+        QVERIFY(!app_->root->windowIcon().isNull());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
