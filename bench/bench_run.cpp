@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < files; ++i) {
         const QString in = dir.filePath(QStringLiteral("in%1.mkv").arg(i));
         run_to_end({kFfmpeg, "-y", "-f", "lavfi", "-i", "sine=duration=" + seconds, "-f", "lavfi",
-                    "-i", "testsrc=size=320x240:rate=25:duration=" + seconds, "-pix_fmt",
-                    "yuv420p", in});
+                    "-i", "testsrc=size=320x240:rate=25:duration=" + seconds, "-pix_fmt", "yuv420p",
+                    in});
         inputs << in;
     }
 
@@ -72,8 +72,9 @@ int main(int argc, char* argv[]) {
         std::printf("round %d: run %.3f s (%d refreshes), bare %.3f s, conv %.3f s\n", round,
                     best_run, refreshes, best_bare, best_conv);
     }
-    std::printf("files %d x %s s: run %.3f s, bare probe+convert %.3f s, conversions alone %.3f s\n",
-                files, qPrintable(seconds), best_run, best_bare, best_conv);
+    std::printf(
+        "files %d x %s s: run %.3f s, bare probe+convert %.3f s, conversions alone %.3f s\n", files,
+        qPrintable(seconds), best_run, best_bare, best_conv);
     std::printf("run / bare = %.4f (own overhead), bare / conv = %.4f (price of the probe)\n",
                 best_run / best_bare, best_bare / best_conv);
     return 0;

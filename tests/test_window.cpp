@@ -15,6 +15,7 @@
 #include "media_converter_app.h"
 #include "test_support.h"
 #include "theme.h"
+#include "view_support.h"
 
 using namespace orx;
 using namespace orx::test;
@@ -46,37 +47,12 @@ struct FakeDialogs : Dialogs {
     void open_url(const QUrl& url) override { urls << url; }
 };
 
-// What one row shows, read off its widgets.
-struct RowText {
-    QString name, status, error, percent;
-    int bar = -1;
-    bool operator==(const RowText&) const = default;
-};
-
 QList<QFrame*> rows_of(const MediaConverterApp& app) {
-    return app.file_scroll_frame->widget()->findChildren<QFrame*>("frame",
-                                                                  Qt::FindDirectChildrenOnly);
-}
-
-RowText read_row(QFrame* row) {
-    auto* error = row->findChild<QLabel*>("error_label");
-    return {row->findChild<QLabel*>("name_label")->text(),
-            row->findChild<QLabel*>("status_label")->text(),
-            error ? error->text() : QString("<none>"),
-            row->findChild<QLabel*>("progress_label")->text(),
-            row->findChild<QProgressBar*>("progress_bar")->value()};
+    return row_frames(app.file_scroll_frame->widget());
 }
 
 QList<RowText> shown(const MediaConverterApp& app) {
-    QList<QFrame*> rows = rows_of(app);
-    // Rows in the order the list lays them out.
-    std::sort(rows.begin(), rows.end(), [](QFrame* a, QFrame* b) {
-        auto* layout = a->parentWidget()->layout();
-        return layout->indexOf(a) < layout->indexOf(b);
-    });
-    QList<RowText> out;
-    for (QFrame* row : rows) out << read_row(row);
-    return out;
+    return shown_rows(app.file_scroll_frame->widget());
 }
 
 QString copy_program(const QString& from, const QString& dir, const QString& name) {

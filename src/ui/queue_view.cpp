@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <unordered_map>
 
 namespace orx {
 
@@ -21,6 +22,14 @@ QLabel* make_label(const char* object_name, const QString& text, QWidget* parent
     label->setText(text);
     return label;
 }
+
+QString status_text(const QString& status) {
+    return QStringLiteral("Status: ") + status;
+}
+
+QString error_text(const JobView& job) {
+    return QStringLiteral("Error: ") + job.error_message;
+}
 }  // namespace
 
 QString percent_text(double progress) {
@@ -31,7 +40,16 @@ int bar_value(double progress) {
     return static_cast<int>(progress * kBarScale / 100.0);
 }
 
+// A row's widgets and what they show now, so that an update touches only what changed.
 struct QueueView::Row {
+    std::shared_ptr<const ConversionFile> job;
+    QString id;
+    QString name;
+    QString status;
+    QString error;  // shown only while the status is "error"
+    QString percent;
+    int bar = 0;
+
     QFrame* frame = nullptr;
     QVBoxLayout* left = nullptr;
     QLabel* name_label = nullptr;
@@ -40,24 +58,38 @@ struct QueueView::Row {
     QProgressBar* progress_bar = nullptr;
     QLabel* progress_label = nullptr;
     QPushButton* remove_btn = nullptr;
-    QString id;
 };
 
 QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove)
-    : list_(new QWidget), layout_(new QVBoxLayout(list_)), on_remove_(std::move(on_remove)) {
-    list_->setObjectName(QStringLiteral("file_list"));
-    layout_->setContentsMargins(5, 5, 5, 5);
-    layout_->setSpacing(10);
-    layout_->addStretch(1);
-    area->setWidgetResizable(true);
-    area->setWidget(list_);
+    : area_(area), on_remove_(std::move(on_remove)) {
+    area_->setWidgetResizable(true);
+    replace_list();
 }
 
 QueueView::~QueueView() = default;
 
+// A fresh, empty list widget in the area; the old one goes with all its rows at once, which
+// spares the layout from forgetting its rows one by one.
+void QueueView::replace_list() {
+    rows_.clear();
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("file_list"));
+    layout_ = new QVBoxLayout(list_);
+    layout_->setContentsMargins(5, 5, 5, 5);
+    layout_->setSpacing(10);
+    layout_->addStretch(1);
+    area_->setWidget(list_);  // deletes the old list
+}
+
 std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     auto row = std::make_unique<Row>();
+    row->job = job.job;
     row->id = job.id;
+    row->name = job.name;
+    row->status = job.status;
+    row->percent = percent_text(job.progress);
+    row->bar = bar_value(job.progress);
+
     row->frame = new QFrame;
     row->frame->setObjectName(QStringLiteral("frame"));
     auto* line = new QHBoxLayout(row->frame);
@@ -67,24 +99,21 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     row->left = new QVBoxLayout;
     row->left->setObjectName(QStringLiteral("left_frame"));
     row->left->setSpacing(2);
-    row->name_label = make_label("name_label", job.name, row->frame);
-    row->status_label =
-        make_label("status_label", QStringLiteral("Status: ") + job.status, row->frame);
+    row->name_label = make_label("name_label", row->name, row->frame);
+    row->status_label = make_label("status_label", status_text(row->status), row->frame);
     row->left->addWidget(row->name_label);
     row->left->addWidget(row->status_label);
-    if (job.status == kStatusError) {
-        row->error_label =
-            make_label("error_label", QStringLiteral("Error: ") + job.error_message, row->frame);
-        row->left->addWidget(row->error_label);
-    }
     line->addLayout(row->left, 1);
+    set_error(*row, job);
 
     row->remove_btn = new QPushButton(QStringLiteral("🗑️"), row->frame);
     row->remove_btn->setObjectName(QStringLiteral("remove_btn"));
     row->remove_btn->setFixedSize(30, 30);
-    const QString id = job.id;
+    // The row outlives its connection (both go with the frame); the id is read at the click,
+    // so a kept row always removes the job it shows now.
+    Row* self = row.get();
     QObject::connect(row->remove_btn, &QPushButton::clicked, row->frame,
-                     [this, id] { on_remove_(id); });
+                     [this, self] { on_remove_(QString(self->id)); });
     line->addWidget(row->remove_btn);
 
     auto* right = new QHBoxLayout;
@@ -95,22 +124,96 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     row->progress_bar->setFixedSize(150, 10);
     row->progress_bar->setRange(0, kBarScale);
     row->progress_bar->setTextVisible(false);
-    row->progress_bar->setValue(bar_value(job.progress));
-    row->progress_label = make_label("progress_label", percent_text(job.progress), row->frame);
+    row->progress_bar->setValue(row->bar);
+    row->progress_label = make_label("progress_label", row->percent, row->frame);
+    // A fixed size keeps a new percentage from asking the whole list to be laid out again.
+    const QFontMetrics metrics = row->progress_label->fontMetrics();
+    row->progress_label->setFixedSize(metrics.horizontalAdvance(QStringLiteral("100%")) + 2,
+                                      metrics.height());
     right->addWidget(row->progress_bar);
     right->addWidget(row->progress_label);
     line->addLayout(right);
     return row;
 }
 
-void QueueView::show(const std::vector<JobView>& view) {
-    for (auto& row : rows_) delete row->frame;
-    rows_.clear();
-    for (const JobView& job : view) {
-        auto row = build_row(job);
-        layout_->insertWidget(layout_->count() - 1, row->frame);
-        rows_.push_back(std::move(row));
+void QueueView::set_error(Row& row, const JobView& job) {
+    const bool wanted = job.status == kStatusError;
+    if (!wanted) {
+        delete row.error_label;
+        row.error_label = nullptr;
+        row.error.clear();
+        return;
     }
+    const QString text = error_text(job);
+    if (!row.error_label) {
+        row.error_label = make_label("error_label", text, row.frame);
+        row.left->addWidget(row.error_label);
+    } else if (row.error != text) {
+        row.error_label->setText(text);
+    }
+    row.error = text;
+}
+
+void QueueView::update_row(Row& row, const JobView& job) {
+    row.id = job.id;
+    if (row.name != job.name) {
+        row.name = job.name;
+        row.name_label->setText(row.name);
+    }
+    if (row.status != job.status) {
+        row.status = job.status;
+        row.status_label->setText(status_text(row.status));
+    }
+    if (row.error_label || job.status == kStatusError) set_error(row, job);
+    const int bar = bar_value(job.progress);
+    if (row.bar != bar) {
+        row.bar = bar;
+        row.progress_bar->setValue(bar);
+    }
+    QString percent = percent_text(job.progress);
+    if (row.percent != percent) {
+        row.percent = std::move(percent);
+        row.progress_label->setText(row.percent);
+    }
+}
+
+void QueueView::show(const std::vector<JobView>& view) {
+    std::unordered_map<const ConversionFile*, size_t> kept_at;
+    kept_at.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) kept_at.emplace(rows_[i]->job.get(), i);
+
+    std::vector<std::unique_ptr<Row>> next;
+    next.reserve(view.size());
+    size_t kept = 0;
+    for (const JobView& job : view) {
+        const auto found = kept_at.find(job.job.get());
+        if (found != kept_at.end() && rows_[found->second]) {
+            next.push_back(std::move(rows_[found->second]));
+            update_row(*next.back(), job);
+            ++kept;
+        } else {
+            next.push_back(nullptr);  // built below, once the leavers are gone
+        }
+    }
+
+    if (kept == 0 && !rows_.empty()) {
+        replace_list();
+    } else {
+        for (auto& row : rows_) {
+            if (row) delete row->frame;
+        }
+    }
+
+    // Rows keep their relative order in the queue, so the layout only ever needs rows inserted
+    // where it differs; a new batch is built apart and laid out once.
+    for (size_t i = 0; i < next.size(); ++i) {
+        if (!next[i]) next[i] = build_row(view[i]);
+        QLayoutItem* item = layout_->itemAt(int(i));
+        if (item && item->widget() == next[i]->frame) continue;
+        if (next[i]->frame->parentWidget() == list_) layout_->removeWidget(next[i]->frame);
+        layout_->insertWidget(int(i), next[i]->frame);
+    }
+    rows_ = std::move(next);
 }
 
 }  // namespace orx

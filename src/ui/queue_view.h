@@ -24,7 +24,9 @@ class QueueView {
     QueueView(QScrollArea* area, RemoveHandler on_remove);
     ~QueueView();
 
-    // Shows exactly the jobs of `view`, in its order.
+    // Shows exactly the jobs of `view`, in its order. Rows of jobs that are still there are
+    // kept and changed only where their content changed; rows are built only for new jobs and
+    // destroyed only for jobs that left, so a progress report costs one row, not the whole list.
     void show(const std::vector<JobView>& view);
 
     QWidget* list() const { return list_; }
@@ -32,7 +34,11 @@ class QueueView {
   private:
     struct Row;
     std::unique_ptr<Row> build_row(const JobView& job);
+    void update_row(Row& row, const JobView& job);
+    void set_error(Row& row, const JobView& job);
+    void replace_list();
 
+    QScrollArea* area_;
     QWidget* list_;
     QVBoxLayout* layout_;
     RemoveHandler on_remove_;
