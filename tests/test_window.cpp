@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QProcess>
@@ -318,6 +319,34 @@ class TestWindow : public QObject {
         QVERIFY(app_->start_button->isEnabled());
         QVERIFY(!app_->is_converting());
         QVERIFY(QFile::exists(QDir(out.path()).filePath("a.mp4")));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    void every_accepted_kind_converts_with_the_real_ffmpeg() {
+        QTemporaryDir media;
+        QStringList inputs;
+        for (const QString ext : {"mkv", "mp4", "mov", "avi", "flv", "mp3", "wav"}) {
+            const bool video = ext != "mp3" && ext != "wav";
+            inputs << make_media(media.path(), "in-" + ext + "." + ext, video, 1.0);
+            QVERIFY(!inputs.last().isEmpty());
+        }
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->format_menu->setCurrentText("mkv");
+        dialogs_.files_to_choose = inputs;
+        app_->browse_files();
+        app_->start_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 120000);
+        for (const RowText& row : shown(*app_)) {
+            QCOMPARE(row.status, QString("Status: completed"));
+            QCOMPARE(row.percent, QString("100%"));
+        }
+        for (const QString& in : inputs) {
+            const QString name = QFileInfo(in).completeBaseName() + ".mkv";
+            QVERIFY2(!stream_kinds(QDir(out.path()).filePath(name)).isEmpty(), qPrintable(name));
+        }
         QFile::remove(app_->ffmpeg_path);
     }
 

@@ -23,6 +23,21 @@ QLabel* make_label(const char* object_name, const QString& text, QWidget* parent
     return label;
 }
 
+// The remove button has a fixed size, so its size hint is that size: asking the style would shape
+// its colour emoji on every layout pass, the single largest cost of building a row.
+class RemoveButton : public QPushButton {
+  public:
+    RemoveButton(QWidget* parent) : QPushButton(QStringLiteral("🗑️"), parent) {
+        setObjectName(QStringLiteral("remove_btn"));
+        setFixedSize(kSize);
+    }
+    QSize sizeHint() const override { return kSize; }
+    QSize minimumSizeHint() const override { return kSize; }
+
+  private:
+    static constexpr QSize kSize{30, 30};
+};
+
 QString status_text(const QString& status) {
     return QStringLiteral("Status: ") + status;
 }
@@ -106,9 +121,7 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     line->addLayout(row->left, 1);
     set_error(*row, job);
 
-    row->remove_btn = new QPushButton(QStringLiteral("🗑️"), row->frame);
-    row->remove_btn->setObjectName(QStringLiteral("remove_btn"));
-    row->remove_btn->setFixedSize(30, 30);
+    row->remove_btn = new RemoveButton(row->frame);
     // The row outlives its connection (both go with the frame); the id is read at the click,
     // so a kept row always removes the job it shows now.
     Row* self = row.get();
@@ -205,15 +218,25 @@ void QueueView::show(const std::vector<JobView>& view) {
     }
 
     // Rows keep their relative order in the queue, so the layout only ever needs rows inserted
-    // where it differs; a new batch is built apart and laid out once.
+    // where it differs. Showing a widget lays out every visible layout above it, which would
+    // make a batch of new rows cost the square of the list's length: the list's layout is off
+    // while the rows go in and are shown, and is laid out once afterwards.
+    const bool batch = next.size() - kept > 1;
+    if (batch) layout_->setEnabled(false);
     for (size_t i = 0; i < next.size(); ++i) {
-        if (!next[i]) next[i] = build_row(view[i]);
+        const bool is_new = !next[i];
+        if (is_new) next[i] = build_row(view[i]);
         QLayoutItem* item = layout_->itemAt(int(i));
         if (item && item->widget() == next[i]->frame) continue;
-        if (next[i]->frame->parentWidget() == list_) layout_->removeWidget(next[i]->frame);
+        if (!is_new) layout_->removeWidget(next[i]->frame);
         layout_->insertWidget(int(i), next[i]->frame);
+        if (batch) next[i]->frame->show();
     }
     rows_ = std::move(next);
+    if (batch) {
+        layout_->setEnabled(true);
+        layout_->activate();
+    }
 }
 
 }  // namespace orx
