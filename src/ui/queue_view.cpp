@@ -221,8 +221,13 @@ void QueueView::show(const std::vector<JobView>& view) {
     // where it differs. Showing a widget lays out every visible layout above it, which would
     // make a batch of new rows cost the square of the list's length: the list's layout is off
     // while the rows go in and are shown, and is laid out once afterwards.
+    // Likewise each shown row asks to be painted, and every such request is checked against all
+    // its siblings: the list is painted once instead.
     const bool batch = next.size() - kept > 1;
-    if (batch) layout_->setEnabled(false);
+    if (batch) {
+        layout_->setEnabled(false);
+        list_->setUpdatesEnabled(false);
+    }
     for (size_t i = 0; i < next.size(); ++i) {
         const bool is_new = !next[i];
         if (is_new) next[i] = build_row(view[i]);
@@ -236,6 +241,7 @@ void QueueView::show(const std::vector<JobView>& view) {
     if (batch) {
         layout_->setEnabled(true);
         layout_->activate();
+        list_->setUpdatesEnabled(true);
     }
 }
 
