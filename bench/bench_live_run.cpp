@@ -19,17 +19,6 @@
 #include "media_converter_app.h"
 #include "theme.h"
 
-namespace {
-
-struct SilentDialogs : orx::Dialogs {
-    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-    void message(QWidget*, orx::MessageKind, const QString&, const QString&) override {}
-    void open_url(const QUrl&) override {}
-};
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     orx::apply_app_theme(application);
@@ -46,7 +35,7 @@ int main(int argc, char* argv[]) {
         {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=2", "-f", "lavfi", "-i",
          "testsrc=size=160x120:rate=25:duration=2", "-pix_fmt", "yuv420p", clip});
 
-    SilentDialogs dialogs;
+    orx::SilentDialogs dialogs;
     orx::MediaConverterApp app(dialogs, base.path());
     app.root->show();
     app.add_files(QStringList(files, clip));

@@ -17,13 +17,6 @@
 
 namespace {
 
-struct SilentDialogs : orx::Dialogs {
-    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-    void message(QWidget*, orx::MessageKind, const QString&, const QString&) override {}
-    void open_url(const QUrl&) override {}
-};
-
 double peak_mib() {
 #ifdef Q_OS_UNIX
     rusage usage{};
@@ -56,7 +49,7 @@ int main(int argc, char* argv[]) {
     std::printf("%8s %14s %14s %14s %12s\n", "jobs", "add_files ms", "add ms/job", "refresh ms",
                 "peak MiB");
     for (int n : sizes) {
-        SilentDialogs dialogs;
+        orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());
         app.root->show();
         settle();

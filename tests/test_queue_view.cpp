@@ -15,13 +15,6 @@ using namespace orx::test;
 
 namespace {
 
-struct SilentDialogs : Dialogs {
-    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-    void message(QWidget*, MessageKind, const QString&, const QString&) override {}
-    void open_url(const QUrl&) override {}
-};
-
 JobPtr writable(const JobView& view) {
     return std::const_pointer_cast<ConversionFile>(view.job);
 }

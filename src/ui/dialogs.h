@@ -35,4 +35,14 @@ class DesktopDialogs : public Dialogs {
     void open_url(const QUrl& url) override;
 };
 
+// Answers every dialog as if the user cancelled it and shows nothing: for driving the window
+// without a person (benchmarks, tests).
+class SilentDialogs : public Dialogs {
+  public:
+    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
+    QString choose_folder(QWidget*, const QString&) override { return {}; }
+    void message(QWidget*, MessageKind, const QString&, const QString&) override {}
+    void open_url(const QUrl&) override {}
+};
+
 }  // namespace orx

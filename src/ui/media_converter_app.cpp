@@ -41,8 +41,7 @@ QFont title_font(const QString& font_path) {
     return font;
 }
 
-}  // namespace
-
+// `base` with the colour emoji font tried first, so that emoji in a label show in colour.
 QFont emoji_first_font(const QFont& base) {
     // Text fonts often carry a plain glyph for symbols such as U+25B6, which would win over the
     // colour emoji the text asks for; with the emoji font first, letters still come from `base`.
@@ -57,8 +56,6 @@ QFont emoji_first_font(const QFont& base) {
     font.setWordSpacing(text_space - emoji_space);
     return font;
 }
-
-namespace {
 
 QPushButton* make_button(const char* object_name, const QString& text) {
     auto* button = new QPushButton(text);

@@ -11,7 +11,6 @@
 #include "dialogs.h"
 
 class QComboBox;
-class QFont;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -94,9 +93,6 @@ class MediaConverterApp : public QObject {
     QThread* worker_ = nullptr;
     std::stop_source stop_;
 };
-
-// `base` with the colour emoji font tried first, so that emoji in a label show in colour.
-QFont emoji_first_font(const QFont& base);
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
 QString program_dir();
