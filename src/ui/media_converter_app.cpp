@@ -173,7 +173,6 @@ void MediaConverterApp::setup_ui() {
 
     file_scroll_frame = new QScrollArea;
     file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
-    file_scroll_frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     file_scroll_frame->setMinimumHeight(200);
     view_ = std::make_unique<QueueView>(file_scroll_frame,
                                         [this](const QString& id) { remove_file(id); });
