@@ -56,7 +56,7 @@ class TestQueueView : public QObject {
             QString what;
             if (op < 20 || view.empty()) {
                 QStringList paths;
-                const int count = rng.bounded(8) == 0 ? 30 : 1 + int(rng.bounded(4));
+                const int count = rng.bounded(8) == 0 ? 60 : 1 + int(rng.bounded(4));
                 for (int i = 0; i < count; ++i)
                     paths << QStringLiteral("/m/file%1.%2")
                                  .arg(rng.bounded(20))

@@ -5,7 +5,6 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QTest>
-#include <algorithm>
 
 namespace orx::test {
 
@@ -22,13 +21,27 @@ inline char* toString(const RowText& row) {
                                .arg(row.bar));
 }
 
-// The rows of a list area, in the order its layout shows them.
+// The rows of a list area, in the order its layouts show them, however they are grouped.
+inline void collect_rows(QWidget* widget, QList<QFrame*>& rows) {
+    if (!widget->layout()) return;
+    for (int i = 0; i < widget->layout()->count(); ++i) {
+        QWidget* child = widget->layout()->itemAt(i)->widget();
+        if (!child) continue;
+        if (child->objectName() == QLatin1String("frame"))
+            rows << static_cast<QFrame*>(child);
+        else
+            collect_rows(child, rows);
+    }
+}
+
 inline QList<QFrame*> row_frames(QWidget* list) {
-    QList<QFrame*> rows = list->findChildren<QFrame*>("frame", Qt::FindDirectChildrenOnly);
-    std::sort(rows.begin(), rows.end(), [list](QFrame* a, QFrame* b) {
-        return list->layout()->indexOf(a) < list->layout()->indexOf(b);
-    });
-    return rows;
+    QList<QFrame*> rows;
+    collect_rows(list, rows);
+    // Every row widget in the list is laid out: none is left over from an older view.
+    const QList<QFrame*> all = list->findChildren<QFrame*>(QStringLiteral("frame"));
+    if (all.size() != rows.size())
+        qWarning("%lld row widgets, %lld laid out", qsizetype(all.size()), qsizetype(rows.size()));
+    return all.size() == rows.size() ? rows : QList<QFrame*>();
 }
 
 inline RowText read_row(QFrame* row) {

@@ -13,6 +13,8 @@ namespace orx {
 
 namespace {
 constexpr int kBarScale = 1000;
+constexpr int kChunkRows = 50;
+constexpr size_t kNew = size_t(-1);
 
 QLabel* make_label(const char* object_name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -82,6 +84,18 @@ QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove)
 }
 
 QueueView::~QueueView() = default;
+
+// Rows live in chunks of this many, not side by side in one widget: Qt checks a widget that
+// needs painting against all its siblings, so thousands of sibling rows made every paint cost
+// the whole list.
+QWidget* QueueView::make_chunk() {
+    auto* chunk = new QWidget;
+    chunk->setObjectName(QStringLiteral("row_chunk"));
+    auto* column = new QVBoxLayout(chunk);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    return chunk;
+}
 
 // A fresh, empty list widget in the area; the old one goes with all its rows at once, which
 // spares the layout from forgetting its rows one by one.
@@ -195,54 +209,56 @@ void QueueView::show(const std::vector<JobView>& view) {
     kept_at.reserve(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) kept_at.emplace(rows_[i]->job.get(), i);
 
+    // Kept rows are matched by their job. The queue only appends and removes, so kept rows stay
+    // in their order and new ones come after them; anything else is drawn anew.
+    std::vector<size_t> old_index(view.size(), kNew);
+    size_t kept = 0;
+    bool in_order = true;
+    for (size_t i = 0; i < view.size(); ++i) {
+        const auto found = kept_at.find(view[i].job.get());
+        if (found == kept_at.end()) continue;
+        old_index[i] = found->second;
+        in_order = in_order && i == kept && (kept == 0 || old_index[i] > old_index[i - 1]);
+        ++kept;
+    }
+    if (!in_order || (kept == 0 && !rows_.empty())) {
+        replace_list();
+        std::fill(old_index.begin(), old_index.end(), kNew);
+    }
+
     std::vector<std::unique_ptr<Row>> next;
     next.reserve(view.size());
-    size_t kept = 0;
-    for (const JobView& job : view) {
-        const auto found = kept_at.find(job.job.get());
-        if (found != kept_at.end() && rows_[found->second]) {
-            next.push_back(std::move(rows_[found->second]));
-            update_row(*next.back(), job);
-            ++kept;
-        } else {
-            next.push_back(nullptr);  // built below, once the leavers are gone
-        }
+    for (size_t i = 0; i < view.size() && old_index[i] != kNew; ++i) {
+        next.push_back(std::move(rows_[old_index[i]]));
+        update_row(*next.back(), view[i]);
     }
+    for (auto& leaver : rows_) {
+        if (!leaver) continue;
+        QWidget* chunk = leaver->frame->parentWidget();
+        delete leaver->frame;
+        if (chunk->layout()->isEmpty()) delete chunk;
+    }
+    rows_.clear();
 
-    if (kept == 0 && !rows_.empty()) {
-        replace_list();
-    } else {
-        for (auto& row : rows_) {
-            if (row) delete row->frame;
+    // New rows fill up the last chunk, then go into new chunks that are filled while they are
+    // still apart from the window and attached whole.
+    QWidget* open_chunk = nullptr;
+    if (!next.empty()) {
+        QWidget* last = next.back()->frame->parentWidget();
+        if (last->layout()->count() < kChunkRows) open_chunk = last;
+    }
+    for (size_t i = next.size(); i < view.size();) {
+        QWidget* chunk = open_chunk;
+        const bool fresh = !chunk;
+        if (fresh) chunk = make_chunk();
+        open_chunk = nullptr;
+        while (i < view.size() && chunk->layout()->count() < kChunkRows) {
+            next.push_back(build_row(view[i++]));
+            chunk->layout()->addWidget(next.back()->frame);
         }
-    }
-
-    // Rows keep their relative order in the queue, so the layout only ever needs rows inserted
-    // where it differs. Showing a widget lays out every visible layout above it, which would
-    // make a batch of new rows cost the square of the list's length: the list's layout is off
-    // while the rows go in and are shown, and is laid out once afterwards.
-    // Likewise each shown row asks to be painted, and every such request is checked against all
-    // its siblings: the list is painted once instead.
-    const bool batch = next.size() - kept > 1;
-    if (batch) {
-        layout_->setEnabled(false);
-        list_->setUpdatesEnabled(false);
-    }
-    for (size_t i = 0; i < next.size(); ++i) {
-        const bool is_new = !next[i];
-        if (is_new) next[i] = build_row(view[i]);
-        QLayoutItem* item = layout_->itemAt(int(i));
-        if (item && item->widget() == next[i]->frame) continue;
-        if (!is_new) layout_->removeWidget(next[i]->frame);
-        layout_->insertWidget(int(i), next[i]->frame);
-        if (batch) next[i]->frame->show();
+        if (fresh) layout_->insertWidget(layout_->count() - 1, chunk);
     }
     rows_ = std::move(next);
-    if (batch) {
-        layout_->setEnabled(true);
-        layout_->activate();
-        list_->setUpdatesEnabled(true);
-    }
 }
 
 }  // namespace orx

@@ -37,6 +37,7 @@ class QueueView {
     void update_row(Row& row, const JobView& job);
     void set_error(Row& row, const JobView& job);
     void replace_list();
+    static QWidget* make_chunk();
 
     QScrollArea* area_;
     QWidget* list_;
