@@ -7,6 +7,13 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#elif !defined(Q_OS_LINUX)
+#include <cerrno>
+#include <csignal>
+#endif
+
 namespace orx::test {
 
 FakeFfmpeg::FakeFfmpeg() {
@@ -90,11 +97,17 @@ QStringList stream_kinds(const QString& file) {
 }
 
 bool process_exists(qint64 pid) {
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
     return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+#elif defined(Q_OS_WIN)
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process) return false;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 #else
-    Q_UNUSED(pid);
-    return false;
+    return kill(pid_t(pid), 0) == 0 || errno == EPERM;
 #endif
 }
 
