@@ -120,16 +120,16 @@ bool ConverterProcess::read_line(QString& line, bool& ended_line, const std::sto
             return true;
         }
         if (stop.stop_requested()) throw RunStopped{};
-        if (process_.bytesAvailable() > 0) {
+        const bool exited = process_.state() == QProcess::NotRunning;
+        if (process_.bytesAvailable() > 0 || exited) {
             std::vector<QByteArray> lines;
             splitter_.feed(process_.readAllStandardError(), lines);
             for (QByteArray& l : lines) lines_.push_back(std::move(l));
-        } else if (process_.state() == QProcess::NotRunning) {
-            std::vector<QByteArray> lines;
-            splitter_.feed(process_.readAllStandardError(), lines);
-            for (QByteArray& l : lines) lines_.push_back(std::move(l));
-            tail_ = splitter_.finish();
-            stream_ended_ = true;
+            // Once the child has gone, what was just read is all there is.
+            if (exited) {
+                tail_ = splitter_.finish();
+                stream_ended_ = true;
+            }
         } else {
             process_.waitForReadyRead(kPollMs);
         }
