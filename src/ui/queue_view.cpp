@@ -136,8 +136,8 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     set_error(*row, job);
 
     row->remove_btn = new RemoveButton(row->frame);
-    // The row outlives its connection (both go with the frame); the id is read at the click,
-    // so a kept row always removes the job it shows now.
+    // The connection goes with the frame, which is deleted before its Row; the id is read at
+    // the click, so a kept row always removes the job it shows now.
     Row* self = row.get();
     QObject::connect(row->remove_btn, &QPushButton::clicked, row->frame,
                      [this, self] { on_remove_(QString(self->id)); });
