@@ -145,6 +145,29 @@ class TestRun : public QObject {
         QCOMPARE(run.refreshes_before_end, run.refreshes);
     }
 
+    void failures_are_reported_on_standard_output() {
+        FakeFfmpeg fake;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("  first line\r\nsecond line\n", 1, false);
+        QTemporaryDir out;
+        Run run(out.path());
+        run.add("/in/bad clip.mkv");
+        run.add("/in/other.avi");
+        QByteArray printed;
+        {
+            StdoutCapture capture;
+            run.go(kFakeFfmpeg);
+            run.queue.set_output_format("ogg");
+            run.go(kFakeFfmpeg);
+            printed = capture.text();
+        }
+        QCOMPARE(QString::fromUtf8(printed),
+                 QString("Conversion failed for bad clip.mkv: first line\nsecond line\n"
+                         "Conversion failed for other.avi: first line\nsecond line\n"
+                         "Conversion failed with exception for bad clip.mkv: Unsupported format\n"
+                         "Conversion failed with exception for other.avi: Unsupported format\n"));
+    }
+
     void failed_probe_keeps_the_old_progress() {
         FakeFfmpeg fake;
         fake.set_probe("Input #0\n  Duration: N/A\n");

@@ -7,14 +7,55 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdio>
 #if defined(Q_OS_WIN)
+#include <io.h>
 #include <windows.h>
-#elif !defined(Q_OS_LINUX)
+#else
+#include <unistd.h>
+#endif
+#if !defined(Q_OS_WIN) && !defined(Q_OS_LINUX)
 #include <cerrno>
 #include <csignal>
 #endif
 
 namespace orx::test {
+
+namespace {
+#if defined(Q_OS_WIN)
+int dup_fd(int fd) {
+    return _dup(fd);
+}
+int dup2_fd(int from, int to) {
+    return _dup2(from, to);
+}
+int close_fd(int fd) {
+    return _close(fd);
+}
+int stdout_fd() {
+    return _fileno(stdout);
+}
+int fd_of(std::FILE* file) {
+    return _fileno(file);
+}
+#else
+int dup_fd(int fd) {
+    return dup(fd);
+}
+int dup2_fd(int from, int to) {
+    return dup2(from, to);
+}
+int close_fd(int fd) {
+    return close(fd);
+}
+int stdout_fd() {
+    return fileno(stdout);
+}
+int fd_of(std::FILE* file) {
+    return fileno(file);
+}
+#endif
+}  // namespace
 
 FakeFfmpeg::FakeFfmpeg() {
     qputenv("FAKE_FFMPEG_DIR", dir_.path().toLocal8Bit());
@@ -109,6 +150,25 @@ bool process_exists(qint64 pid) {
 #else
     return kill(pid_t(pid), 0) == 0 || errno == EPERM;
 #endif
+}
+
+StdoutCapture::StdoutCapture() {
+    std::fflush(stdout);
+    saved_ = dup_fd(stdout_fd());
+    std::FILE* file = std::fopen(qPrintable(dir_.filePath("stdout")), "wb");
+    dup2_fd(fd_of(file), stdout_fd());
+    std::fclose(file);
+}
+
+StdoutCapture::~StdoutCapture() {
+    std::fflush(stdout);
+    dup2_fd(saved_, stdout_fd());
+    close_fd(saved_);
+}
+
+QByteArray StdoutCapture::text() {
+    std::fflush(stdout);
+    return read_file(dir_.filePath("stdout"));
 }
 
 QByteArray read_file(const QString& path) {

@@ -38,6 +38,18 @@ QStringList stream_kinds(const QString& file);
 // Whether a process with this id still exists (a zombie counts as existing).
 bool process_exists(qint64 pid);
 QByteArray read_file(const QString& path);
+
+// Collects what this process writes to standard output while it lives.
+class StdoutCapture {
+  public:
+    StdoutCapture();
+    ~StdoutCapture();
+    QByteArray text();  // what was written so far
+
+  private:
+    QTemporaryDir dir_;
+    int saved_ = -1;
+};
 void write_file(const QString& path, const QByteArray& bytes);
 
 }  // namespace orx::test
