@@ -107,6 +107,24 @@ class TestQueueView : public QObject {
         }
     }
 
+    void removing_right_after_adding_keeps_the_new_rows() {
+        // Rows added to a shown list are shown a moment later; removing the only older row in
+        // between must not take the new ones with it.
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.root.get()));
+        app.add_files({"/m/old.mp4"});
+        QCoreApplication::processEvents();
+        app.add_files({"/m/new1.mp4", "/m/new2.mp4"});
+        app.remove_file(app.queue.take_view()[0].id);
+        QCOMPARE(shown_rows(app.file_scroll_frame->widget()),
+                 fresh_rows(app.queue.take_view(), *std::make_unique<QScrollArea>()));
+        QCOMPARE(shown_rows(app.file_scroll_frame->widget()).size(), 2);
+        QCoreApplication::processEvents();
+        app.update_file_list();
+        QCOMPARE(shown_rows(app.file_scroll_frame->widget()).size(), 2);
+    }
+
     void kept_rows_remove_their_own_job() {
         MediaConverterApp app(dialogs_, base_.path());
         app.root->show();

@@ -236,7 +236,8 @@ void QueueView::show(const std::vector<JobView>& view) {
         if (!leaver) continue;
         QWidget* chunk = leaver->frame->parentWidget();
         delete leaver->frame;
-        if (chunk->layout()->isEmpty()) delete chunk;
+        // count(), not isEmpty(): a row that is about to be shown counts as empty.
+        if (chunk->layout()->count() == 0) delete chunk;
     }
     rows_.clear();
 
