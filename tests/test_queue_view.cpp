@@ -95,6 +95,8 @@ class TestQueueView : public QObject {
                 }
                 app.update_file_list();
             }
+            // Sometimes let the window catch up, so rows are met both shown and about to be.
+            if (rng.bounded(3) == 0) QCoreApplication::processEvents();
             const std::vector<JobView> now = app.queue.take_view();
             const QList<RowText> shown = shown_rows(app.file_scroll_frame->widget());
             const QList<RowText> expected = fresh_rows(now, fresh_area);

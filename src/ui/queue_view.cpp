@@ -40,6 +40,16 @@ class RemoveButton : public QPushButton {
     static constexpr QSize kSize{30, 30};
 };
 
+// The percentage as the row shows it: the whole-number part and a percent sign.
+QString percent_text(double progress) {
+    return QString::number(static_cast<long long>(progress)) + u'%';
+}
+
+// The bar's value on its 0..1000 scale.
+int bar_value(double progress) {
+    return static_cast<int>(progress * kBarScale / 100.0);
+}
+
 QString status_text(const QString& status) {
     return QStringLiteral("Status: ") + status;
 }
@@ -48,14 +58,6 @@ QString error_text(const JobView& job) {
     return QStringLiteral("Error: ") + job.error_message;
 }
 }  // namespace
-
-QString percent_text(double progress) {
-    return QString::number(static_cast<long long>(progress)) + u'%';
-}
-
-int bar_value(double progress) {
-    return static_cast<int>(progress * kBarScale / 100.0);
-}
 
 // A row's widgets and what they show now, so that an update touches only what changed.
 struct QueueView::Row {

@@ -29,8 +29,6 @@ class QueueView {
     // destroyed only for jobs that left, so a progress report costs one row, not the whole list.
     void show(const std::vector<JobView>& view);
 
-    QWidget* list() const { return list_; }
-
   private:
     struct Row;
     std::unique_ptr<Row> build_row(const JobView& job);
@@ -45,10 +43,5 @@ class QueueView {
     RemoveHandler on_remove_;
     std::vector<std::unique_ptr<Row>> rows_;
 };
-
-// The percentage as the row shows it: the whole-number part and a percent sign.
-QString percent_text(double progress);
-// The bar's value on its 0..1000 scale.
-int bar_value(double progress);
 
 }  // namespace orx
