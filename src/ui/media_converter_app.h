@@ -63,8 +63,6 @@ class MediaConverterApp : public QObject {
                                const QString& fmt) const;
 
     bool is_converting() const { return queue.is_converting(); }
-    // Blocks until a run's thread has ended (tests use it; the window never does).
-    void wait_for_worker();
 
     ConversionQueue queue;
     QString base_dir;
@@ -87,6 +85,8 @@ class MediaConverterApp : public QObject {
     void setup_ui();
     void end_of_run();
     void stop_worker();
+    // Joins a run's thread that has ended or is about to.
+    void wait_for_worker();
 
     Dialogs& dialogs_;
     std::unique_ptr<QueueView> view_;
