@@ -1,11 +1,14 @@
 // Stands in for FFmpeg in tests. Its behaviour is scripted by files in the folder named by
 // FAKE_FFMPEG_DIR:
 //   probe.err / convert.err   bytes written to standard error (a call with "-y" converts)
-//   convert.exit              exit code of a conversion (default 0)
-//   convert.output            when present, the last argument is created as the output file
+//   convert.exit              exit code of a conversion (default 0); a negative one -N makes the
+//                             child end by signal N (abort() where there are no signals)
+//   convert.output            when present, the last argument is created as the output file,
+//                             holding this file's bytes
 //   probe.hang / convert.hang when present, the child then sleeps until it is killed
 // Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,9 +69,17 @@ int main(int argc, char* argv[]) {
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::fflush(stderr);
     if (convert && has("convert.output"))
-        std::ofstream(argv[argc - 1], std::ios::binary) << "converted";
+        std::ofstream(argv[argc - 1], std::ios::binary) << read("convert.output");
     if (has(mode + ".hang")) hang();
     if (!convert) return 1;
     const std::string code = read("convert.exit");
-    return code.empty() ? 0 : std::atoi(code.c_str());
+    const int exit_code = code.empty() ? 0 : std::atoi(code.c_str());
+    if (exit_code < 0) {
+#ifdef _WIN32
+        std::abort();
+#else
+        std::raise(-exit_code);
+#endif
+    }
+    return exit_code;
 }

@@ -1,12 +1,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <csignal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
+#include "output_names.h"
 #include "test_support.h"
 
 using namespace orx;
@@ -45,6 +55,33 @@ struct Run {
         return copy;
     }
 };
+
+bool hard_link(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(to.utf16()),
+                           reinterpret_cast<const wchar_t*>(from.utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// A stand-in for FFmpeg that runs the real one under a limit on the size of the files it
+// writes, as a full disk would stop it; null where the platform has no such limit.
+QString size_limited_ffmpeg(const QString& folder, int kib) {
+#ifdef Q_OS_UNIX
+    const QString script = QDir(folder).filePath("limited-ffmpeg");
+    write_file(script, QStringLiteral("#!/bin/bash\ntrap '' XFSZ\nulimit -f %1\nexec '%2' \"$@\"\n")
+                           .arg(kib)
+                           .arg(kRealFfmpeg)
+                           .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(kib);
+    return {};
+#endif
+}
 
 const QByteArray kProbe10s = "Input #0, matroska\n  Duration: 00:00:10.00, start: 0.000000\n";
 
@@ -95,60 +132,184 @@ class TestRun : public QObject {
         QCOMPARE(output_path(folder, path, fmt), out);
     }
 
+    // How a conversion's end becomes the job's result; <out> in a text stands for the output path.
+    // One run's choice of output names. Each step is "input|folder", both under a temporary
+    // root; the expected names are the files each step writes.
+    void run_output_names_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("one base name, different inputs")
+            << QStringList{"clip.mkv|out", "clip.avi|out", "clip.mov|out"}
+            << QStringList{"clip.mp4", "clip (2).mp4", "clip (3).mp4"};
+        QTest::newRow("the same input again")
+            << QStringList{"clip.mkv|out", "clip.avi|out", "clip.mkv|out", "clip.avi|out"}
+            << QStringList{"clip.mp4", "clip (2).mp4", "clip.mp4", "clip (2).mp4"};
+        QTest::newRow("input spelled another way")
+            << QStringList{"clip.mkv|out", "sub/../clip.mkv|out"}
+            << QStringList{"clip.mp4", "clip.mp4"};
+        QTest::newRow("input through a hard link")
+            << QStringList{"clip.mkv|out", "hard/clip.mkv|out"}
+            << QStringList{"clip.mp4", "clip.mp4"};
+        QTest::newRow("folder spelled another way")
+            << QStringList{"clip.mkv|out", "clip.avi|out/./", "clip.mov|sub/../out"}
+            << QStringList{"clip.mp4", "clip (2).mp4", "clip (3).mp4"};
+        QTest::newRow("a numbered name taken by its own input")
+            << QStringList{"clip.mkv|out", "clip (2).mkv|out", "clip.avi|out"}
+            << QStringList{"clip.mp4", "clip (2).mp4", "clip (3).mp4"};
+        QTest::newRow("another folder")
+            << QStringList{"clip.mkv|out", "clip.avi|sub"} << QStringList{"clip.mp4", "clip.mp4"};
+    }
+    void run_output_names() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, written);
+        QTemporaryDir root;
+        QDir dir(root.path());
+        QVERIFY(dir.mkpath("out") && dir.mkpath("sub") && dir.mkpath("hard"));
+        for (const QString name : {"clip.mkv", "clip.avi", "clip.mov", "clip (2).mkv"})
+            write_file(dir.filePath(name), name.toUtf8());
+        QVERIFY(hard_link(dir.filePath("clip.mkv"), dir.filePath("hard/clip.mkv")));
+        // Outputs from before the run do not count.
+        write_file(dir.filePath("out/clip (2).mp4"), "older");
+        OutputNames names;
+        QStringList got;
+        for (const QString& step : steps) {
+            const QString input = dir.filePath(step.section('|', 0, 0));
+            const QString folder = dir.filePath(step.section('|', 1));
+            const QString out = names.choose(output_path(folder, input, "mp4"), input);
+            names.wrote(out, input);
+            got << QFileInfo(out).fileName();
+        }
+        QCOMPARE(got, written);
+    }
+
     void job_results_data() {
         QTest::addColumn<QByteArray>("convert_err");
-        QTest::addColumn<int>("exit_code");
-        QTest::addColumn<bool>("output");
+        QTest::addColumn<int>("exit_code");      // negative: ended by that signal
+        QTest::addColumn<QByteArray>("output");  // what FFmpeg writes; null for nothing
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("progress");
         QTest::addColumn<QString>("message");
-        QTest::newRow("success") << QByteArray("time=00:00:05.00 \r") << 0 << true << "completed"
-                                 << 100.0 << "";
+        QTest::addColumn<QString>("reason");
+        const QByteArray none;
+        const QByteArray made("converted");
+        const QString missing = "FFmpeg finished but the output file <out> is missing.";
+        const QString empty = "FFmpeg finished but the output file <out> is empty.";
+        const QString cut = "FFmpeg could not finish writing the output file <out>.";
+        const QString stopped = "The converter stopped unexpectedly (exit status %1).";
+        QTest::newRow("success") << QByteArray("time=00:00:05.00 \r") << 0 << made << "completed"
+                                 << 100.0 << ""
+                                 << "";
         QTest::newRow("white space only")
-            << QByteArray(" \n\t\r\n") << 1 << false << "error" << 0.0 << "";
+            << QByteArray(" \n\t\r\n") << 1 << none << "error" << 0.0 << "Unknown FFmpeg error"
+            << "Unknown FFmpeg error";
         QTest::newRow("nothing said")
-            << QByteArray() << 1 << false << "error" << 0.0 << "Unknown FFmpeg error";
-        QTest::newRow("exit 0 without output")
-            << QByteArray("all fine\n") << 0 << false << "error" << 0.0 << "all fine";
+            << QByteArray() << 1 << none << "error" << 0.0 << "Unknown FFmpeg error"
+            << "Unknown FFmpeg error";
+        QTest::newRow("exit 0 without output") << QByteArray("all fine\n") << 0 << none << "error"
+                                               << 0.0 << missing + "\nall fine" << missing;
+        QTest::newRow("exit 0 with an empty output")
+            << QByteArray("all fine\n") << 0 << QByteArray("") << "error" << 0.0
+            << empty + "\nall fine" << empty;
+        const QByteArray full =
+            "frame=1 time=00:00:10.00\r"
+            "Error writing trailer of x.mp4: No space left on device\n"
+            "Error closing file x.mp4: No space left on device\n";
+        QTest::newRow("exit 0 after a failed write")
+            << full << 0 << made << "error" << 100.0
+            << cut +
+                   "\nframe=1 time=00:00:10.00\n"
+                   "Error writing trailer of x.mp4: No space left on device\n"
+                   "Error closing file x.mp4: No space left on device"
+            << cut +
+                   "\nError writing trailer of x.mp4: No space left on device\n"
+                   "Error closing file x.mp4: No space left on device";
         QTest::newRow("beyond the duration")
-            << QByteArray("time=00:00:25.00\rfailed\n") << 1 << true << "error" << 100.0
-            << "time=00:00:25.00\nfailed";
-        QTest::newRow("progress kept on failure") << QByteArray("time=00:00:02.50\r") << 3 << true
-                                                  << "error" << 25.0 << "time=00:00:02.50";
+            << QByteArray("time=00:00:25.00\rfailed\n") << 1 << made << "error" << 100.0
+            << "time=00:00:25.00\nfailed"
+            << "failed";
+        QTest::newRow("no reason given")
+            << QByteArray("time=00:00:02.50\r") << 3 << made << "error" << 25.0
+            << stopped.arg("3") + "\ntime=00:00:02.50" << stopped.arg("3");
+#ifdef Q_OS_UNIX
+        const QString killed = "The converter stopped unexpectedly (signal 9).";
+        QTest::newRow("killed") << QByteArray("time=00:00:02.50\r") << -9 << made << "error" << 25.0
+                                << killed + "\ntime=00:00:02.50" << killed;
+#endif
         QTest::newRow("line ends made one")
-            << QByteArray("\r\n a\r\nb\rc\n\n") << 1 << false << "error" << 0.0 << "a\nb\nc";
-        QTest::newRow("invalid utf-8") << QByteArray("bad \xff byte") << 1 << false << "error"
-                                       << 0.0 << "bad \xef\xbf\xbd byte";
+            << QByteArray("\r\n a\r\nb\rc\n\n") << 1 << none << "error" << 0.0
+            << stopped.arg("1") + "\na\nb\nc" << stopped.arg("1");
+        QTest::newRow("invalid utf-8")
+            << QByteArray("bad \xff byte") << 2 << none << "error" << 0.0
+            << stopped.arg("2") + "\nbad \xef\xbf\xbd byte" << stopped.arg("2");
+        const QByteArray x264 =
+            "ffmpeg version 5.1\n  configuration: --enable-gpl\nInput #0, matroska, from 'a':\n"
+            "  Stream #0:0: Video: ffv1\nStream mapping:\nPress [q] to stop, [?] for help\n"
+            "[libx264 @ 0x55] height not divisible by 2 (320x241)\n"
+            "Error initializing output stream 0:0 -- Error while opening encoder\n"
+            "Conversion failed!\n";
+        QTest::newRow("FFmpeg's reason")
+            << x264 << 1 << made << "error" << 0.0 << QString::fromUtf8(x264).trimmed()
+            << "[libx264 @ 0x55] height not divisible by 2 "
+               "(320x241)\nError initializing output stream 0:0 -- "
+               "Error while opening encoder";
     }
     void job_results() {
         QFETCH(QByteArray, convert_err);
         QFETCH(int, exit_code);
-        QFETCH(bool, output);
+        QFETCH(QByteArray, output);
         QFETCH(QString, status);
         QFETCH(double, progress);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
         FakeFfmpeg fake;
         QTemporaryDir out;
         fake.set_probe(kProbe10s);
-        fake.set_convert(convert_err, exit_code, output);
+        fake.set_convert(convert_err, exit_code, !output.isNull());
+        if (!output.isNull()) fake.set_output_bytes(output);
         Run run(out.path());
         const JobPtr job = run.add("/in/clip.mkv");
         run.go(kFakeFfmpeg);
+        const QString outfile = out.filePath("clip.mp4");
         const ConversionFile f = run.state(job);
         QCOMPARE(f.status, status);
         QCOMPARE(f.progress, progress);
-        QCOMPARE(f.error_message, message);
+        QCOMPARE(f.error_message, message.replace("<out>", outfile));
+        QCOMPARE(f.error_reason, reason.replace("<out>", outfile));
         QCOMPARE(f.total_duration, 10.0);
         QCOMPARE(fake.call(1), QStringList({"-y", "-i", "/in/clip.mkv", "-c:v", "libx264", "-c:a",
-                                            "aac", out.filePath("clip.mp4")}));
+                                            "aac", outfile}));
+        // Only a completed job leaves a file; what a failed one made is gone.
+        QCOMPARE(QFileInfo::exists(outfile), status == "completed");
         QCOMPARE(run.ends, 1);
         QCOMPARE(run.refreshes_before_end, run.refreshes);
+    }
+
+    void failed_job_keeps_a_file_that_was_there_before_data() {
+        QTest::addColumn<bool>("ffmpeg_writes");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("written over") << true;
+    }
+    void failed_job_keeps_a_file_that_was_there_before() {
+        QFETCH(bool, ffmpeg_writes);
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("Output file #0 does not contain any stream\n", 1, ffmpeg_writes);
+        write_file(out.filePath("clip.mp4"), "the user's own file");
+        Run run(out.path());
+        const JobPtr job = run.add("/in/clip.mkv");
+        run.go(kFakeFfmpeg);
+        QCOMPARE(run.state(job).status, QString("error"));
+        QCOMPARE(run.state(job).error_reason,
+                 QString("Output file #0 does not contain any stream"));
+        QCOMPARE(read_file(out.filePath("clip.mp4")),
+                 ffmpeg_writes ? QByteArray("converted") : QByteArray("the user's own file"));
     }
 
     void failures_are_reported_on_standard_output() {
         FakeFfmpeg fake;
         fake.set_probe(kProbe10s);
-        fake.set_convert("  first line\r\nsecond line\n", 1, false);
+        fake.set_convert("  first line\r\nsecond line: Invalid argument\n", 1, false);
         QTemporaryDir out;
         Run run(out.path());
         run.add("/in/bad clip.mkv");
@@ -162,8 +323,10 @@ class TestRun : public QObject {
             printed = capture.text();
         }
         QCOMPARE(QString::fromUtf8(printed),
-                 QString("Conversion failed for bad clip.mkv: first line\nsecond line\n"
-                         "Conversion failed for other.avi: first line\nsecond line\n"
+                 QString("Conversion failed for bad clip.mkv: first line\nsecond line: Invalid "
+                         "argument\n"
+                         "Conversion failed for other.avi: first line\nsecond line: Invalid "
+                         "argument\n"
                          "Conversion failed with exception for bad clip.mkv: Unsupported format\n"
                          "Conversion failed with exception for other.avi: Unsupported format\n"));
     }
@@ -358,6 +521,7 @@ class TestRun : public QObject {
         QTest::newRow("dot") << "%1/./";
         QTest::newRow("dot dot") << "%1/../in";
         QTest::newRow("symbolic link") << "%1/../link";
+        QTest::newRow("hard links") << "%1/../hard";
     }
     void inputs_are_never_overwritten() {
         QFETCH(QString, folder_spelling);
@@ -368,6 +532,11 @@ class TestRun : public QObject {
         const QString b = make_media(in, "b.mp4", true, 1.0);
         const QString clip_mkv = make_media(in, "clip.mkv", true, 1.0);
         const QString clip_mp4 = make_media(in, "clip.mp4", true, 2.0);
+        // Another folder whose files are hard links to the inputs: other paths, same files.
+        QVERIFY(QDir().mkpath(root.filePath("hard")));
+        for (const QString name : {"b.mp4", "clip.mp4"}) {
+            QVERIFY(hard_link(QDir(in).filePath(name), root.filePath("hard/" + name)));
+        }
         const QByteArray b_bytes = read_file(b), mkv_bytes = read_file(clip_mkv),
                          mp4_bytes = read_file(clip_mp4);
         Run run(folder_spelling.arg(in));
@@ -394,6 +563,150 @@ class TestRun : public QObject {
         run.go(kRealFfmpeg);
         QCOMPARE(run.state(job).status, QString("completed"));
         QCOMPARE(stream_kinds(QDir(out).filePath("clip.mp4")), QStringList({"video", "audio"}));
+    }
+
+    void one_base_name_gives_two_outputs() {
+        QTemporaryDir root;
+        const QString clip_mkv = make_media(root.path(), "clip.mkv", true, 1.0);
+        const QString clip_avi = make_media(root.path(), "clip.avi", true, 2.0);
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        const QByteArray mkv_bytes = read_file(clip_mkv), avi_bytes = read_file(clip_avi);
+        Run run(out);
+        const JobPtr a = run.add(clip_mkv), b = run.add(clip_avi), again = run.add(clip_mkv);
+        const QString second = QDir(out).filePath("clip (2).mp4");
+        for (int round = 0; round < 2; ++round) {  // the same batch again gives the same names
+            QByteArray printed;
+            {
+                StdoutCapture capture;
+                run.go(kRealFfmpeg);
+                printed = capture.text();
+            }
+            for (const JobPtr& job : {a, b, again})
+                QCOMPARE(run.state(job).status, QString("completed"));
+            QCOMPARE(run.state(a).saved_as, QString());
+            QCOMPARE(run.state(b).saved_as, second);
+            QCOMPARE(run.state(again).saved_as, QString());
+            QCOMPARE(QString::fromUtf8(printed), "Output renamed for clip.avi: " + second + "\n");
+            QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"clip (2).mp4", "clip.mp4"}));
+            QVERIFY(qAbs(media_duration(QDir(out).filePath("clip.mp4")) - 1.0) < 0.2);
+            QVERIFY(qAbs(media_duration(second) - 2.0) < 0.2);
+        }
+        QCOMPARE(read_file(clip_mkv), mkv_bytes);
+        QCOMPARE(read_file(clip_avi), avi_bytes);
+    }
+
+    // The output folder on a nearly full disk: a small tmpfs where this machine lets the test
+    // mount one, and a limit on the size of files FFmpeg writes everywhere it can be set.
+    void full_disk_leaves_no_completed_cut_output_data() {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::newRow("small tmpfs") << true;
+        QTest::newRow("file size limit") << false;
+    }
+    void full_disk_leaves_no_completed_cut_output() {
+        QFETCH(bool, tmpfs);
+        QTemporaryDir root;
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        QString ffmpeg = kRealFfmpeg;
+        constexpr int kLimitKib = 48;
+        if (tmpfs) {
+#ifdef Q_OS_LINUX
+            if (QProcess::execute("mount",
+                                  {"-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kLimitKib),
+                                   "tmpfs", out}) != 0)
+                QSKIP("this machine does not let the test mount a tmpfs");
+#else
+            QSKIP("tmpfs is Linux's");
+#endif
+        } else {
+            ffmpeg = size_limited_ffmpeg(root.path(), kLimitKib);
+            if (ffmpeg.isEmpty()) QSKIP("no file size limit on this platform");
+        }
+        auto unmount = qScopeGuard([&] {
+            if (tmpfs) QProcess::execute("umount", {out});
+        });
+        // An 8-second clip gives about 85 KiB of mp4, a 1-second tone about 10 KiB.
+        const QString big = make_media(root.path(), "big.mkv", true, 8.0);
+        const QString small = make_media(root.path(), "small.wav", false, 1.0);
+        const QByteArray big_bytes = read_file(big);
+        Run run(out);
+        const JobPtr jb = run.add(big), js = run.add(small);
+        run.go(ffmpeg);
+        QCOMPARE(run.state(jb).status, QString("error"));
+        const QString reason = run.state(jb).error_reason;
+        QVERIFY2(reason.contains(tmpfs ? "No space left on device" : "File too large"),
+                 qPrintable(reason));
+        QVERIFY2(reason.startsWith("FFmpeg could not finish writing the output file " +
+                                   QDir(out).filePath("big.mp4")),
+                 qPrintable(reason));
+        // The cut output is gone, which leaves room for the small one.
+        QVERIFY(!QFileInfo::exists(QDir(out).filePath("big.mp4")));
+        QCOMPARE(run.state(js).status, QString("completed"));
+        QCOMPARE(stream_kinds(QDir(out).filePath("small.mp4")), QStringList{"audio"});
+        QCOMPARE(read_file(big), big_bytes);
+    }
+
+#ifdef Q_OS_UNIX
+    void converter_killed_mid_run_says_so() {
+        QTemporaryDir root;
+        const QString clip = make_media(root.path(), "clip.mkv", true, 30.0);
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        // A stand-in that records the real FFmpeg's process id before it becomes it.
+        const QString ffmpeg = root.filePath("ffmpeg");
+        write_file(ffmpeg, QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\"\n")
+                               .arg(root.filePath("pid"), kRealFfmpeg)
+                               .toUtf8());
+        QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Run run(out);
+        const JobPtr job = run.add(clip);
+        qint64 pid = 0;
+        run.on_refresh = [&] {
+            if (pid || run.state(job).progress <= 0.0) return;
+            pid = read_file(root.filePath("pid")).trimmed().toLongLong();
+            ::kill(pid_t(pid), SIGKILL);
+        };
+        run.go(ffmpeg);
+        QVERIFY(pid > 0);
+        QCOMPARE(run.state(job).status, QString("error"));
+        QCOMPARE(run.state(job).error_reason,
+                 QString("The converter stopped unexpectedly (signal 9)."));
+        QVERIFY(run.state(job).error_message.contains("time="));  // FFmpeg's text follows
+        QVERIFY(!QFileInfo::exists(QDir(out).filePath("clip.mp4")));
+        QVERIFY(!process_exists(pid));
+    }
+#endif
+
+    void converter_or_folder_gone_mid_run_says_so() {
+        QTemporaryDir root;
+        const QString a = make_media(root.path(), "a.mkv", true, 3.0);
+        const QString b = make_media(root.path(), "b.wav", false, 1.0);
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        const QString ffmpeg = root.filePath("bin/ffmpeg");
+        QVERIFY(QDir().mkpath(root.filePath("bin")));
+        QVERIFY(QFile::copy(kRealFfmpeg, ffmpeg));
+        Run run(out);
+        const JobPtr ja = run.add(a), jb = run.add(b);
+        bool removed = false;
+        run.on_refresh = [&] {
+            // At a's first progress report both the output folder and FFmpeg go.
+            if (removed || run.state(ja).progress <= 0.0) return;
+            removed = true;
+            QVERIFY(QDir(out).removeRecursively());
+            QVERIFY(QFile::remove(ffmpeg));
+        };
+        run.go(ffmpeg);
+        QVERIFY(removed);
+        const QString outfile = QDir(out).filePath("a.mp4");
+        QCOMPARE(run.state(ja).status, QString("error"));
+        QCOMPARE(run.state(ja).error_reason,
+                 "FFmpeg finished but the output file " + outfile + " is missing.");
+        QCOMPARE(run.state(jb).status, QString("error"));
+        QVERIFY2(run.state(jb).error_message.startsWith("The converter program at " + ffmpeg +
+                                                        " could not be started: "),
+                 qPrintable(run.state(jb).error_message));
     }
 };
 

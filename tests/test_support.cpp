@@ -82,8 +82,12 @@ void FakeFfmpeg::set_convert(const QByteArray& stderr_bytes, int exit_code, bool
                              bool hang) {
     put("convert.err", stderr_bytes);
     put("convert.exit", QByteArray::number(exit_code));
-    write_output ? put("convert.output", {}) : drop("convert.output");
+    write_output ? put("convert.output", "converted") : drop("convert.output");
     hang ? put("convert.hang", {}) : drop("convert.hang");
+}
+
+void FakeFfmpeg::set_output_bytes(const QByteArray& bytes) {
+    put("convert.output", bytes);
 }
 
 QStringList FakeFfmpeg::call(int n) const {
@@ -135,6 +139,16 @@ QStringList stream_kinds(const QString& file) {
                 {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
     probe.waitForFinished(60000);
     return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+double media_duration(const QString& file) {
+    QString ffprobe = QFileInfo(kRealFfmpeg).dir().filePath("ffprobe");
+    if (!QFileInfo::exists(ffprobe)) ffprobe = QStandardPaths::findExecutable("ffprobe");
+    QProcess probe;
+    probe.start(ffprobe,
+                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
+    probe.waitForFinished(60000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
 }
 
 bool process_exists(qint64 pid) {

@@ -19,6 +19,8 @@ class FakeFfmpeg {
     void set_probe(const QByteArray& stderr_bytes, bool hang = false);
     void set_convert(const QByteArray& stderr_bytes, int exit_code, bool write_output,
                      bool hang = false);
+    // What the conversion writes as its output (after set_convert, which writes "converted").
+    void set_output_bytes(const QByteArray& bytes);
     // The arguments of the n-th call, program left out; empty when there was no such call.
     QStringList call(int n) const;
     int calls() const;
@@ -35,6 +37,8 @@ class FakeFfmpeg {
 QString make_media(const QString& folder, const QString& name, bool video, double seconds = 1.0);
 // The stream kinds of a file as ffprobe lists them ("video", "audio"), in order.
 QStringList stream_kinds(const QString& file);
+// A file's duration in seconds as ffprobe reads it; 0 when it cannot.
+double media_duration(const QString& file);
 // Whether a process with this id still exists (a zombie counts as existing).
 bool process_exists(qint64 pid);
 QByteArray read_file(const QString& path);

@@ -20,6 +20,12 @@ struct ConversionFile {
     double progress = 0.0;
     QString error_message;
     double total_duration = 0.0;
+    // The few lines of `error_message` that say why; the row shows these, the whole text stays
+    // one click away. Empty means the message is its own reason.
+    QString error_reason;
+    // The file written, when this run had to give it another name than the usual one because
+    // an earlier job of the run wrote that name for a different input.
+    QString saved_as;
 };
 
 using JobPtr = std::shared_ptr<ConversionFile>;

@@ -27,7 +27,8 @@ std::vector<JobView> ConversionQueue::take_view() const {
     std::vector<JobView> view;
     view.reserve(files.size());
     for (const JobPtr& job : files) {
-        view.push_back({job, job->id, job->name, job->status, job->progress, job->error_message});
+        view.push_back({job, job->id, job->name, job->status, job->progress, job->error_message,
+                        job->error_reason, job->saved_as});
     }
     return view;
 }

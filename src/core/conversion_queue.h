@@ -16,6 +16,8 @@ struct JobView {
     QString status;
     double progress = 0.0;
     QString error_message;
+    QString error_reason;
+    QString saved_as;
 };
 
 struct Settings {

@@ -7,13 +7,15 @@
 #include <unordered_set>
 
 #include "ffmpeg_dialogue.h"
+#include "file_identity.h"
+#include "job_result.h"
+#include "output_names.h"
 
 namespace orx {
 
 namespace {
 
 const QString kNoDuration = QStringLiteral("Could not determine file duration.");
-const QString kUnknownError = QStringLiteral("Unknown FFmpeg error");
 const QString kWouldOverwrite = QStringLiteral("Output file would overwrite an input file.");
 
 bool ends_in_separator(const QString& folder) {
@@ -24,35 +26,36 @@ bool ends_in_separator(const QString& folder) {
 #endif
 }
 
-// The file a path names once links and relative parts are resolved; for a file that does not
-// exist yet, its resolved folder and its name.
-QString resolved_file(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty()) return QDir::cleanPath(info.absoluteFilePath());
-    return folder + u'/' + info.fileName();
-}
-
-constexpr Qt::CaseSensitivity kPathCase =
-#ifdef Q_OS_WIN
-    Qt::CaseInsensitive;
-#else
-    Qt::CaseSensitive;
-#endif
-
-void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message) {
+void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message,
+              const QString& reason = {}) {
     queue.with_job(job, [&](ConversionFile& f) {
         f.status = kStatusError;
         f.error_message = message;
+        f.error_reason = reason;
     });
+}
+
+// Whether anything, a dangling symbolic link included, stands at `path`.
+bool something_at(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+qint64 output_size(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+// Removes what a failed or stopped conversion left at `outfile`, unless a file was there before
+// the job started: that one is the user's, and FFmpeg may never have touched it.
+void discard_output(const QString& outfile, bool existed_before) {
+    if (!existed_before) QFile::remove(outfile);
 }
 
 // Runs FFmpeg on one job after its probe; returns normally for both success and FFmpeg's own
 // failure, throws for everything else.
 void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path,
-                 const RunHooks& hooks, const std::stop_token& stop) {
+                 OutputNames& outputs, const RunHooks& hooks, const std::stop_token& stop) {
     QString path, name;
     queue.with_job(job, [&](const ConversionFile& f) {
         path = f.path;
@@ -68,11 +71,13 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     queue.with_job(job, [&](ConversionFile& f) {
         f.total_duration = duration;
         f.status = kStatusConverting;
+        f.saved_as.clear();
     });
     hooks.refresh();
 
     const Settings settings = queue.settings();
-    const QString outfile = output_path(settings.output_folder, path, settings.output_format);
+    const QString usual = output_path(settings.output_folder, path, settings.output_format);
+    const QString outfile = outputs.choose(usual, path);
     const QStringList argv = ffmpeg_command(ffmpeg_path, path, outfile, settings.output_format);
     QStringList inputs = queue.with_files([](const std::vector<JobPtr>& files) {
         QStringList paths;
@@ -83,8 +88,9 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     inputs.push_back(path);
     if (would_overwrite_input(outfile, inputs)) throw ConversionError(kWouldOverwrite);
 
+    const bool existed_before = something_at(outfile);
     QString diagnostic;
-    int exit_code = -1;
+    ConverterProcess::Exit exit;
     try {
         ConverterProcess child(argv);
         QString line;
@@ -98,23 +104,32 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
             queue.with_job(job, [&](ConversionFile& f) { f.progress = progress; });
             hooks.refresh();
         }
-        exit_code = child.wait_for_exit(stop);
-    } catch (const RunStopped&) {
+        exit = child.wait_for_exit(stop);
+    } catch (...) {
         // The child is gone by now; what it wrote is unfinished.
-        QFile::remove(outfile);
+        discard_output(outfile, existed_before);
         throw;
     }
 
-    if (exit_code == 0 && QFileInfo::exists(outfile)) {
+    const JobResult result =
+        judge_job({exit.crashed, exit.code, outfile, output_size(outfile), diagnostic});
+    if (result.completed) {
+        outputs.wrote(outfile, path);
+        const bool renamed = outfile != usual;
         queue.with_job(job, [&](ConversionFile& f) {
             f.status = kStatusCompleted;
             f.progress = 100.0;
+            if (renamed) f.saved_as = outfile;
         });
+        if (renamed) {
+            print_diagnostic(QStringLiteral("Output renamed for ") + name + QStringLiteral(": ") +
+                             outfile);
+        }
     } else {
-        const QString message = diagnostic.isEmpty() ? kUnknownError : diagnostic.trimmed();
-        fail_job(queue, job, message);
+        discard_output(outfile, existed_before);
+        fail_job(queue, job, result.message, result.reason);
         print_diagnostic(QStringLiteral("Conversion failed for ") + name + QStringLiteral(": ") +
-                         message);
+                         result.message);
     }
     hooks.refresh();
 }
@@ -139,10 +154,10 @@ QString output_path(const QString& folder, const QString& path, const QString& f
 
 bool would_overwrite_input(const QString& outfile, const QStringList& inputs) {
     // Writing a file that does not exist yet cannot destroy an input.
-    if (!QFileInfo::exists(outfile)) return false;
-    const QString target = resolved_file(outfile);
+    const auto target = file_identity(outfile);
+    if (!target) return false;
     for (const QString& input : inputs) {
-        if (resolved_file(input).compare(target, kPathCase) == 0) return true;
+        if (file_identity(input) == target) return true;
     }
     return false;
 }
@@ -158,6 +173,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
     // Visited jobs stay alive for the whole run so that no new job can take a visited address.
     std::unordered_set<const ConversionFile*> visited;
     std::vector<JobPtr> keep_alive;
+    OutputNames outputs;
     while (!stop.stop_requested()) {
         const JobPtr job = queue.first_unvisited(visited);
         if (!job) break;
@@ -165,7 +181,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         keep_alive.push_back(job);
         QString failure;
         try {
-            convert_job(queue, job, ffmpeg_path, hooks, stop);
+            convert_job(queue, job, ffmpeg_path, outputs, hooks, stop);
             continue;
         } catch (const RunStopped&) {
             return;

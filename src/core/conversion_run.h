@@ -21,8 +21,9 @@ struct RunHooks {
 QString output_base_name(const QString& path);
 // `folder`, a separator unless it already ends in one, the base name, a point and `fmt`.
 QString output_path(const QString& folder, const QString& path, const QString& fmt);
-// Whether writing `outfile` would write over one of `inputs`, however either is spelled
-// (relative parts, `.`, trailing separators, symbolic links).
+// Whether writing `outfile` would write over one of `inputs`: the same file however either is
+// spelled (relative parts, `.`, trailing separators, symbolic links, letter case where the file
+// system ignores it) and also when one is a hard link to the other.
 bool would_overwrite_input(const QString& outfile, const QStringList& inputs);
 
 // Writes one diagnostic line to standard output.

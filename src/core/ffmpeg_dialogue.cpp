@@ -1,5 +1,7 @@
 #include "ffmpeg_dialogue.h"
 
+#include "job_result.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -97,7 +99,8 @@ ConverterProcess::ConverterProcess(const QStringList& argv) {
     });
 #endif
     process_.start(argv.value(0), argv.mid(1), QIODevice::ReadOnly);
-    if (!process_.waitForStarted(-1)) throw ConversionError(process_.errorString());
+    if (!process_.waitForStarted(-1))
+        throw ConversionError(cannot_start(argv.value(0), process_.errorString()));
 }
 
 ConverterProcess::~ConverterProcess() {
@@ -140,13 +143,12 @@ bool ConverterProcess::read_line(QString& line, bool& ended_line, const std::sto
     return true;
 }
 
-int ConverterProcess::wait_for_exit(const std::stop_token& stop) {
+ConverterProcess::Exit ConverterProcess::wait_for_exit(const std::stop_token& stop) {
     while (process_.state() != QProcess::NotRunning) {
         if (stop.stop_requested()) throw RunStopped{};
         process_.waitForFinished(kPollMs);
     }
-    if (process_.exitStatus() != QProcess::NormalExit) return -1;
-    return process_.exitCode();
+    return {process_.exitStatus() != QProcess::NormalExit, process_.exitCode()};
 }
 
 double get_file_duration(const QString& ffmpeg_path, const QString& file_path,

@@ -55,7 +55,8 @@ class LineSplitter {
 // object goes, so neither a process nor a handle outlives it.
 class ConverterProcess {
   public:
-    // Throws ConversionError with the system's text when the program cannot be started.
+    // Throws ConversionError naming the program and giving the system's text when it cannot be
+    // started.
     explicit ConverterProcess(const QStringList& argv);
     ~ConverterProcess();
     ConverterProcess(const ConverterProcess&) = delete;
@@ -64,8 +65,11 @@ class ConverterProcess {
     // The next line of the error stream; false at its end. `ended_line` tells whether the line
     // had a line end. Throws RunStopped when `stop` is requested.
     bool read_line(QString& line, bool& ended_line, const std::stop_token& stop);
-    // Waits for the exit; the exit code, or -1 when the child crashed or was killed.
-    int wait_for_exit(const std::stop_token& stop);
+    struct Exit {
+        bool crashed = false;  // ended by a signal or a crash
+        int code = 0;          // the exit code, or the signal number when `crashed`
+    };
+    Exit wait_for_exit(const std::stop_token& stop);
     void kill_and_reap();
 
   private:

@@ -1,0 +1,120 @@
+#include "job_result.h"
+
+#include <QRegularExpression>
+
+namespace orx {
+
+namespace {
+
+const QString kUnknownError = QStringLiteral("Unknown FFmpeg error");
+const QString kConversionFailed = QStringLiteral("Conversion failed!");
+
+QStringList lines_of(const QString& text) {
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Lines that are part of FFmpeg's report rather than a complaint: the banner and build
+// details, everything indented (stream listings, metadata, repeats), section heads, progress
+// and the closing statistics.
+bool is_report_line(const QString& line) {
+    static const QRegularExpression report(QStringLiteral(
+        R"(^(\s|ffmpeg version |built with |configuration: |lib\w+\s+\d|Input #|Output #|)"
+        R"(Stream mapping:|Press \[q\]|frame=|size=|video:\d))"));
+    return report.match(line).hasMatch() || line.contains(QLatin1String("time="));
+}
+
+bool says_something_failed(const QString& line) {
+    static const QRegularExpression failure(
+        QStringLiteral(R"(error|invalid|fail|\bnot\b|cannot|can't|unable|no such|denied|)"
+                       R"(unsupported|unknown|too large|no space|could not|corrupt|missing)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return failure.match(line).hasMatch();
+}
+
+QString joined(const QString& lead, const QStringList& lines) {
+    QStringList all{lead};
+    all += lines;
+    return all.join(u'\n');
+}
+
+QString with_text(const QString& lead, const QString& text) {
+    return text.isEmpty() ? lead : lead + u'\n' + text;
+}
+
+}  // namespace
+
+QString stopped_unexpectedly(bool crashed, int exit_code) {
+#ifdef Q_OS_UNIX
+    const QString how = crashed ? QStringLiteral("signal %1").arg(exit_code)
+                                : QStringLiteral("exit status %1").arg(exit_code);
+#else
+    const QString how =
+        crashed ? QStringLiteral("crash code 0x%1").arg(uint(exit_code), 8, 16, QLatin1Char('0'))
+                : QStringLiteral("exit status %1").arg(exit_code);
+#endif
+    return QStringLiteral("The converter stopped unexpectedly (%1).").arg(how);
+}
+
+QString cannot_start(const QString& program, const QString& system_text) {
+    return QStringLiteral("The converter program at %1 could not be started: %2")
+        .arg(program, system_text);
+}
+
+QStringList reason_lines(const QString& text, int max) {
+    QStringList found;
+    const QStringList lines = lines_of(text);
+    for (auto it = lines.crbegin(); it != lines.crend() && found.size() < max; ++it) {
+        const QString line = it->trimmed();
+        if (is_report_line(*it) || !says_something_failed(line)) continue;
+        if (!found.isEmpty() && found.front() == line) continue;
+        found.prepend(line);
+    }
+    if (found.size() > 1 && found.back() == kConversionFailed) found.removeLast();
+    return found;
+}
+
+QStringList write_failure_lines(const QString& text) {
+    static const QRegularExpression write_failure(QStringLiteral(
+        R"(^(Error writing trailer of |Error closing file |av_interleaved_write_frame\(\): |)"
+        R"(Error submitting a packet to the muxer|Error muxing a packet)|No space left on device)"));
+    QStringList found;
+    for (const QString& line : lines_of(text)) {
+        if (write_failure.match(line).hasMatch()) found << line.trimmed();
+    }
+    return found;
+}
+
+JobResult judge_job(const ChildOutcome& outcome) {
+    const QString text = outcome.text.trimmed();
+    if (outcome.crashed) {
+        const QString lead = stopped_unexpectedly(true, outcome.exit_code);
+        return {false, with_text(lead, text), lead};
+    }
+    if (outcome.exit_code != 0) {
+        if (text.isEmpty()) return {false, kUnknownError, kUnknownError};
+        QStringList reasons = reason_lines(text);
+        if (reasons.isEmpty() || reasons == QStringList{kConversionFailed}) {
+            const QString lead = stopped_unexpectedly(false, outcome.exit_code);
+            return {false, with_text(lead, text), joined(lead, reasons)};
+        }
+        return {false, text, reasons.join(u'\n')};
+    }
+    QString lead;
+    QStringList reasons;
+    if (outcome.output_size < 0) {
+        lead = QStringLiteral("FFmpeg finished but the output file %1 is missing.")
+                   .arg(outcome.outfile);
+    } else if (const QStringList failures = write_failure_lines(text); !failures.isEmpty()) {
+        lead = QStringLiteral("FFmpeg could not finish writing the output file %1.")
+                   .arg(outcome.outfile);
+        reasons = failures.mid(failures.size() - std::min<qsizetype>(failures.size(), 2));
+    } else if (outcome.output_size == 0) {
+        lead =
+            QStringLiteral("FFmpeg finished but the output file %1 is empty.").arg(outcome.outfile);
+    } else {
+        return {true, {}, {}};
+    }
+    return {false, with_text(lead, text), joined(lead, reasons)};
+}
+
+}  // namespace orx

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orx {
+
+// What is known about one finished FFmpeg conversion.
+struct ChildOutcome {
+    bool crashed = false;  // ended by a signal or a crash rather than an exit
+    int exit_code = 0;     // the exit code, or the signal number when `crashed`
+    QString outfile;
+    qint64 output_size = -1;  // size of the regular file at `outfile` afterwards; -1 for none
+    QString text;             // FFmpeg's error stream, line ends made single line feeds
+};
+
+// How a job ended: completed, or an error with the whole text and the few lines that say why.
+struct JobResult {
+    bool completed = false;
+    QString message;  // the job's `error_message`: what the program knows, then FFmpeg's text
+    QString reason;   // the lines a row shows; a one-line message is its own reason
+};
+
+// A job is completed only when FFmpeg exited 0, its output is a file that is not empty, and its
+// text tells of no failure to write or close the output. Where FFmpeg's text does not say why a
+// job failed, the message starts with what the program knows.
+JobResult judge_job(const ChildOutcome& outcome);
+
+// The last lines of FFmpeg's text that say why it failed (at most `max`), in their order;
+// its banner, build details, stream listings, progress and statistics are passed over, and the
+// closing "Conversion failed!" is left out when a line says more.
+QStringList reason_lines(const QString& text, int max = 3);
+
+// FFmpeg's lines that tell of a failure to write or close the output, in their order.
+QStringList write_failure_lines(const QString& text);
+
+// The texts for failures that FFmpeg cannot describe itself.
+QString stopped_unexpectedly(bool crashed, int exit_code);
+QString cannot_start(const QString& program, const QString& system_text);
+
+}  // namespace orx

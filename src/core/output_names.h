@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace orx {
+
+// The outputs one run has written, so that two different inputs with one base name (clip.mkv
+// and clip.avi) do not end in one file. A path that an earlier job of this run wrote for a
+// different input gives way to the first "name (2).ext", "name (3).ext", ... this run has not
+// written. Files from before the run do not count: they are overwritten, so converting the same
+// batch again gives the same names. Paths compare however they are spelled.
+class OutputNames {
+  public:
+    // The path the job converting `input` should write, given the name it would have.
+    QString choose(const QString& wanted, const QString& input) const;
+    // Records that this run wrote `output` for `input`.
+    void wrote(const QString& output, const QString& input);
+
+  private:
+    QHash<QString, QString> writers_;  // path key of an output -> file key of its input
+};
+
+// "folder/name.ext" with " (n)" put before the last extension: "folder/name (n).ext".
+QString numbered_path(const QString& path, int n);
+
+}  // namespace orx
