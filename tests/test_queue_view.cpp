@@ -29,9 +29,11 @@ class TestQueueView : public QObject {
     QTemporaryDir base_;
     SilentDialogs dialogs_;
 
-    QList<RowText> fresh_rows(const std::vector<JobView>& view, QScrollArea& area) {
+    QList<RowText> fresh_rows(const std::vector<JobView>& view, QScrollArea& area,
+                              QStringList* tips = nullptr) {
         QueueView fresh(&area, [](const QString&) {});
         fresh.show(view);
+        if (tips) *tips = shown_tips(area.widget());
         return shown_rows(area.widget());
     }
 
@@ -79,9 +81,13 @@ class TestQueueView : public QObject {
                 if (op < 60) {
                     const QString status = statuses[rng.bounded(4)];
                     const QString error = errors[rng.bounded(4)];
+                    const QString reason = errors[rng.bounded(4)];
+                    const QString saved_as = rng.bounded(2) ? "" : "/o/x (2).mp4";
                     app.queue.with_job(job, [&](ConversionFile& f) {
                         f.status = status;
                         f.error_message = error;
+                        f.error_reason = reason;
+                        f.saved_as = saved_as;
                     });
                     what = "status " + status;
                 } else if (op < 92) {
@@ -99,10 +105,13 @@ class TestQueueView : public QObject {
             if (rng.bounded(3) == 0) QCoreApplication::processEvents();
             const std::vector<JobView> now = app.queue.take_view();
             const QList<RowText> shown = shown_rows(app.file_scroll_frame->widget());
-            const QList<RowText> expected = fresh_rows(now, fresh_area);
-            if (shown != expected) {
+            QStringList expected_tips;
+            const QList<RowText> expected = fresh_rows(now, fresh_area, &expected_tips);
+            const QStringList tips = shown_tips(app.file_scroll_frame->widget());
+            if (shown != expected || tips != expected_tips) {
                 qWarning("seed %u, step %d (%s)", seed, step, qPrintable(what));
                 QCOMPARE(shown, expected);
+                QCOMPARE(tips, expected_tips);
             }
             QCOMPARE(app.queue_label->text(),
                      QStringLiteral("Conversion Queue (%1 files)").arg(now.size()));

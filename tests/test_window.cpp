@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -46,7 +47,25 @@ struct FakeDialogs : Dialogs {
         if (on_message) on_message();
     }
     void open_url(const QUrl& url) override { urls << url; }
+    QStringList texts;  // "title|text" of each long text shown
+    void show_text(QWidget*, const QString& title, const QString& text) override {
+        texts << title + "|" + text;
+    }
 };
+
+// Makes an input with the real FFmpeg from its own arguments; the output path comes last.
+QString make_input(const QStringList& args) {
+    QProcess ffmpeg;
+    ffmpeg.start(kRealFfmpeg, QStringList{"-v", "error", "-y"} + args);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
+    return args.last();
+}
+
+// Whether `w` lies wholly inside the visible part of the list area.
+bool in_viewport(QWidget* w, QScrollArea* area) {
+    const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(shown);
+}
 
 QList<QFrame*> rows_of(const MediaConverterApp& app) {
     return row_frames(app.file_scroll_frame->widget());
@@ -233,6 +252,13 @@ class TestWindow : public QObject {
         QList<RowText> rows = shown(*app_);
         QCOMPARE(rows[0], (RowText{"almost.mp4", "Status: converting", "<none>", "99%", 999}));
         QCOMPARE(rows[1], (RowText{"done.mkv", "Status: completed", "<none>", "100%", 1000}));
+        // A completed job whose output had to take another name says so.
+        app_->queue.with_job(std::const_pointer_cast<ConversionFile>(view[1].job),
+                             [](ConversionFile& f) { f.saved_as = "/out/done (2).mp4"; });
+        app_->update_file_list();
+        QCOMPARE(shown(*app_)[1].status, QString("Status: completed (saved as done (2).mp4)"));
+        QCOMPARE(rows_of(*app_)[1]->findChild<QLabel*>("status_label")->toolTip(),
+                 QString("/out/done (2).mp4"));
         QCOMPARE(rows[2], (RowText{"bad.avi", "Status: error",
                                    "Error: line one\nline two\n   line three", "12%", 125}));
         // The multi-line error is shown whole, not cut or wrapped.
@@ -247,6 +273,115 @@ class TestWindow : public QObject {
         // A name that looks like markup is shown as it is.
         app_->add_files({"/a/<b>x&amp;<b>.mp4"});
         QCOMPARE(shown(*app_)[3].name, QString("<b>x&amp;<b>.mp4"));
+    }
+
+    void long_names_and_errors_keep_the_controls_in_view() {
+        QWidget& root = *app_->root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QSize minimum = root.minimumSize();
+        QVERIFY(minimum.width() > 0 && minimum.width() <= 900 && minimum.height() <= 550);
+        root.resize(minimum);
+        QCOMPARE(root.size(), minimum);
+
+        const QString long_name = QString("a").repeated(93) + " " + QString("b").repeated(98) +
+                                  " end.mkv";  // 200 characters
+        QCOMPARE(long_name.size(), 200);
+        app_->add_files({"/in/" + long_name, "/in/short.mp4"});
+        const std::vector<JobView> view = app_->queue.take_view();
+        const QString report =
+            "ffmpeg version 5.1\n  configuration: " + QString("-x ").repeated(500) + "\n" +
+            QString("A very long reason without a break ").repeated(20);
+        app_->queue.with_job(std::const_pointer_cast<ConversionFile>(view[0].job),
+                             [&](ConversionFile& f) {
+                                 f.status = "error";
+                                 f.error_message = report;
+                                 f.error_reason = report.section('\n', -1);
+                             });
+        app_->update_file_list();
+        QTest::qWait(50);
+        QVERIFY(!app_->file_scroll_frame->horizontalScrollBar()->isVisible());
+        for (QFrame* row : rows_of(*app_)) {
+            for (const char* name : {"remove_btn", "progress_bar", "progress_label"})
+                QVERIFY2(in_viewport(row->findChild<QWidget*>(name), app_->file_scroll_frame),
+                         name);
+        }
+        // The whole name is the label's text and tooltip; the button says what it removes.
+        auto* name = rows_of(*app_)[0]->findChild<QLabel*>("name_label");
+        QCOMPARE(name->text(), long_name);
+        QCOMPARE(name->toolTip(), long_name);
+        auto* remove = rows_of(*app_)[0]->findChild<QPushButton*>("remove_btn");
+        QCOMPARE(remove->text(), QString("🗑️"));
+        QCOMPARE(remove->accessibleName(), "Remove " + long_name + " from the queue");
+        QCOMPARE(remove->toolTip(), remove->accessibleName());
+        // The row shows the reason; Details shows the whole report.
+        QCOMPARE(shown(*app_)[0].error, "Error: " + report.section('\n', -1));
+        QTest::mouseClick(rows_of(*app_)[0]->findChild<QPushButton*>("details_btn"),
+                          Qt::LeftButton);
+        QCOMPARE(dialogs_.texts, QStringList{"Error Details: " + long_name + "|" + report});
+    }
+
+    void real_ffmpeg_failures_show_their_reason_data() {
+        QTest::addColumn<QStringList>("make");  // FFmpeg arguments that make the input
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no stream for the format")
+            << QStringList{"-f", "lavfi", "-i", "testsrc=size=96x64:rate=10:duration=1",
+                           "silent.mp4"}
+            << "mp3"
+            << "Output file #0 does not contain any stream";
+        QTest::newRow("odd frame size for libx264")
+            << QStringList{"-f",     "lavfi", "-i",       "testsrc=size=96x63:rate=10:duration=1",
+                           "-c:v",   "ffv1",  "-pix_fmt", "yuv420p",
+                           "odd.mkv"}
+            << "mp4"
+            << "height not divisible by 2 (96x63)";
+        // Its header gives a duration, its pictures are zeroed out below.
+        QTest::newRow("unreadable but with a duration")
+            << QStringList{"-f",        "lavfi",
+                           "-i",        "testsrc=size=96x64:rate=10:duration=2",
+                           "-c:v",      "libx264",
+                           "-pix_fmt",  "yuv420p",
+                           "zeroed.mp4"}
+            << "mkv"
+            << "Invalid data found when processing input";
+    }
+    void real_ffmpeg_failures_show_their_reason() {
+        QFETCH(QStringList, make);
+        QFETCH(QString, format);
+        QFETCH(QString, reason);
+        QTemporaryDir media;
+        make.last() = QDir(media.path()).filePath(make.last());
+        const QString input = make_input(make);
+        QVERIFY(!input.isEmpty());
+        if (input.endsWith("zeroed.mp4")) {
+            QByteArray bytes = read_file(input);
+            const qsizetype data = bytes.indexOf("mdat") + 8;
+            QVERIFY(data > 8);
+            for (qsizetype i = data; i < bytes.size() - 4 && i < data + bytes.size() / 2; ++i)
+                bytes[i] = 0;
+            write_file(input, bytes);
+        }
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->format_menu->setCurrentText(format);
+        app_->add_files({input});
+        app_->start_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);
+        const RowText row = shown(*app_)[0];
+        QCOMPARE(row.status, QString("Status: error"));
+        QVERIFY2(row.error.contains(reason), qPrintable(row.error));
+        QVERIFY2(row.error.count('\n') < 3, qPrintable(row.error));  // a glance, not a report
+        QVERIFY(!row.error.contains("ffmpeg version"));
+        QTest::mouseClick(rows_of(*app_)[0]->findChild<QPushButton*>("details_btn"),
+                          Qt::LeftButton);
+        QCOMPARE(dialogs_.texts.size(), 1);
+        QVERIFY(dialogs_.texts[0].contains("ffmpeg version"));
+        QVERIFY(dialogs_.texts[0].contains(reason));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());  // nothing left behind
+        QFile::remove(app_->ffmpeg_path);
     }
 
     void remove_button_takes_its_job_away() {

@@ -59,4 +59,16 @@ inline QList<RowText> shown_rows(QWidget* list) {
     return out;
 }
 
+// The tooltips and accessible names of every row: "name tip|status tip|remove button's name".
+inline QStringList shown_tips(QWidget* list) {
+    QStringList out;
+    for (QFrame* row : row_frames(list)) {
+        auto* remove = row->findChild<QWidget*>("remove_btn");
+        out << row->findChild<QLabel*>("name_label")->toolTip() + "|" +
+                   row->findChild<QLabel*>("status_label")->toolTip() + "|" +
+                   remove->accessibleName();
+    }
+    return out;
+}
+
 }  // namespace orx::test

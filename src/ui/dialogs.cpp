@@ -1,8 +1,13 @@
 #include "dialogs.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace orx {
 
@@ -33,6 +38,26 @@ void DesktopDialogs::message(QWidget* parent, MessageKind kind, const QString& t
 void DesktopDialogs::open_url(const QUrl& url) {
     // Failure to open is not reported: the user can type the address.
     QDesktopServices::openUrl(url);
+}
+
+void DesktopDialogs::show_text(QWidget* parent, const QString& title, const QString& text) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.resize(720, 420);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* box = new QPlainTextEdit(text, &dialog);
+    box->setObjectName(QStringLiteral("details_text"));
+    box->setReadOnly(true);
+    // FFmpeg's report lines up in columns, and some of its lines are very long.
+    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    column->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    // Scrolled to the end, where FFmpeg says why it stopped.
+    box->moveCursor(QTextCursor::End);
+    dialog.exec();
 }
 
 }  // namespace orx

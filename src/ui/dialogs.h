@@ -23,6 +23,8 @@ class Dialogs {
     virtual void message(QWidget* parent, MessageKind kind, const QString& title,
                          const QString& text) = 0;
     virtual void open_url(const QUrl& url) = 0;
+    // A long text in a bounded, scrolling box the user can select and copy from.
+    virtual void show_text(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 // The real, modal dialogs of the desktop.
@@ -33,6 +35,7 @@ class DesktopDialogs : public Dialogs {
     void message(QWidget* parent, MessageKind kind, const QString& title,
                  const QString& text) override;
     void open_url(const QUrl& url) override;
+    void show_text(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 // Answers every dialog as if the user cancelled it and shows nothing: for driving the window
@@ -43,6 +46,7 @@ class SilentDialogs : public Dialogs {
     QString choose_folder(QWidget*, const QString&) override { return {}; }
     void message(QWidget*, MessageKind, const QString&, const QString&) override {}
     void open_url(const QUrl&) override {}
+    void show_text(QWidget*, const QString&, const QString&) override {}
 };
 
 }  // namespace orx

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -174,8 +175,15 @@ void MediaConverterApp::setup_ui() {
     file_scroll_frame = new QScrollArea;
     file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
     file_scroll_frame->setMinimumHeight(200);
-    view_ = std::make_unique<QueueView>(file_scroll_frame,
-                                        [this](const QString& id) { remove_file(id); });
+    view_ = std::make_unique<QueueView>(
+        file_scroll_frame, [this](const QString& id) { remove_file(id); },
+        [this](const QString& name, const QString& text) {
+            dialogs_.show_text(root.get(), QStringLiteral("Error Details: ") + name, text);
+        });
+    // Wide enough for every row's controls; the window's minimum size follows from it.
+    file_scroll_frame->setMinimumWidth(QueueView::minimum_row_width(*file_scroll_frame) +
+                                       file_scroll_frame->verticalScrollBar()->sizeHint().width() +
+                                       2 * file_scroll_frame->frameWidth());
     auto* list_row = new QHBoxLayout;
     list_row->setContentsMargins(5, 0, 5, 0);
     list_row->addWidget(file_scroll_frame);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,13 +17,50 @@ constexpr int kBarScale = 1000;
 constexpr int kChunkRows = 50;
 constexpr size_t kNew = size_t(-1);
 
+// A label that never asks for more width than its row has: each of its lines that does not fit
+// is elided in the middle, so that a file name keeps its start and its extension, and a reason
+// its start and its end. text() stays the whole text. Its size hint is worked out from line
+// count alone, which also keeps building thousands of rows cheap.
+class ElidedLabel : public QLabel {
+  public:
+    ElidedLabel(const char* object_name, const QString& text, QWidget* parent) : QLabel(parent) {
+        setObjectName(QLatin1String(object_name));
+        // File names and FFmpeg's text are shown as they are, never read as markup.
+        setTextFormat(Qt::PlainText);
+        setText(text);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        return {metrics.averageCharWidth() * 12, line_count() * metrics.lineSpacing()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QFontMetrics metrics = fontMetrics();
+        const QRect area = contentsRect();
+        int top = area.top();
+        for (const QStringView line : QStringView(text()).split(u'\n')) {
+            const QString shown =
+                metrics.elidedText(line.toString(), Qt::ElideMiddle, area.width());
+            painter.drawText(QRect(area.left(), top, area.width(), metrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, shown);
+            top += metrics.lineSpacing();
+        }
+    }
+
+  private:
+    int line_count() const { return int(text().count(u'\n')) + 1; }
+};
+
 QLabel* make_label(const char* object_name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(object_name));
-    // File names and FFmpeg's text are shown as they are, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
+    return new ElidedLabel(object_name, text, parent);
+}
+
+QString remove_text(const QString& name) {
+    return QStringLiteral("Remove %1 from the queue").arg(name);
 }
 
 // The remove button has a fixed size, so its size hint is that size: asking the style would shape
@@ -50,12 +88,18 @@ int bar_value(double progress) {
     return static_cast<int>(progress * kBarScale / 100.0);
 }
 
-QString status_text(const QString& status) {
-    return QStringLiteral("Status: ") + status;
+// "Status: " and the status; a completed job whose output had to take another name says which.
+QString status_text(const QString& status, const QString& saved_as) {
+    QString text = QStringLiteral("Status: ") + status;
+    if (status == kStatusCompleted && !saved_as.isEmpty())
+        text += QStringLiteral(" (saved as %1)").arg(file_name_of(saved_as));
+    return text;
 }
 
+// The reason the job failed, not FFmpeg's whole report: that is behind the Details button.
 QString error_text(const JobView& job) {
-    return QStringLiteral("Error: ") + job.error_message;
+    return QStringLiteral("Error: ") +
+           (job.error_reason.isEmpty() ? job.error_message : job.error_reason);
 }
 }  // namespace
 
@@ -65,7 +109,9 @@ struct QueueView::Row {
     QString id;
     QString name;
     QString status;
-    QString error;  // shown only while the status is "error"
+    QString saved_as;
+    QString error;          // shown only while the status is "error"
+    QString error_message;  // the whole text, for the Details button
     QString percent;
     int bar = 0;
 
@@ -73,16 +119,27 @@ struct QueueView::Row {
     QVBoxLayout* left = nullptr;
     QLabel* name_label = nullptr;
     QLabel* status_label = nullptr;
+    QWidget* error_box = nullptr;  // the error label and its Details button
     QLabel* error_label = nullptr;
     QProgressBar* progress_bar = nullptr;
     QLabel* progress_label = nullptr;
     QPushButton* remove_btn = nullptr;
 };
 
-QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove)
-    : area_(area), on_remove_(std::move(on_remove)) {
+QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove, DetailsHandler on_details)
+    : area_(area), on_remove_(std::move(on_remove)), on_details_(std::move(on_details)) {
     area_->setWidgetResizable(true);
+    // Rows fit the width instead: long texts are elided, so the controls stay in view.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     replace_list();
+}
+
+int QueueView::minimum_row_width(const QWidget& context) {
+    const QFontMetrics metrics = context.fontMetrics();
+    // List and row margins, a name of some twenty letters, the gaps, the remove button, the bar,
+    // and the percentage.
+    return 5 + 10 + metrics.averageCharWidth() * 20 + 20 + 30 + 20 + 150 + 5 +
+           metrics.horizontalAdvance(QStringLiteral("100%")) + 2 + 10 + 5;
 }
 
 QueueView::~QueueView() = default;
@@ -118,6 +175,7 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     row->id = job.id;
     row->name = job.name;
     row->status = job.status;
+    row->saved_as = job.saved_as;
     row->percent = percent_text(job.progress);
     row->bar = bar_value(job.progress);
 
@@ -131,13 +189,18 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     row->left->setObjectName(QStringLiteral("left_frame"));
     row->left->setSpacing(2);
     row->name_label = make_label("name_label", row->name, row->frame);
-    row->status_label = make_label("status_label", status_text(row->status), row->frame);
+    row->name_label->setToolTip(row->name);
+    row->status_label =
+        make_label("status_label", status_text(row->status, row->saved_as), row->frame);
+    row->status_label->setToolTip(row->saved_as);
     row->left->addWidget(row->name_label);
     row->left->addWidget(row->status_label);
     line->addLayout(row->left, 1);
     set_error(*row, job);
 
     row->remove_btn = new RemoveButton(row->frame);
+    row->remove_btn->setToolTip(remove_text(row->name));
+    row->remove_btn->setAccessibleName(remove_text(row->name));
     // The connection goes with the frame, which is deleted before its Row; the id is read at
     // the click, so a kept row always removes the job it shows now.
     Row* self = row.get();
@@ -168,15 +231,33 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
 void QueueView::set_error(Row& row, const JobView& job) {
     const bool wanted = job.status == kStatusError;
     if (!wanted) {
-        delete row.error_label;
+        delete row.error_box;
+        row.error_box = nullptr;
         row.error_label = nullptr;
         row.error.clear();
+        row.error_message.clear();
         return;
     }
     const QString text = error_text(job);
-    if (!row.error_label) {
-        row.error_label = make_label("error_label", text, row.frame);
-        row.left->addWidget(row.error_label);
+    row.error_message = job.error_message;
+    if (!row.error_box) {
+        row.error_box = new QWidget(row.frame);
+        row.error_box->setObjectName(QStringLiteral("error_box"));
+        auto* line = new QHBoxLayout(row.error_box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        row.error_label = make_label("error_label", text, row.error_box);
+        auto* details = new QPushButton(QStringLiteral("Details"), row.error_box);
+        details->setObjectName(QStringLiteral("details_btn"));
+        details->setCursor(Qt::PointingHandCursor);
+        details->setToolTip(QStringLiteral("Show FFmpeg's whole report"));
+        Row* self = &row;
+        QObject::connect(details, &QPushButton::clicked, row.error_box, [this, self] {
+            if (on_details_) on_details_(self->name, self->error_message);
+        });
+        line->addWidget(row.error_label, 1);
+        line->addWidget(details, 0, Qt::AlignTop);
+        row.left->addWidget(row.error_box);
     } else if (row.error != text) {
         row.error_label->setText(text);
     }
@@ -188,12 +269,17 @@ void QueueView::update_row(Row& row, const JobView& job) {
     if (row.name != job.name) {
         row.name = job.name;
         row.name_label->setText(row.name);
+        row.name_label->setToolTip(row.name);
+        row.remove_btn->setToolTip(remove_text(row.name));
+        row.remove_btn->setAccessibleName(remove_text(row.name));
     }
-    if (row.status != job.status) {
+    if (row.status != job.status || row.saved_as != job.saved_as) {
         row.status = job.status;
-        row.status_label->setText(status_text(row.status));
+        row.saved_as = job.saved_as;
+        row.status_label->setText(status_text(row.status, row.saved_as));
+        row.status_label->setToolTip(row.saved_as);
     }
-    if (row.error_label || job.status == kStatusError) set_error(row, job);
+    if (row.error_box || job.status == kStatusError) set_error(row, job);
     const int bar = bar_value(job.progress);
     if (row.bar != bar) {
         row.bar = bar;

@@ -21,13 +21,18 @@ namespace orx {
 class QueueView {
   public:
     using RemoveHandler = std::function<void(const QString& id)>;
-    QueueView(QScrollArea* area, RemoveHandler on_remove);
+    // Asked to show a failed job's whole error text.
+    using DetailsHandler = std::function<void(const QString& name, const QString& text)>;
+    QueueView(QScrollArea* area, RemoveHandler on_remove, DetailsHandler on_details = {});
     ~QueueView();
 
     // Shows exactly the jobs of `view`, in its order. Rows of jobs that are still there are
     // kept and changed only where their content changed; rows are built only for new jobs and
     // destroyed only for jobs that left, so a progress report costs one row, not the whole list.
     void show(const std::vector<JobView>& view);
+
+    // The narrowest list a row fits in with its remove button, bar and percentage in view.
+    static int minimum_row_width(const QWidget& context);
 
   private:
     struct Row;
@@ -41,6 +46,7 @@ class QueueView {
     QWidget* list_;
     QVBoxLayout* layout_;
     RemoveHandler on_remove_;
+    DetailsHandler on_details_;
     std::vector<std::unique_ptr<Row>> rows_;
 };
 

@@ -50,6 +50,11 @@ QComboBox#format_menu QAbstractItemView {
 #name_label { color: #000000; }
 #status_label { color: #4b5563; font-size: 11px; }
 #error_label { color: red; font-size: 10px; }
+#details_btn {
+    background: transparent; color: #1f6aa5; border: none; padding: 0px;
+    font-size: 10px; text-decoration: underline;
+}
+#details_btn:hover { color: #0f4c81; }
 #progress_label { color: #000000; }
 )";
 
