@@ -249,7 +249,7 @@ class TestRun : public QObject {
             "Conversion failed!\n";
         QTest::newRow("FFmpeg's reason")
             << x264 << 1 << made << "error" << 0.0 << QString::fromUtf8(x264).trimmed()
-            << "[libx264 @ 0x55] height not divisible by 2 "
+            << "[libx264] height not divisible by 2 "
                "(320x241)\nError initializing output stream 0:0 -- "
                "Error while opening encoder";
     }

@@ -384,6 +384,23 @@ class TestWindow : public QObject {
         QFile::remove(app_->ffmpeg_path);
     }
 
+    void files_from_the_command_line_join_once_the_loop_runs() {
+        app_->add_files_when_shown({});
+        app_->add_files_when_shown({"relative/clip.MKV", "/in/notes.txt", "/in/b.wav"});
+        QCOMPARE(app_->queue.size(), 0);
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (const RowText& row : shown(*app_)) names << row.name;
+        QCOMPARE(names, QStringList({"clip.MKV", "b.wav"}));
+        QCOMPARE(app_->queue.take_view()[0].job->path,
+                 QDir::current().filePath("relative/clip.MKV"));
+        QVERIFY(dialogs_.messages.isEmpty());
+        app_->add_files_when_shown({"/in/notes.txt"});
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs_.messages, QStringList{"error|Invalid Files|Select valid media files."});
+        QCOMPARE(app_->queue.size(), 2);
+    }
+
     void remove_button_takes_its_job_away() {
         app_->add_files({"/a/1.mp4", "/a/2.mp4", "/a/3.mp4"});
         QTest::mouseClick(rows_of(*app_)[1]->findChild<QPushButton*>("remove_btn"), Qt::LeftButton);

@@ -64,8 +64,11 @@ QStringList reason_lines(const QString& text, int max) {
     QStringList found;
     const QStringList lines = lines_of(text);
     for (auto it = lines.crbegin(); it != lines.crend() && found.size() < max; ++it) {
-        const QString line = it->trimmed();
-        if (is_report_line(*it) || !says_something_failed(line)) continue;
+        if (is_report_line(*it) || !says_something_failed(*it)) continue;
+        // "[libx264 @ 0x55d0c8a0]" says which part of FFmpeg spoke; the address tells a user
+        // nothing.
+        static const QRegularExpression address(QStringLiteral(R"(^\[([\w:.-]+) @ 0x[0-9a-f]+\])"));
+        const QString line = it->trimmed().replace(address, QStringLiteral("[\\1]"));
         if (!found.isEmpty() && found.front() == line) continue;
         found.prepend(line);
     }

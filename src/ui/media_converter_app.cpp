@@ -225,6 +225,13 @@ void MediaConverterApp::add_files(const QStringList& file_paths) {
     update_file_list();
 }
 
+void MediaConverterApp::add_files_when_shown(const QStringList& file_paths) {
+    if (file_paths.isEmpty()) return;
+    QStringList absolute;
+    for (const QString& path : file_paths) absolute << QFileInfo(path).absoluteFilePath();
+    post_to_ui([this, absolute] { add_files(absolute); });
+}
+
 void MediaConverterApp::remove_file(const QString& file_id) {
     queue.remove_by_id(file_id);
     update_file_list();

@@ -47,6 +47,9 @@ class MediaConverterApp : public QObject {
 
     void browse_files();
     void add_files(const QStringList& file_paths);
+    // add_files of `file_paths`, made absolute, as soon as the event loop runs; nothing when
+    // there are none.
+    void add_files_when_shown(const QStringList& file_paths);
     void remove_file(const QString& file_id);
     void clear_all_files();
     void update_file_list();
