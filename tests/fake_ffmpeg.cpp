@@ -5,7 +5,8 @@
 //                             child end by signal N (abort() where there are no signals)
 //   convert.output            when present, the last argument is created as the output file,
 //                             holding this file's bytes
-//   probe.hang / convert.hang when present, the child then sleeps until it is killed
+//   probe.hang / convert.hang while present, the child sleeps (until it is killed, or the file
+//                             is removed)
 // Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
 #include <chrono>
 #include <csignal>
@@ -41,8 +42,9 @@ void write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 
-[[noreturn]] void hang() {
-    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+// Sleeps while the hang file is there: until it is removed, or the child is killed.
+void hang_while(const std::string& name) {
+    while (has(name)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ int main(int argc, char* argv[]) {
     std::fflush(stderr);
     if (convert && has("convert.output"))
         std::ofstream(argv[argc - 1], std::ios::binary) << read("convert.output");
-    if (has(mode + ".hang")) hang();
+    hang_while(mode + ".hang");
     if (!convert) return 1;
     const std::string code = read("convert.exit");
     const int exit_code = code.empty() ? 0 : std::atoi(code.c_str());

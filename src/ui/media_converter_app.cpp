@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -10,14 +11,17 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
 
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
+#include "media_walk.h"
 #include "queue_view.h"
 
 namespace orx {
@@ -94,6 +98,7 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
 }
 
 MediaConverterApp::~MediaConverterApp() {
+    stop_walks();
     stop_worker();
 }
 
@@ -194,6 +199,93 @@ void MediaConverterApp::setup_ui() {
     connect(visit_button, &QPushButton::clicked, this, &MediaConverterApp::visit_orrendel);
     column->addWidget(visit_button, 0, Qt::AlignHCenter);
     column->addSpacing(10);
+
+    // Files and folders dropped anywhere on the window join the queue.
+    root->setAcceptDrops(true);
+    root->installEventFilter(this);
+}
+
+namespace {
+// The local files a drag carries; empty when it carries anything else (text, a web address).
+QStringList dropped_files(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    QStringList paths;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+}  // namespace
+
+bool MediaConverterApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != root.get()) return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (dropped_files(drag->mimeData()).isEmpty()) {
+                drag->ignore();  // the pointer shows that this cannot be dropped here
+                show_drop_target(false);
+            } else {
+                drag->acceptProposedAction();
+                show_drop_target(true);
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            show_drop_target(false);
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            show_drop_target(false);
+            const QStringList paths = dropped_files(drop->mimeData());
+            if (paths.isEmpty()) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            // Not from inside the drop: a message box must not hold the dragging program.
+            post_to_ui([this, paths] { drop_paths(paths); });
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void MediaConverterApp::show_drop_target(bool on) {
+    if (file_scroll_frame->property("drop_target").toBool() == on) return;
+    file_scroll_frame->setProperty("drop_target", on);
+    // The app-wide style sheet draws the highlight from the property; it is read at polish.
+    file_scroll_frame->style()->unpolish(file_scroll_frame);
+    file_scroll_frame->style()->polish(file_scroll_frame);
+    file_scroll_frame->update();
+}
+
+void MediaConverterApp::drop_paths(const QStringList& paths) {
+    if (!any_folder(paths)) {
+        add_files(paths);
+        return;
+    }
+    std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
+    std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
+        const QStringList files = expand_dropped_paths(paths, stop);
+        if (!stop.stop_requested()) post_to_ui([this, files] { add_files(files); });
+    }));
+    walk->start();
+    walks_.push_back(std::move(walk));
+}
+
+bool MediaConverterApp::is_walking() const {
+    return std::any_of(walks_.begin(), walks_.end(),
+                       [](const std::unique_ptr<QThread>& walk) { return !walk->isFinished(); });
+}
+
+void MediaConverterApp::stop_walks() {
+    walk_stop_.request_stop();
+    for (const auto& walk : walks_) walk->wait();
+    walks_.clear();
 }
 
 int MediaConverterApp::run() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 #include "conversion_queue.h"
 #include "dialogs.h"
@@ -61,6 +62,13 @@ class MediaConverterApp : public QObject {
     // calls run in posting order.
     void post_to_ui(std::function<void()> call);
 
+    // Files and folders dropped on the window: add_files of the files, and of the accepted files
+    // inside the folders. A drop with folders is walked on a thread of its own, so that a large
+    // tree does not freeze the window; its files join the queue when the walk is done.
+    void drop_paths(const QStringList& paths);
+    // Whether a drop walk is still going on.
+    bool is_walking() const;
+
     double get_file_duration(const QString& file_path) const;
     QStringList ffmpeg_command(const QString& infile, const QString& outfile,
                                const QString& fmt) const;
@@ -84,8 +92,13 @@ class MediaConverterApp : public QObject {
     QLabel* queue_label = nullptr;
     QScrollArea* file_scroll_frame = nullptr;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void setup_ui();
+    void show_drop_target(bool on);
+    void stop_walks();
     void end_of_run();
     void stop_worker();
     // Joins a run's thread that has ended or is about to.
@@ -95,6 +108,8 @@ class MediaConverterApp : public QObject {
     std::unique_ptr<QueueView> view_;
     QThread* worker_ = nullptr;
     std::stop_source stop_;
+    std::vector<std::unique_ptr<QThread>> walks_;
+    std::stop_source walk_stop_;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.

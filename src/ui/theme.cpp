@@ -41,6 +41,7 @@ QComboBox#format_menu QAbstractItemView {
 #clear_button { background: gray; border: none; border-radius: 6px; padding: 6px 16px; }
 #queue_label { color: #000000; font-size: 16px; }
 #file_scroll_frame { background: white; border: none; border-radius: 10px; }
+#file_scroll_frame[drop_target="true"] { background: #eef6fc; border: 2px dashed #1f6aa5; }
 #file_list { background: transparent; }
 #visit_button {
     background: black; color: white; border: none; border-radius: 8px; padding: 6px 16px;

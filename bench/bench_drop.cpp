@@ -1,0 +1,89 @@
+// Prints what dropping folders costs: a folder of 5,000 media files (from the drop until every row
+// is built and painted), and a tree of 100,000 entries with few media files among them (how long
+// the walk takes and how late the UI thread answers a 10 ms timer meanwhile).
+// Run with QT_QPA_PLATFORM=offscreen (or under a display).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "media_converter_app.h"
+#include "theme.h"
+
+namespace {
+
+void touch(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+}
+
+double ms_since(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Drops `folder` and waits for its files to be in the queue and shown; returns the UI timer's
+// lateness samples in `late`.
+double drop_and_wait(orx::MediaConverterApp& app, const QString& folder, qsizetype expect,
+                     std::vector<double>& late) {
+    QElapsedTimer timer, tick;
+    QTimer probe;
+    probe.setInterval(10);
+    tick.start();
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        late.push_back(std::max(0.0, ms_since(tick) - 10.0));
+        tick.restart();
+    });
+    probe.start();
+    timer.start();
+    app.drop_paths({folder});
+    while (app.queue.size() < expect) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    const double ms = ms_since(timer);
+    probe.stop();
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    orx::apply_app_theme(application);
+    QTemporaryDir base, media;
+
+    const QString flat = media.filePath("flat");
+    QDir().mkpath(flat);
+    for (int i = 0; i < 5000; ++i) touch(QStringLiteral("%1/clip %2.mkv").arg(flat).arg(i));
+
+    // 1,000 folders of 100 entries: 99 other files and 1 media file each.
+    const QString tree = media.filePath("tree");
+    for (int d = 0; d < 1000; ++d) {
+        const QString dir = QStringLiteral("%1/d%2/e%3").arg(tree).arg(d / 100).arg(d);
+        QDir().mkpath(dir);
+        for (int f = 0; f < 99; ++f) touch(QStringLiteral("%1/note%2.txt").arg(dir).arg(f));
+        touch(dir + "/video.mp4");
+    }
+
+    std::printf("%-28s %10s %10s %12s %12s\n", "drop", "files", "total ms", "p99 late ms",
+                "worst late");
+    for (const auto& [name, folder, expect] : {std::tuple{"5,000 media files", flat, 5000},
+                                               {"100,000 entries, 1,000 media", tree, 1000}}) {
+        orx::SilentDialogs dialogs;
+        orx::MediaConverterApp app(dialogs, base.path());
+        app.root->show();
+        QCoreApplication::processEvents();
+        std::vector<double> late;
+        const double ms = drop_and_wait(app, folder, expect, late);
+        std::sort(late.begin(), late.end());
+        const double p99 = late.empty() ? 0.0 : late[late.size() * 99 / 100];
+        const double worst = late.empty() ? 0.0 : late.back();
+        std::printf("%-28s %10d %10.1f %12.1f %12.1f\n", name, expect, ms, p99, worst);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Cross-builds, once, what the Windows program needs and Debian does not ship for Windows:
+# x264, LAME and a static ffmpeg.exe (with ffprobe.exe for the tests), and Qt's base modules as
+# DLLs. Everything lands in the cache folder ($ORX_WIN_CACHE, default ~/.cache/orx-windows);
+# each finished step leaves a stamp there, so a later run skips it and a broken one resumes.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+cache=${ORX_WIN_CACHE:-$HOME/.cache/orx-windows}
+jobs=${ORX_JOBS:-$(nproc)}
+host=x86_64-w64-mingw32
+prefix=$cache/prefix  # static x264, LAME and FFmpeg
+qt=$cache/qt          # Qt for Windows
+mkdir -p "$cache/src" "$cache/build" "$cache/stamps"
+
+done_step() { [ -e "$cache/stamps/$1" ]; }
+mark() { touch "$cache/stamps/$1"; }
+say() { echo "== $(date +%H:%M:%S) $*"; }
+
+# The sources, patched as Debian ships them.
+fetch() {  # fetch PACKAGE: unpacks the source package into src/PACKAGE-*
+    local pkg=$1
+    done_step "src-$pkg" && return
+    say "fetching the source of $pkg"
+    (cd "$cache/src" && rm -rf "$pkg"-* "$pkg"_* && apt-get source -qq "$pkg" >/dev/null)
+    mark "src-$pkg"
+}
+srcdir() { find "$cache/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
+
+for pkg in x264 lame ffmpeg qt6-base; do fetch "$pkg"; done
+
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=
+
+if ! done_step x264; then
+    say "building x264"
+    b=$cache/build/x264 && rm -rf "$b" && cp -r "$(srcdir x264)" "$b"
+    (cd "$b" && ./configure --host=$host --cross-prefix=$host- --prefix="$prefix" \
+        --enable-static --disable-cli --disable-opencl >/dev/null &&
+        make -j"$jobs" >/dev/null && make install >/dev/null)
+    mark x264
+fi
+
+if ! done_step lame; then
+    say "building LAME"
+    b=$cache/build/lame && rm -rf "$b" && cp -r "$(srcdir lame)" "$b"
+    (cd "$b" && ./configure --host=$host --prefix="$prefix" --enable-static --disable-shared \
+        --disable-frontend --disable-gtktest >/dev/null &&
+        make -j"$jobs" >/dev/null && make install >/dev/null)
+    mark lame
+fi
+
+if ! done_step ffmpeg; then
+    say "building FFmpeg"
+    b=$cache/build/ffmpeg && rm -rf "$b" && mkdir -p "$b"
+    (cd "$b" && "$(srcdir ffmpeg)/configure" --prefix="$prefix" --target-os=mingw32 \
+        --arch=x86_64 --cross-prefix=$host- --pkg-config=pkg-config \
+        --pkg-config-flags=--static --extra-cflags="-I$prefix/include" \
+        --extra-ldflags="-L$prefix/lib -static" --enable-static --disable-shared \
+        --enable-gpl --enable-libx264 --enable-libmp3lame --disable-autodetect \
+        --enable-w32threads --disable-ffplay --disable-doc --disable-debug --disable-network \
+        --disable-devices --disable-hwaccels >/dev/null &&
+        make -j"$jobs" >/dev/null && make install >/dev/null)
+    mark ffmpeg
+fi
+
+if ! done_step qt; then
+    say "building Qt"
+    b=$cache/build/qt && rm -rf "$b"
+    cmake -S "$(srcdir qt6-base)" -B "$b" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_INSTALL_PREFIX="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF -DINPUT_openssl=no >/dev/null
+    cmake --build "$b" --parallel "$jobs" >/dev/null
+    cmake --install "$b" >/dev/null
+    mark qt
+fi
+say "dependencies ready in $cache"
