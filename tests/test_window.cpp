@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -521,6 +522,33 @@ class TestWindow : public QObject {
         QVERIFY(!process_exists(pid));
         QVERIFY(!QFile::exists(output));
         QFile::remove(QDir(base_.path()).filePath(kFfmpegName));
+    }
+
+    void read_only_program_folder_sends_outputs_to_videos() {
+        QTemporaryDir home, program;
+        const QString folder = program.filePath("app");
+        QVERIFY(QDir().mkpath(folder));
+        // Read-only for everyone, root included where a read-only mount can be made.
+        bool mounted = false;
+#ifdef Q_OS_LINUX
+        mounted =
+            QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", folder}) == 0;
+#endif
+        auto unmount = qScopeGuard([&] {
+            if (mounted) QProcess::execute("umount", {folder});
+        });
+        if (!mounted) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isWritable()) QSKIP("cannot make a folder read-only here");
+        const QByteArray old_home = qgetenv("HOME");
+        auto restore = qScopeGuard([&] { qputenv("HOME", old_home); });
+        qputenv("HOME", home.path().toUtf8());
+        QCOMPARE(default_output_folder(folder), QDir::homePath());
+        QVERIFY(QDir(home.path()).mkpath("Videos"));
+        QCOMPARE(default_output_folder(folder), QDir(home.path()).filePath("Videos"));
+        MediaConverterApp app(dialogs_, folder);
+        QCOMPARE(app.queue.settings().output_folder, QDir(home.path()).filePath("Videos"));
+        // A folder the user may write to stays the default.
+        QCOMPARE(default_output_folder(home.path()), home.path());
     }
 
     void missing_icon_is_reported_and_the_window_shows() {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
@@ -71,6 +72,15 @@ QPushButton* make_button(const char* object_name, const QString& text) {
 
 }  // namespace
 
+QString default_output_folder(const QString& base_dir) {
+    // An installed program's folder belongs to the system, and conversions written there would
+    // all fail: then the user's Videos folder, or the home folder where there is none.
+    if (QFileInfo(base_dir).isWritable()) return base_dir;
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (!videos.isEmpty() && QFileInfo(videos).isDir()) return videos;
+    return QDir::homePath();
+}
+
 QString program_dir() {
     return QCoreApplication::applicationDirPath();
 }
@@ -92,7 +102,7 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
 
     ffmpeg_path = join(base_dir, kFfmpegName);
     audiowide_font_path = join(base_dir, QStringLiteral("Audiowide-Regular.ttf"));
-    queue.set_output_folder(base_dir);
+    queue.set_output_folder(default_output_folder(base_dir));
 
     setup_ui();
 }

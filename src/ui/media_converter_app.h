@@ -114,5 +114,8 @@ class MediaConverterApp : public QObject {
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
 QString program_dir();
+// Where outputs go until the user picks a folder: the program's folder when the user may write
+// there, else the user's Videos folder, else the home folder.
+QString default_output_folder(const QString& base_dir);
 
 }  // namespace orx

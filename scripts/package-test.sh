@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the Debian package and tries it as a user would, on this machine: lintian and the
+# desktop and AppStream validators, apt-get install, the installed program started from its desktop
+# entry's command with a file, as an ordinary user under Xvfb, Start pressed, the output looked
+# for in that user's Videos folder; then apt-get purge, and every file the package brought must be
+# gone. Needs root (or sudo) for apt-get; leaves screenshots in build-deb/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+scripts/package-deb.sh
+tools=(lintian desktop-file-utils appstream xvfb xauth xdotool imagemagick)
+missing=()
+for pkg in "${tools[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+deb=$(ls "$root"/orx-converter_*_amd64.deb)
+echo "== lintian"
+lintian --fail-on error "$deb"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work/pkg"
+echo "== validators"
+desktop-file-validate "$work"/pkg/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$work"/pkg/usr/share/metainfo/*.metainfo.xml
+
+echo "== install"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
+mapfile -t files < <(dpkg -L orx-converter | while read -r f; do [ -d "$f" ] || echo "$f"; done)
+
+# An ordinary user with a home of their own, a Videos folder and a clip to convert.
+user=nobody
+home=$work/home
+mkdir -p "$home/Videos" "$home/media"
+ffmpeg -v error -y -f lavfi -i sine=duration=2 -f lavfi -i testsrc=size=96x64:rate=10:duration=2 \
+    -pix_fmt yuv420p "$home/media/holiday clip.mkv"
+"${sudo[@]}" chown -R "$user" "$home"
+chmod 755 "$work"
+
+desktop=/usr/share/applications/com.orrendel.OrxConverter.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+command=${exec_line//%F/\"$home\/media\/holiday clip.mkv\"}
+echo "== start: $command"
+cat > "$work/session.sh" <<SESSION
+#!/bin/bash
+set -u
+$command &
+program=\$!
+wid=\$(xdotool search --sync --name "ORX - Orrendel Media Converter" | head -1)
+sleep 2
+import -window root "$home/queued.png"
+# Start Conversion, where the 900 x 550 window has it.
+xdotool mousemove --window "\$wid" 486 177 click 1
+for _ in \$(seq 100); do
+    [ -s "$home/Videos/holiday clip.mp4" ] && [ "\$(xdotool search --name 'Conversion Complete' | wc -l)" -gt 0 ] && break
+    sleep 0.2
+done
+import -window root "$home/converted.png"
+kill \$program
+SESSION
+chmod 755 "$work/session.sh"
+"${sudo[@]}" setpriv --reuid="$user" --regid=nogroup --clear-groups \
+    env HOME="$home" PATH=/usr/bin:/bin xvfb-run -a -s "-screen 0 1024x640x24" "$work/session.sh"
+cp "$home/queued.png" "$home/converted.png" build-deb/
+
+status=0
+streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 \
+    "$home/Videos/holiday clip.mp4" || true)
+if [ "$(echo $streams)" = "video audio" ]; then
+    echo "converted into the user's Videos folder: $home/Videos/holiday clip.mp4"
+else
+    echo "FAILED: no output in $home/Videos"
+    status=1
+fi
+
+echo "== purge"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq orx-converter >/dev/null
+for f in "${files[@]}"; do
+    if [ -e "$f" ] || [ -L "$f" ]; then
+        echo "FAILED: left behind: $f"
+        status=1
+    fi
+done
+[ -e /usr/lib/orx-converter ] && { echo "FAILED: /usr/lib/orx-converter left behind"; status=1; }
+[ $status -eq 0 ] && echo "package test passed"
+exit $status
