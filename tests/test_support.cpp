@@ -131,21 +131,30 @@ QString make_media(const QString& folder, const QString& name, bool video, doubl
     return out;
 }
 
+namespace {
+// ffprobe beside the FFmpeg the tests use, else the one on the PATH.
+QString ffprobe_path() {
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("ffprobe.exe");
+#else
+    const QString name = QStringLiteral("ffprobe");
+#endif
+    const QString beside = QFileInfo(kRealFfmpeg).dir().filePath(name);
+    return QFileInfo::exists(beside) ? beside : QStandardPaths::findExecutable("ffprobe");
+}
+}  // namespace
+
 QStringList stream_kinds(const QString& file) {
-    QString ffprobe = QFileInfo(kRealFfmpeg).dir().filePath("ffprobe");
-    if (!QFileInfo::exists(ffprobe)) ffprobe = QStandardPaths::findExecutable("ffprobe");
     QProcess probe;
-    probe.start(ffprobe,
+    probe.start(ffprobe_path(),
                 {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
     probe.waitForFinished(60000);
     return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 double media_duration(const QString& file) {
-    QString ffprobe = QFileInfo(kRealFfmpeg).dir().filePath("ffprobe");
-    if (!QFileInfo::exists(ffprobe)) ffprobe = QStandardPaths::findExecutable("ffprobe");
     QProcess probe;
-    probe.start(ffprobe,
+    probe.start(ffprobe_path(),
                 {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
     probe.waitForFinished(60000);
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();

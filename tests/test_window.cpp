@@ -503,6 +503,28 @@ class TestWindow : public QObject {
         QFile::remove(app_->ffmpeg_path);
     }
 
+    void a_path_with_spaces_and_accents_converts() {
+        QTemporaryDir media;
+        const QString folder = QDir(media.path()).filePath("Fête d'été");
+        QVERIFY(QDir().mkpath(folder));
+        const QString input = make_media(folder, "Grüße aus Köln – Teil 1.mkv", true, 1.0);
+        QVERIFY(!input.isEmpty());
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        QTest::mouseClick(app_->folder_button, Qt::LeftButton);
+        app_->format_menu->setCurrentText("mp3");
+        dialogs_.files_to_choose = {input};
+        QTest::mouseClick(app_->browse_button, Qt::LeftButton);
+        QTest::mouseClick(app_->start_button, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);
+        QCOMPARE(shown(*app_)[0].name, QString("Grüße aus Köln – Teil 1.mkv"));
+        QCOMPARE(shown(*app_)[0].status, QString("Status: completed"));
+        QCOMPARE(stream_kinds(QDir(out.path()).filePath("Grüße aus Köln – Teil 1.mp3")),
+                 QStringList{"audio"});
+        QFile::remove(app_->ffmpeg_path);
+    }
+
     void closing_during_a_run_leaves_no_process() {
         FakeFfmpeg fake;
         fake.set_probe("  Duration: 00:00:10.00,\n");

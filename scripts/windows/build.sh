@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The Windows program, cross-built on Debian: installs what is missing, builds (once, cached) Qt and
+# FFmpeg for Windows, builds the project with MinGW-w64, runs its tests under Wine, and lays out
+# dist/orx-converter-windows/ (the folder a Windows user unzips and runs) and its zip.
+#   ORX_WIN_CACHE  cache folder for the cross-built Qt and FFmpeg (~/.cache/orx-windows)
+#   ORX_WIN_TESTS  0 to skip the tests under Wine
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+cache=${ORX_WIN_CACHE:-$HOME/.cache/orx-windows}
+export ORX_WIN_CACHE=$cache
+qt=$cache/qt
+prefix=$cache/prefix
+host=x86_64-w64-mingw32
+build=$root/build-win
+dist=$root/dist/orx-converter-windows
+
+scripts/windows/setup.sh
+scripts/windows/build-deps.sh
+
+echo "== building the project"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DORX_FFMPEG_SOURCE="$prefix/bin/ffmpeg.exe" >/dev/null
+cmake --build "$build"
+cp -f "$prefix/bin/ffprobe.exe" "$build/bin/"
+
+# The MinGW runtime DLLs the programs link.
+gcc_dll_dir=$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")
+runtime_dirs=("$qt/bin" "$gcc_dll_dir" "/usr/$host/lib")
+
+# DLLs an executable needs, found from its imports and theirs, among the given folders.
+dll_closure() {
+    local -A seen=()
+    local queue=("$@") file dll dir
+    while [ ${#queue[@]} -gt 0 ]; do
+        file=${queue[0]}
+        queue=("${queue[@]:1}")
+        while read -r dll; do
+            [ -n "${seen[$dll]:-}" ] && continue
+            for dir in "${runtime_dirs[@]}"; do
+                if [ -f "$dir/$dll" ]; then
+                    seen[$dll]=1
+                    echo "$dir/$dll"
+                    queue+=("$dir/$dll")
+                    break
+                fi
+            done
+        done < <($host-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done
+}
+
+echo "== laying out $dist"
+rm -rf "$dist" "$dist.zip"
+mkdir -p "$dist/platforms" "$dist/imageformats"
+cp "$build/bin/converter.exe" "$build/bin/ffmpeg.exe" "$build/bin/orrendel_logo.ico" \
+    "$build/bin/Audiowide-Regular.ttf" "$dist/"
+cp "$qt/plugins/platforms/qwindows.dll" "$dist/platforms/"
+cp "$qt/plugins/imageformats/qico.dll" "$dist/imageformats/"  # the window icon is an .ico
+dll_closure "$dist/converter.exe" "$dist/platforms/qwindows.dll" \
+    "$dist/imageformats/qico.dll" | sort -u | while read -r dll; do cp "$dll" "$dist/"; done
+$host-strip "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll
+(cd "$(dirname "$dist")" && zip -qr "$(basename "$dist").zip" "$(basename "$dist")")
+echo "$(du -sh "$dist" | cut -f1) in $dist, $(du -h "$dist.zip" | cut -f1) zipped"
+
+if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
+    echo "== tests under Wine"
+    export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$cache/wine}
+    export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dll_dir");$(winepath -w "/usr/$host/lib")"
+    export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$(winepath -w "$qt/plugins")"
+    wineboot -i >/dev/null 2>&1 || true
+    (cd "$build" && ctest --output-on-failure)
+fi
