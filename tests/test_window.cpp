@@ -281,6 +281,7 @@ class TestWindow : public QObject {
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         const QSize minimum = root.minimumSize();
+        qInfo("minimum window size %dx%d", minimum.width(), minimum.height());
         QVERIFY(minimum.width() > 0 && minimum.width() <= 900 && minimum.height() <= 550);
         root.resize(minimum);
         QCOMPARE(root.size(), minimum);

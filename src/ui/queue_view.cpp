@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <unordered_map>
 
@@ -58,6 +59,78 @@ class ElidedLabel : public QLabel {
 QLabel* make_label(const char* object_name, const QString& text, QWidget* parent) {
     return new ElidedLabel(object_name, text, parent);
 }
+
+// Why a job failed: wrapped to the row's width, at word boundaries where it can and anywhere where
+// it must (a long path), so that a narrow window still shows the whole reason; a reason longer
+// than a few lines ends in an ellipsis, the rest being behind Details.
+class ReasonLabel : public QLabel {
+  public:
+    ReasonLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+        setObjectName(QStringLiteral("error_label"));
+        setTextFormat(Qt::PlainText);
+        setText(text);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return int(lines(width).size()) * fontMetrics().lineSpacing();
+    }
+    QSize sizeHint() const override {
+        const int width = fontMetrics().averageCharWidth() * 60;
+        return {fontMetrics().averageCharWidth() * 12, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().lineSpacing()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QFontMetrics metrics = fontMetrics();
+        const QRect area = contentsRect();
+        int top = area.top();
+        for (const QString& line : lines(area.width())) {
+            painter.drawText(QRect(area.left(), top, area.width(), metrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, line);
+            top += metrics.lineSpacing();
+        }
+    }
+
+  private:
+    static constexpr int kMaxLines = 6;
+
+    // The text as shown at `width`, line by line; worked out once per width and text.
+    const QStringList& lines(int width) const {
+        if (width == cached_width_ && text() == cached_text_) return cached_lines_;
+        cached_width_ = width;
+        cached_text_ = text();
+        cached_lines_.clear();
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QString rest;  // what does not fit in kMaxLines
+        for (const QString& paragraph : cached_text_.split(u'\n')) {
+            QTextLayout layout(paragraph, font());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(std::max(width, 1));
+                const QString piece = paragraph.mid(line.textStart(), line.textLength());
+                if (cached_lines_.size() < kMaxLines)
+                    cached_lines_ << piece;
+                else
+                    rest += piece;
+            }
+            layout.endLayout();
+        }
+        if (!rest.isEmpty()) {
+            cached_lines_.last() = fontMetrics().elidedText(cached_lines_.last() + rest,
+                                                            Qt::ElideRight, std::max(width, 1));
+        }
+        return cached_lines_;
+    }
+
+    mutable int cached_width_ = -1;
+    mutable QString cached_text_;
+    mutable QStringList cached_lines_;
+};
 
 QString remove_text(const QString& name) {
     return QStringLiteral("Remove %1 from the queue").arg(name);
@@ -136,9 +209,9 @@ QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove, DetailsHandler 
 
 int QueueView::minimum_row_width(const QWidget& context) {
     const QFontMetrics metrics = context.fontMetrics();
-    // List and row margins, a name of some twenty letters, the gaps, the remove button, the bar,
-    // and the percentage.
-    return 5 + 10 + metrics.averageCharWidth() * 20 + 20 + 30 + 20 + 150 + 5 +
+    // List and row margins, some forty letters of name or reason, the gaps, the remove button, the
+    // bar, and the percentage.
+    return 5 + 10 + metrics.averageCharWidth() * 40 + 20 + 30 + 20 + 150 + 5 +
            metrics.horizontalAdvance(QStringLiteral("100%")) + 2 + 10 + 5;
 }
 
@@ -246,7 +319,7 @@ void QueueView::set_error(Row& row, const JobView& job) {
         auto* line = new QHBoxLayout(row.error_box);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        row.error_label = make_label("error_label", text, row.error_box);
+        row.error_label = new ReasonLabel(text, row.error_box);
         auto* details = new QPushButton(QStringLiteral("Details"), row.error_box);
         details->setObjectName(QStringLiteral("details_btn"));
         details->setCursor(Qt::PointingHandCursor);
