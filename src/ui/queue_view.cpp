@@ -18,42 +18,54 @@ constexpr int kBarScale = 1000;
 constexpr int kChunkRows = 50;
 constexpr size_t kNew = size_t(-1);
 
-// A label that never asks for more width than its row has: each of its lines that does not fit
-// is elided in the middle, so that a file name keeps its start and its extension, and a reason
-// its start and its end. text() stays the whole text. Its size hint is worked out from line
-// count alone, which also keeps building thousands of rows cheap.
-class ElidedLabel : public QLabel {
+// A plain-text label that never asks for more width than its row has; what it paints at a width is
+// up to the kind of label. text() stays the whole text.
+class FittedLabel : public QLabel {
   public:
-    ElidedLabel(const char* object_name, const QString& text, QWidget* parent) : QLabel(parent) {
+    FittedLabel(const char* object_name, const QString& text, QWidget* parent) : QLabel(parent) {
         setObjectName(QLatin1String(object_name));
         // File names and FFmpeg's text are shown as they are, never read as markup.
         setTextFormat(Qt::PlainText);
         setText(text);
     }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics = fontMetrics();
-        return {metrics.averageCharWidth() * 12, line_count() * metrics.lineSpacing()};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
   protected:
+    virtual QStringList shown_lines(int width) const = 0;
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         const QFontMetrics metrics = fontMetrics();
         const QRect area = contentsRect();
         int top = area.top();
-        for (const QStringView line : QStringView(text()).split(u'\n')) {
-            const QString shown =
-                metrics.elidedText(line.toString(), Qt::ElideMiddle, area.width());
+        for (const QString& line : shown_lines(area.width())) {
             painter.drawText(QRect(area.left(), top, area.width(), metrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, shown);
+                             Qt::AlignLeft | Qt::AlignVCenter, line);
             top += metrics.lineSpacing();
         }
     }
+};
 
-  private:
-    int line_count() const { return int(text().count(u'\n')) + 1; }
+// Each line that does not fit is elided in the middle, so that a file name keeps its start and
+// its extension. Its size hint is worked out from line count alone, which also keeps building
+// thousands of rows cheap.
+class ElidedLabel : public FittedLabel {
+  public:
+    using FittedLabel::FittedLabel;
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        return {metrics.averageCharWidth() * 12,
+                (int(text().count(u'\n')) + 1) * metrics.lineSpacing()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+  protected:
+    QStringList shown_lines(int width) const override {
+        QStringList out;
+        for (const QString& line : text().split(u'\n'))
+            out << fontMetrics().elidedText(line, Qt::ElideMiddle, width);
+        return out;
+    }
 };
 
 QLabel* make_label(const char* object_name, const QString& text, QWidget* parent) {
@@ -63,13 +75,9 @@ QLabel* make_label(const char* object_name, const QString& text, QWidget* parent
 // Why a job failed: wrapped to the row's width, at word boundaries where it can and anywhere where
 // it must (a long path), so that a narrow window still shows the whole reason; a reason longer
 // than a few lines ends in an ellipsis, the rest being behind Details.
-class ReasonLabel : public QLabel {
+class ReasonLabel : public FittedLabel {
   public:
-    ReasonLabel(const QString& text, QWidget* parent) : QLabel(parent) {
-        setObjectName(QStringLiteral("error_label"));
-        setTextFormat(Qt::PlainText);
-        setText(text);
-    }
+    ReasonLabel(const QString& text, QWidget* parent) : FittedLabel("error_label", text, parent) {}
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         return int(lines(width).size()) * fontMetrics().lineSpacing();
@@ -81,18 +89,7 @@ class ReasonLabel : public QLabel {
     QSize minimumSizeHint() const override { return {0, fontMetrics().lineSpacing()}; }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        const QFontMetrics metrics = fontMetrics();
-        const QRect area = contentsRect();
-        int top = area.top();
-        for (const QString& line : lines(area.width())) {
-            painter.drawText(QRect(area.left(), top, area.width(), metrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, line);
-            top += metrics.lineSpacing();
-        }
-    }
+    QStringList shown_lines(int width) const override { return lines(width); }
 
   private:
     static constexpr int kMaxLines = 6;
