@@ -31,8 +31,11 @@ void print_diagnostic(const QString& line);
 
 // Converts every job of `queue` in queue order, following the queue as it stands: jobs appended
 // during the run join it, removed ones that were not reached are left out, none is visited twice.
+// A job is completed only for a whole output that stays; a failed or stopped job's unfinished
+// output is removed unless a file was at that path before. Within the run, an output name that an
+// earlier job wrote for a different input gives way to "name (2).ext" and so on.
 // When `stop` is requested, the running child is killed and reaped, its unfinished output is
-// removed, and the run returns without `end_of_run`.
+// removed as above, and the run returns without `end_of_run`.
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
                        std::stop_token stop);
 
