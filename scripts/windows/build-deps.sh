@@ -3,6 +3,7 @@
 # x264, LAME and a static ffmpeg.exe (with ffprobe.exe for the tests), and Qt's base modules as
 # DLLs. Everything lands in the cache folder ($ORX_WIN_CACHE, default ~/.cache/orx-windows);
 # each finished step leaves a stamp there, so a later run skips it and a broken one resumes.
+# FFmpeg keeps lavfi, the test sources the tests make their media with.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -59,7 +60,7 @@ if ! done_step ffmpeg; then
         --extra-ldflags="-L$prefix/lib -static" --enable-static --disable-shared \
         --enable-gpl --enable-libx264 --enable-libmp3lame --disable-autodetect \
         --enable-w32threads --disable-ffplay --disable-doc --disable-debug --disable-network \
-        --disable-devices --disable-hwaccels >/dev/null &&
+        --disable-devices --enable-indev=lavfi --disable-hwaccels >/dev/null &&
         make -j"$jobs" >/dev/null && make install >/dev/null)
     mark ffmpeg
 fi

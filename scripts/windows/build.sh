@@ -67,8 +67,30 @@ echo "$(du -sh "$dist" | cut -f1) in $dist, $(du -h "$dist.zip" | cut -f1) zippe
 if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     echo "== tests under Wine"
     export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$cache/wine}
-    export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dll_dir");$(winepath -w "/usr/$host/lib")"
-    export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$(winepath -w "$qt/plugins")"
+    wineserver -k 2>/dev/null || true
     wineboot -i >/dev/null 2>&1 || true
-    (cd "$build" && ctest --output-on-failure)
+    dlls="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dll_dir");$(winepath -w "/usr/$host/lib")"
+    plugins=$(winepath -w "$qt/plugins")
+    # Each test program's own report goes to a file: Wine does not pass QtTest's console
+    # output through a pipe. The platform is given on the command line for the same reason.
+    failed=()
+    for test in test_queue test_dialogue test_run test_window test_queue_view test_drop; do
+        report=$build/tests/$test.wine.txt
+        rm -f "$report"
+        start=$(date +%s)
+        (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
+            timeout 1200 wine "$build/bin/$test.exe" -platform offscreen \
+            -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) && rc=0 || rc=$?
+        summary=$(grep -E '^Totals' "$report" 2>/dev/null || echo "no report")
+        echo "$test: $summary (exit $rc, $(( $(date +%s) - start )) s)"
+        if [ $rc -ne 0 ]; then
+            grep -E -A4 '^FAIL' "$report" 2>/dev/null | head -60 || true
+            failed+=("$test")
+        fi
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "failed under Wine: ${failed[*]}"
+        exit 1
+    fi
+    echo "every test passed under Wine"
 fi

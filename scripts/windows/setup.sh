@@ -5,7 +5,7 @@ set -euo pipefail
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-packages=(g++-mingw-w64-x86-64-posix wine64 wine cmake ninja-build nasm pkg-config perl python3
+packages=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine cmake ninja-build nasm pkg-config perl python3
           dpkg-dev zip qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth)
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,10 +1,29 @@
 #include <QApplication>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "dialogs.h"
 #include "media_converter_app.h"
 #include "theme.h"
 
+namespace {
+#ifdef Q_OS_WIN
+// Under Wine, which has no colour emoji font, the native font engine's fallback for the emoji on
+// the buttons crashes; FreeType's does not. Real Windows keeps its native engine.
+void prefer_freetype_under_wine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+    if (wine && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+}
+#else
+void prefer_freetype_under_wine() {}
+#endif
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    prefer_freetype_under_wine();
     QApplication application(argc, argv);
     // The look is set before any widget exists, so every widget is polished once.
     orx::apply_app_theme(application);

@@ -51,8 +51,15 @@ QFont title_font(const QString& font_path) {
 QFont emoji_first_font(const QFont& base) {
     // Text fonts often carry a plain glyph for symbols such as U+25B6, which would win over the
     // colour emoji the text asks for; with the emoji font first, letters still come from `base`.
+    // The desktop's colour emoji font; where it is missing, the base font is left as it is.
+#ifdef Q_OS_WIN
+    const QString emoji = QStringLiteral("Segoe UI Emoji");
+#else
+    const QString emoji = QStringLiteral("Noto Color Emoji");
+#endif
+    if (!QFontDatabase::families().contains(emoji)) return base;
     QFont font = base;
-    QStringList families{QStringLiteral("Noto Color Emoji")};
+    QStringList families{emoji};
     families += base.families().isEmpty() ? QStringList{base.family()} : base.families();
     font.setFamilies(families);
     // The emoji font also owns the space, and its space is far wider than the text's; narrow
