@@ -19,7 +19,10 @@
 #include <thread>
 #include <vector>
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <process.h>
+#include <windows.h>
 #define getpid _getpid
 #else
 #include <unistd.h>
@@ -42,6 +45,20 @@ void write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 
+// A path for std::ofstream: on Windows a UTF-8 path must go through its wide form.
+#ifdef _WIN32
+std::wstring output_stream_path(const std::string& utf8) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), size);
+    return wide;
+}
+#else
+const std::string& output_stream_path(const std::string& path) {
+    return path;
+}
+#endif
+
 // Sleeps while the hang file is there: until it is removed, or the child is killed.
 void hang_while(const std::string& name) {
     while (has(name)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -49,17 +66,45 @@ void hang_while(const std::string& name) {
 
 }  // namespace
 
+// The arguments as UTF-8, as FFmpeg itself takes them: on Windows from the wide command line,
+// since argv holds them in the ANSI code page there.
+std::vector<std::string> utf8_arguments(int argc, char* argv[]) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(size > 0 ? size - 1 : 0, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+        out.push_back(arg);
+    }
+    LocalFree(wide);
+    return out;
+#else
+    return {argv, argv + argc};
+#endif
+}
+
 int main(int argc, char* argv[]) {
     const char* env = std::getenv("FAKE_FFMPEG_DIR");
     if (!env) return 2;
     dir = env;
+#ifdef _WIN32
+    // FFmpeg's line ends as they are, not translated to CRLF.
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    const std::vector<std::string> args = utf8_arguments(argc, argv);
+    argc = int(args.size());
 
     std::string record;
     bool convert = false;
     for (int i = 1; i < argc; ++i) {
-        record += argv[i];
+        record += args[i];
         record += '\0';
-        if (std::string(argv[i]) == "-y") convert = true;
+        if (args[i] == "-y") convert = true;
     }
     int n = 0;
     while (has("argv." + std::to_string(n))) ++n;
@@ -71,7 +116,7 @@ int main(int argc, char* argv[]) {
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::fflush(stderr);
     if (convert && has("convert.output"))
-        std::ofstream(argv[argc - 1], std::ios::binary) << read("convert.output");
+        std::ofstream(output_stream_path(args.back()), std::ios::binary) << read("convert.output");
     hang_while(mode + ".hang");
     if (!convert) return 1;
     const std::string code = read("convert.exit");

@@ -511,7 +511,13 @@ class TestRun : public QObject {
         run.queue.remove_by_id(empty->id);
         run.go(kRealFfmpeg);
         QCOMPARE(run.state(missing_folder).status, QString("error"));
-        QVERIFY(run.state(missing_folder).error_message.contains("Not a directory"));
+#ifdef Q_OS_WIN
+        const QString through_a_file = "No such file or directory";
+#else
+        const QString through_a_file = "Not a directory";
+#endif
+        QVERIFY2(run.state(missing_folder).error_message.contains(through_a_file),
+                 qPrintable(run.state(missing_folder).error_reason));
     }
 
     void inputs_are_never_overwritten_data() {
@@ -529,6 +535,9 @@ class TestRun : public QObject {
         const QString in = root.filePath("in");
         QVERIFY(QDir().mkpath(in));
         QVERIFY(QFile::link(in, root.filePath("link")));
+        // On Windows QFile::link makes a shortcut, which paths do not go through.
+        if (folder_spelling.contains("link") && !QFileInfo(root.filePath("link")).isDir())
+            QSKIP("no symbolic links to folders here");
         const QString b = make_media(in, "b.mp4", true, 1.0);
         const QString clip_mkv = make_media(in, "clip.mkv", true, 1.0);
         const QString clip_mp4 = make_media(in, "clip.mp4", true, 2.0);
@@ -684,25 +693,37 @@ class TestRun : public QObject {
         const QString b = make_media(root.path(), "b.wav", false, 1.0);
         const QString out = root.filePath("out");
         QVERIFY(QDir().mkpath(out));
-        const QString ffmpeg = root.filePath("bin/ffmpeg");
+        const QString ffmpeg = root.filePath("bin/" + QFileInfo(kRealFfmpeg).fileName());
         QVERIFY(QDir().mkpath(root.filePath("bin")));
         QVERIFY(QFile::copy(kRealFfmpeg, ffmpeg));
+#ifdef Q_OS_WIN
+        // Windows deletes neither a folder with an open file nor a running program: there the
+        // folder stays and FFmpeg goes once a is done.
+        const bool folder_goes = false;
+#else
+        const bool folder_goes = true;  // at a's first progress report, with FFmpeg
+#endif
         Run run(out);
         const JobPtr ja = run.add(a), jb = run.add(b);
         bool removed = false;
         run.on_refresh = [&] {
-            // At a's first progress report both the output folder and FFmpeg go.
-            if (removed || run.state(ja).progress <= 0.0) return;
+            if (removed) return;
+            if (folder_goes ? run.state(ja).progress <= 0.0 : run.state(ja).status != "completed")
+                return;
             removed = true;
-            QVERIFY(QDir(out).removeRecursively());
+            if (folder_goes) QVERIFY(QDir(out).removeRecursively());
             QVERIFY(QFile::remove(ffmpeg));
         };
         run.go(ffmpeg);
         QVERIFY(removed);
         const QString outfile = QDir(out).filePath("a.mp4");
-        QCOMPARE(run.state(ja).status, QString("error"));
-        QCOMPARE(run.state(ja).error_reason,
-                 "FFmpeg finished but the output file " + outfile + " is missing.");
+        if (folder_goes) {
+            QCOMPARE(run.state(ja).status, QString("error"));
+            QCOMPARE(run.state(ja).error_reason,
+                     "FFmpeg finished but the output file " + outfile + " is missing.");
+        } else {
+            QCOMPARE(run.state(ja).status, QString("completed"));
+        }
         QCOMPARE(run.state(jb).status, QString("error"));
         QVERIFY2(run.state(jb).error_message.startsWith("The converter program at " + ffmpeg +
                                                         " could not be started: "),

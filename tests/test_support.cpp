@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -149,7 +150,9 @@ QStringList stream_kinds(const QString& file) {
     probe.start(ffprobe_path(),
                 {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
     probe.waitForFinished(60000);
-    return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // ffprobe ends its lines with CRLF on Windows.
+    return QString::fromUtf8(probe.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
 }
 
 double media_duration(const QString& file) {
@@ -191,7 +194,8 @@ StdoutCapture::~StdoutCapture() {
 
 QByteArray StdoutCapture::text() {
     std::fflush(stdout);
-    return read_file(dir_.filePath("stdout"));
+    // Standard output is a text stream: on Windows its lines end in CRLF.
+    return read_file(dir_.filePath("stdout")).replace("\r\n", "\n");
 }
 
 QByteArray read_file(const QString& path) {

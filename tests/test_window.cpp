@@ -586,7 +586,8 @@ class TestWindow : public QObject {
         QVERIFY(converter.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(converter.canReadLine(), 20000);
         const QString icon = QDir(QFileInfo(program).absolutePath()).filePath("orrendel_logo.ico");
-        QCOMPARE(QString::fromUtf8(converter.readLine()),
+        // Standard output is a text stream: on Windows its lines end in CRLF.
+        QCOMPARE(QString::fromUtf8(converter.readLine()).replace("\r\n", "\n"),
                  "Error: orrendel_logo.ico not found at: " + icon + "\n");
         QTest::qWait(300);
         QCOMPARE(converter.state(), QProcess::Running);  // started normally

@@ -76,10 +76,12 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     failed=()
     for test in test_queue test_dialogue test_run test_window test_queue_view test_drop; do
         report=$build/tests/$test.wine.txt
+        platform=()
+        case $test in test_window | test_queue_view | test_drop) platform=(-platform offscreen) ;; esac
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
-            timeout 1200 wine "$build/bin/$test.exe" -platform offscreen \
+            timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
             -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) && rc=0 || rc=$?
         summary=$(grep -E '^Totals' "$report" 2>/dev/null || echo "no report")
         echo "$test: $summary (exit $rc, $(( $(date +%s) - start )) s)"
