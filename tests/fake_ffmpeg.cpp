@@ -116,7 +116,8 @@ int main(int argc, char* argv[]) {
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::fflush(stderr);
     if (convert && has("convert.output"))
-        std::ofstream(output_stream_path(args.back()), std::ios::binary) << read("convert.output");
+        std::ofstream(output_stream_path(args.back()).c_str(), std::ios::binary)
+            << read("convert.output");
     hang_while(mode + ".hang");
     if (!convert) return 1;
     const std::string code = read("convert.exit");
