@@ -81,10 +81,17 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
-            timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
+            timeout 300 wine "$build/bin/$test.exe" "${platform[@]}" \
             -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) && rc=0 || rc=$?
         summary=$(grep -E '^Totals' "$report" 2>/dev/null || echo "no report")
         echo "$test: $summary (exit $rc, $(( $(date +%s) - start )) s)"
+        # Under Wine a GUI test program that ran a conversion finishes every test and writes its
+        # whole report, but then does not exit; its report is what counts there.
+        if [ $rc -eq 124 ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" &&
+            grep -qE '^Totals: [0-9]+ passed, 0 failed' "$report"; then
+            echo "  (every test passed; the program did not exit under Wine and was stopped)"
+            rc=0
+        fi
         if [ $rc -ne 0 ]; then
             grep -E -A4 '^FAIL' "$report" 2>/dev/null | head -60 || true
             failed+=("$test")
