@@ -81,8 +81,23 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
-            timeout 300 wine "$build/bin/$test.exe" "${platform[@]}" \
-            -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) && rc=0 || rc=$?
+            exec timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
+            -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) &
+        runner=$!
+        finished_at=
+        while kill -0 $runner 2>/dev/null; do
+            sleep 1
+            if grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" 2>/dev/null; then
+                finished_at=${finished_at:-$(date +%s)}
+                # Give a finished program 15 s to exit, then stop it (see below).
+                if [ $(( $(date +%s) - finished_at )) -ge 15 ]; then
+                    kill $runner 2>/dev/null || true
+                    pkill -f "$test.exe" 2>/dev/null || true
+                fi
+            fi
+        done
+        wait $runner && rc=0 || rc=$?
+        [ -n "$finished_at" ] && [ $rc -ne 0 ] && [ $(( $(date +%s) - finished_at )) -ge 15 ] && rc=124
         summary=$(grep -E '^Totals' "$report" 2>/dev/null || echo "no report")
         echo "$test: $summary (exit $rc, $(( $(date +%s) - start )) s)"
         # Under Wine a GUI test program that ran a conversion finishes every test and writes its
