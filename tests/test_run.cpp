@@ -65,17 +65,24 @@ bool hard_link(const QString& from, const QString& to) {
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// A stand-in for FFmpeg at `path`: a script that runs the shell lines `setup`, then becomes the
+// real FFmpeg with the same arguments.
+QString ffmpeg_wrapper(const QString& path, const QString& setup) {
+    write_file(
+        path,
+        QStringLiteral("#!/bin/bash\n%1\nexec '%2' \"$@\"\n").arg(setup, kRealFfmpeg).toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+#endif
+
 // A stand-in for FFmpeg that runs the real one under a limit on the size of the files it
 // writes, as a full disk would stop it; null where the platform has no such limit.
 QString size_limited_ffmpeg(const QString& folder, int kib) {
 #ifdef Q_OS_UNIX
-    const QString script = QDir(folder).filePath("limited-ffmpeg");
-    write_file(script, QStringLiteral("#!/bin/bash\ntrap '' XFSZ\nulimit -f %1\nexec '%2' \"$@\"\n")
-                           .arg(kib)
-                           .arg(kRealFfmpeg)
-                           .toUtf8());
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return script;
+    return ffmpeg_wrapper(QDir(folder).filePath("limited-ffmpeg"),
+                          QStringLiteral("trap '' XFSZ\nulimit -f %1").arg(kib));
 #else
     Q_UNUSED(folder);
     Q_UNUSED(kib);
@@ -663,11 +670,8 @@ class TestRun : public QObject {
         const QString out = root.filePath("out");
         QVERIFY(QDir().mkpath(out));
         // A stand-in that records the real FFmpeg's process id before it becomes it.
-        const QString ffmpeg = root.filePath("ffmpeg");
-        write_file(ffmpeg, QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\"\n")
-                               .arg(root.filePath("pid"), kRealFfmpeg)
-                               .toUtf8());
-        QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString ffmpeg = ffmpeg_wrapper(
+            root.filePath("ffmpeg"), QStringLiteral("echo $$ > '%1'").arg(root.filePath("pid")));
         Run run(out);
         const JobPtr job = run.add(clip);
         qint64 pid = 0;

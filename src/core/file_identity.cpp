@@ -53,12 +53,4 @@ QString file_key(const QString& path) {
     return QStringLiteral("path:") + path_key(path);
 }
 
-bool same_file(const QString& a, const QString& b) {
-    const auto ia = file_identity(a);
-    if (!ia) return false;
-    const auto ib = file_identity(b);
-    if (ib) return *ia == *ib;
-    return false;
-}
-
 }  // namespace orx

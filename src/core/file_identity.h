@@ -25,7 +25,4 @@ QString path_key(const QString& path);
 // A key for "the same input file": its identity where there is one, else its path key.
 QString file_key(const QString& path);
 
-// Whether the two paths name one existing file, however each is spelled or linked.
-bool same_file(const QString& a, const QString& b);
-
 }  // namespace orx

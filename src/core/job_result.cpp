@@ -41,8 +41,7 @@ QString with_text(const QString& lead, const QString& text) {
     return text.isEmpty() ? lead : lead + u'\n' + text;
 }
 
-}  // namespace
-
+// What an error says when the converter ended without saying why itself.
 QString stopped_unexpectedly(bool crashed, int exit_code) {
 #ifdef Q_OS_UNIX
     const QString how = crashed ? QStringLiteral("signal %1").arg(exit_code)
@@ -54,6 +53,20 @@ QString stopped_unexpectedly(bool crashed, int exit_code) {
 #endif
     return QStringLiteral("The converter stopped unexpectedly (%1).").arg(how);
 }
+
+// FFmpeg's lines that tell of a failure to write or close the output, in their order.
+QStringList write_failure_lines(const QString& text) {
+    static const QRegularExpression write_failure(QStringLiteral(
+        R"(^(Error writing trailer of |Error closing file |av_interleaved_write_frame\(\): |)"
+        R"(Error submitting a packet to the muxer|Error muxing a packet)|No space left on device)"));
+    QStringList found;
+    for (const QString& line : lines_of(text)) {
+        if (write_failure.match(line).hasMatch()) found << line.trimmed();
+    }
+    return found;
+}
+
+}  // namespace
 
 QString cannot_start(const QString& program, const QString& system_text) {
     return QStringLiteral("The converter program at %1 could not be started: %2")
@@ -73,17 +86,6 @@ QStringList reason_lines(const QString& text, int max) {
         found.prepend(line);
     }
     if (found.size() > 1 && found.back() == kConversionFailed) found.removeLast();
-    return found;
-}
-
-QStringList write_failure_lines(const QString& text) {
-    static const QRegularExpression write_failure(QStringLiteral(
-        R"(^(Error writing trailer of |Error closing file |av_interleaved_write_frame\(\): |)"
-        R"(Error submitting a packet to the muxer|Error muxing a packet)|No space left on device)"));
-    QStringList found;
-    for (const QString& line : lines_of(text)) {
-        if (write_failure.match(line).hasMatch()) found << line.trimmed();
-    }
     return found;
 }
 

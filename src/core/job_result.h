@@ -31,11 +31,7 @@ JobResult judge_job(const ChildOutcome& outcome);
 // closing "Conversion failed!" is left out when a line says more.
 QStringList reason_lines(const QString& text, int max = 3);
 
-// FFmpeg's lines that tell of a failure to write or close the output, in their order.
-QStringList write_failure_lines(const QString& text);
-
-// The texts for failures that FFmpeg cannot describe itself.
-QString stopped_unexpectedly(bool crashed, int exit_code);
+// What a job's error says when the converter program cannot be started.
 QString cannot_start(const QString& program, const QString& system_text);
 
 }  // namespace orx

@@ -4,6 +4,8 @@
 
 namespace orx {
 
+namespace {
+// "folder/name.ext" with " (n)" put before the last extension: "folder/name (n).ext".
 QString numbered_path(const QString& path, int n) {
     const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -11,6 +13,7 @@ QString numbered_path(const QString& path, int n) {
     if (dot <= slash + 1) return path + suffix;  // no extension, or a name that is only one
     return path.left(dot) + suffix + path.mid(dot);
 }
+}  // namespace
 
 QString OutputNames::choose(const QString& wanted, const QString& input) const {
     if (writers_.isEmpty()) return wanted;

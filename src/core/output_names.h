@@ -21,7 +21,4 @@ class OutputNames {
     QHash<QString, QString> writers_;  // path key of an output -> file key of its input
 };
 
-// "folder/name.ext" with " (n)" put before the last extension: "folder/name (n).ext".
-QString numbered_path(const QString& path, int n);
-
 }  // namespace orx

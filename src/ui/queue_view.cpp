@@ -194,6 +194,18 @@ struct QueueView::Row {
     QProgressBar* progress_bar = nullptr;
     QLabel* progress_label = nullptr;
     QPushButton* remove_btn = nullptr;
+
+    // The name, and what says it: the name label's text and tooltip, the remove button's.
+    void show_name() {
+        name_label->setText(name);
+        name_label->setToolTip(name);
+        remove_btn->setToolTip(remove_text(name));
+        remove_btn->setAccessibleName(remove_text(name));
+    }
+    void show_status() {
+        status_label->setText(status_text(status, saved_as));
+        status_label->setToolTip(saved_as);
+    }
 };
 
 QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove, DetailsHandler on_details)
@@ -258,19 +270,16 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     row->left = new QVBoxLayout;
     row->left->setObjectName(QStringLiteral("left_frame"));
     row->left->setSpacing(2);
-    row->name_label = make_label("name_label", row->name, row->frame);
-    row->name_label->setToolTip(row->name);
-    row->status_label =
-        make_label("status_label", status_text(row->status, row->saved_as), row->frame);
-    row->status_label->setToolTip(row->saved_as);
+    row->name_label = make_label("name_label", QString(), row->frame);
+    row->status_label = make_label("status_label", QString(), row->frame);
     row->left->addWidget(row->name_label);
     row->left->addWidget(row->status_label);
     line->addLayout(row->left, 1);
     set_error(*row, job);
 
     row->remove_btn = new RemoveButton(row->frame);
-    row->remove_btn->setToolTip(remove_text(row->name));
-    row->remove_btn->setAccessibleName(remove_text(row->name));
+    row->show_name();
+    row->show_status();
     // The connection goes with the frame, which is deleted before its Row; the id is read at
     // the click, so a kept row always removes the job it shows now.
     Row* self = row.get();
@@ -338,16 +347,12 @@ void QueueView::update_row(Row& row, const JobView& job) {
     row.id = job.id;
     if (row.name != job.name) {
         row.name = job.name;
-        row.name_label->setText(row.name);
-        row.name_label->setToolTip(row.name);
-        row.remove_btn->setToolTip(remove_text(row.name));
-        row.remove_btn->setAccessibleName(remove_text(row.name));
+        row.show_name();
     }
     if (row.status != job.status || row.saved_as != job.saved_as) {
         row.status = job.status;
         row.saved_as = job.saved_as;
-        row.status_label->setText(status_text(row.status, row.saved_as));
-        row.status_label->setToolTip(row.saved_as);
+        row.show_status();
     }
     if (row.error_box || job.status == kStatusError) set_error(row, job);
     const int bar = bar_value(job.progress);
