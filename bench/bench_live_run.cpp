@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "media_converter_app.h"
+#include "queue_view.h"
 #include "theme.h"
 
 int main(int argc, char* argv[]) {

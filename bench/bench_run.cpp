@@ -54,7 +54,8 @@ int main(int argc, char* argv[]) {
         queue.append(jobs);
         int refreshes = 0;
         timer.start();
-        orx::conversion_worker(queue, kFfmpeg, {[&] { ++refreshes; }, [] {}}, {});
+        orx::conversion_worker(queue, kFfmpeg, {[&](const orx::JobPtr&) { ++refreshes; }, [] {}},
+                               {});
         best_run = std::min(best_run, timer.nsecsElapsed() / 1e9);
 
         timer.restart();

@@ -1,7 +1,8 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,44 +20,96 @@ JobPtr writable(const JobView& view) {
     return std::const_pointer_cast<ConversionFile>(view.job);
 }
 
+QStringList names_of(const QList<RowText>& rows) {
+    QStringList out;
+    for (const RowText& row : rows) out << row.name;
+    return out;
+}
+
+QList<QFrame*> rows_of(const MediaConverterApp& app) {
+    return row_frames(app.file_scroll_frame->widget());
+}
+
+// Remembers the long texts it was asked to show, as "title|text".
+struct TextDialogs : SilentDialogs {
+    QStringList texts;
+    void show_text(QWidget*, const QString& title, const QString& text) override {
+        texts << title + "|" + text;
+    }
+};
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+// The row that holds the focused control, or null.
+QFrame* focused_row(const MediaConverterApp& app) {
+    for (QFrame* row : rows_of(app)) {
+        if (row->isAncestorOf(focused())) return row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-// The view keeps its rows between refreshes and changes them in place; whatever happened to the
-// queue, it must show exactly what a view built from scratch shows.
+// Only the rows in view exist, and they are bound again to other jobs as the list scrolls and the
+// queue changes; whatever happened, they must show exactly the jobs at their places.
 class TestQueueView : public QObject {
     Q_OBJECT
 
     QTemporaryDir base_;
-    SilentDialogs dialogs_;
+    TextDialogs dialogs_;
 
-    QList<RowText> fresh_rows(const std::vector<JobView>& view, QScrollArea& area,
-                              QStringList* tips = nullptr) {
-        QueueView fresh(&area, [](const QString&) {});
-        fresh.show(view);
-        if (tips) *tips = shown_tips(area.widget());
-        return shown_rows(area.widget());
+    // What a view built afresh on the same queue, at the same size and place, shows.
+    QList<RowText> fresh_rows(const MediaConverterApp& app, QStringList* tips = nullptr) {
+        QueueView fresh(app.queue, [](const QString&) {});
+        fresh.setObjectName(QStringLiteral("file_scroll_frame"));
+        fresh.resize(app.file_scroll_frame->size());
+        fresh.show();
+        fresh.refresh();
+        fresh.verticalScrollBar()->setValue(int(app.file_scroll_frame->first_row()));
+        if (tips) *tips = shown_tips(fresh.widget());
+
+        return shown_rows(fresh.widget());
+    }
+
+    // The shown rows are the jobs from the top row on, and they fill the list down to its bottom
+    // or to the last job.
+    void check_rows_are_the_queue_in_view(const MediaConverterApp& app) {
+        const std::vector<JobView> all = app.queue.take_view();
+        const QList<QFrame*> rows = rows_of(app);
+        const qsizetype top = app.file_scroll_frame->first_row();
+        QStringList expected;
+        for (qsizetype i = top; i < qsizetype(all.size()) && i < top + rows.size(); ++i)
+            expected << all[size_t(i)].name;
+        QCOMPARE(names_of(shown_rows(app.file_scroll_frame->widget())), expected);
+        const int bottom = app.file_scroll_frame->widget()->height();
+        if (top + rows.size() < qsizetype(all.size()))
+            QVERIFY(!rows.isEmpty() && rows.last()->geometry().bottom() + 10 >= bottom);
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QVERIFY(rows[i]->geometry().top() > rows[i - 1]->geometry().bottom());
     }
 
   private slots:
     void initTestCase() { apply_app_theme(*qApp); }
 
-    void random_changes_show_as_a_fresh_view() {
+    void random_changes_show_the_jobs_in_view() {
         const quint32 seed = qEnvironmentVariableIsSet("ORX_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("ORX_SEED"))
+                                 ? qgetenv("ORX_SEED").toUInt()
                                  : QRandomGenerator::global()->generate();
         qInfo("seed %u (replay with ORX_SEED=%u)", seed, seed);
         QRandomGenerator rng(seed);
         MediaConverterApp app(dialogs_, base_.path());
         app.root->show();
-        QScrollArea fresh_area;
         const QStringList statuses{"queued", "converting", "completed", "error"};
-        const QStringList errors{"", "boom", "line one\nline two", "  spaced  "};
+        const QStringList errors{"", "boom", "line one\nline two", "  spaced  ",
+                                 QString("a reason that wraps ").repeated(12)};
 
         for (int step = 0; step < 400; ++step) {
             const std::vector<JobView> view = app.queue.take_view();
             const int op = int(rng.bounded(100));
             QString what;
-            if (op < 20 || view.empty()) {
+            if (op < 18 || view.empty()) {
                 QStringList paths;
                 const int count = rng.bounded(8) == 0 ? 60 : 1 + int(rng.bounded(4));
                 for (int i = 0; i < count; ++i)
@@ -65,23 +118,28 @@ class TestQueueView : public QObject {
                                  .arg(rng.bounded(2) ? "mkv" : "wav");
                 what = QStringLiteral("add %1").arg(count);
                 app.add_files(paths);
-            } else if (op < 30) {
-                const QList<QFrame*> rows = row_frames(app.file_scroll_frame->widget());
+            } else if (op < 26) {
+                const QList<QFrame*> rows = rows_of(app);
                 const int i = int(rng.bounded(qsizetype(rows.size())));
                 what = QStringLiteral("click remove on row %1").arg(i);
                 QTest::mouseClick(rows[i]->findChild<QPushButton*>("remove_btn"), Qt::LeftButton);
-            } else if (op < 35) {
+            } else if (op < 30) {
                 what = "remove by id";
                 app.remove_file(view[rng.bounded(qsizetype(view.size()))].id);
-            } else if (op < 37) {
+            } else if (op < 32) {
                 what = "clear";
                 app.clear_all_files();
+            } else if (op < 42) {
+                QScrollBar* bar = app.file_scroll_frame->verticalScrollBar();
+                const int to = int(rng.bounded(bar->maximum() + 1));
+                what = QStringLiteral("scroll to %1 of %2").arg(to).arg(bar->maximum());
+                bar->setValue(to);
             } else {
                 const JobPtr job = writable(view[rng.bounded(qsizetype(view.size()))]);
-                if (op < 60) {
+                if (op < 62) {
                     const QString status = statuses[rng.bounded(4)];
-                    const QString error = errors[rng.bounded(4)];
-                    const QString reason = errors[rng.bounded(4)];
+                    const QString error = errors[rng.bounded(qsizetype(errors.size()))];
+                    const QString reason = errors[rng.bounded(qsizetype(errors.size()))];
                     const QString saved_as = rng.bounded(2) ? "" : "/o/x (2).mp4";
                     app.queue.with_job(job, [&](ConversionFile& f) {
                         f.status = status;
@@ -99,41 +157,55 @@ class TestQueueView : public QObject {
                     app.queue.with_job(job, [&](ConversionFile& f) { f.id = id; });
                     what = "share an id";
                 }
-                app.update_file_list();
+                // What the run does after changing a job: that job's row only.
+                if (rng.bounded(2))
+                    app.update_job_row(job);
+                else
+                    app.update_file_list();
             }
-            // Sometimes let the window catch up, so rows are met both shown and about to be.
             if (rng.bounded(3) == 0) QCoreApplication::processEvents();
-            const std::vector<JobView> now = app.queue.take_view();
-            const QList<RowText> shown = shown_rows(app.file_scroll_frame->widget());
             QStringList expected_tips;
-            const QList<RowText> expected = fresh_rows(now, fresh_area, &expected_tips);
+            const QList<RowText> expected = fresh_rows(app, &expected_tips);
+            const QList<RowText> shown = shown_rows(app.file_scroll_frame->widget());
             const QStringList tips = shown_tips(app.file_scroll_frame->widget());
             if (shown != expected || tips != expected_tips) {
                 qWarning("seed %u, step %d (%s)", seed, step, qPrintable(what));
                 QCOMPARE(shown, expected);
                 QCOMPARE(tips, expected_tips);
             }
+            check_rows_are_the_queue_in_view(app);
+            if (QTest::currentTestFailed()) {
+                qWarning("seed %u, step %d (%s)", seed, step, qPrintable(what));
+                return;
+            }
             QCOMPARE(app.queue_label->text(),
-                     QStringLiteral("Conversion Queue (%1 files)").arg(now.size()));
+                     QStringLiteral("Conversion Queue (%1 files)").arg(app.queue.size()));
         }
     }
 
-    void removing_right_after_adding_keeps_the_new_rows() {
-        // Rows added to a shown list are shown a moment later; removing the only older row in
-        // between must not take the new ones with it.
+    void the_last_page_is_full_and_ends_with_the_last_job() {
         MediaConverterApp app(dialogs_, base_.path());
         app.root->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.root.get()));
-        app.add_files({"/m/old.mp4"});
-        QCoreApplication::processEvents();
-        app.add_files({"/m/new1.mp4", "/m/new2.mp4"});
-        app.remove_file(app.queue.take_view()[0].id);
-        QCOMPARE(shown_rows(app.file_scroll_frame->widget()),
-                 fresh_rows(app.queue.take_view(), *std::make_unique<QScrollArea>()));
-        QCOMPARE(shown_rows(app.file_scroll_frame->widget()).size(), 2);
-        QCoreApplication::processEvents();
+        QStringList paths;
+        for (int i = 0; i < 500; ++i) paths << QStringLiteral("/m/clip %1.mp4").arg(i);
+        app.add_files(paths);
+        const std::vector<JobView> view = app.queue.take_view();
+        app.queue.with_job(writable(view.back()), [](ConversionFile& f) {
+            f.status = "error";
+            f.error_message = QString("why it failed, at length ").repeated(10);
+        });
         app.update_file_list();
-        QCOMPARE(shown_rows(app.file_scroll_frame->widget()).size(), 2);
+        QScrollBar* bar = app.file_scroll_frame->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        const QList<QFrame*> rows = rows_of(app);
+        QVERIFY(rows.size() > 1);
+        QCOMPARE(read_row(rows.last()).name, QString("clip 499.mp4"));
+        QVERIFY(read_row(rows.last()).error.startsWith("Error: why it failed"));
+        const int height = app.file_scroll_frame->widget()->height();
+        QVERIFY2(rows.last()->geometry().bottom() < height, "the last row is whole");
+        QVERIFY2(rows.last()->geometry().bottom() + 10 + 60 > height, "the last page is full");
     }
 
     void kept_rows_remove_their_own_job() {
@@ -142,21 +214,15 @@ class TestQueueView : public QObject {
         app.add_files({"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"});
         const std::vector<JobView> view = app.queue.take_view();
         app.queue.with_job(writable(view[1]), [](ConversionFile& f) { f.progress = 50; });
-        app.update_file_list();
+        app.update_job_row(writable(view[1]));
         // c takes a's id after its row was built: its button now removes both.
         app.queue.with_job(writable(view[2]), [&](ConversionFile& f) { f.id = view[0].id; });
         app.update_file_list();
         app.add_files({"/m/d.mp4", "/m/e.mp4"});
-        auto names = [&] {
-            QStringList out;
-            for (const RowText& row : shown_rows(app.file_scroll_frame->widget())) out << row.name;
-            return out;
-        };
+        auto names = [&] { return names_of(shown_rows(app.file_scroll_frame->widget())); };
         auto click = [&](int row) {
-            QTest::mouseClick(
-                row_frames(app.file_scroll_frame->widget())[row]->findChild<QPushButton*>(
-                    "remove_btn"),
-                Qt::LeftButton);
+            QTest::mouseClick(rows_of(app)[row]->findChild<QPushButton*>("remove_btn"),
+                              Qt::LeftButton);
         };
         QCOMPARE(names(), QStringList({"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4"}));
         click(2);
@@ -168,6 +234,105 @@ class TestQueueView : public QObject {
         click(0);
         QCOMPARE(names(), QStringList());
         QCOMPARE(app.queue.size(), 0);
+    }
+
+    void the_keyboard_reaches_every_row_in_order() {
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.root.get()));
+        QApplication::setActiveWindow(app.root.get());
+        QStringList paths;
+        for (int i = 0; i < 25; ++i) paths << QStringLiteral("/m/clip %1.mp4").arg(i);
+        app.add_files(paths);
+        const std::vector<JobView> view = app.queue.take_view();
+        for (int i : {3, 24}) {
+            app.queue.with_job(writable(view[size_t(i)]), [](ConversionFile& f) {
+                f.status = "error";
+                f.error_message = "it broke";
+            });
+        }
+        app.update_file_list();
+        QVERIFY(rows_of(app).size() < 25);  // most rows are out of view
+
+        // Forwards from the queue's last control: every row's controls, in row order, then on.
+        app.clear_button->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i < 40 && focused() != app.visit_button; ++i) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QFrame* row = focused_row(app);
+            seen << (row ? read_row(row).name + ":" : QString()) + focused()->objectName();
+            if (row) {
+                QVERIFY2(app.file_scroll_frame->widget()->rect().contains(
+                             row->geometry().adjusted(0, 0, -1, -1)),
+                         "the focused row is whole in view");
+            }
+        }
+        QStringList expected;
+        for (int i = 0; i < 25; ++i) {
+            expected << QStringLiteral("clip %1.mp4:remove_btn").arg(i);
+            if (i == 3 || i == 24) expected << QStringLiteral("clip %1.mp4:details_btn").arg(i);
+        }
+        QCOMPARE(seen, expected + QStringList{"visit_button"});
+        QCOMPARE(focused(), app.visit_button);
+
+        // And backwards.
+        seen.clear();
+        for (int i = 0; i < 40 && focused() != app.clear_button; ++i) {
+            QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QFrame* row = focused_row(app);
+            seen << (row ? read_row(row).name + ":" : QString()) + focused()->objectName();
+        }
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(seen, expected + QStringList{"clear_button"});
+
+        // Details opens from the keyboard; Delete removes the focused row's job and the focus
+        // stays in the list, on the row that takes its place.
+        app.file_scroll_frame->scroll_to_row(3);
+        QFrame* failed = nullptr;
+        for (QFrame* row : rows_of(app)) {
+            if (read_row(row).name == "clip 3.mp4") failed = row;
+        }
+        QVERIFY(failed);
+        failed->findChild<QPushButton*>("details_btn")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QCOMPARE(dialogs_.texts.value(0), QString("Error Details: clip 3.mp4|it broke"));
+        QTest::keyClick(focused(), Qt::Key_Delete);
+        QCOMPARE(app.queue.size(), 24);
+        QVERIFY(focused_row(app));
+        QCOMPARE(read_row(focused_row(app)).name, QString("clip 4.mp4"));
+        QTest::keyClick(focused(), Qt::Key_Delete);
+        QCOMPARE(app.queue.size(), 23);
+        QCOMPARE(read_row(focused_row(app)).name, QString("clip 5.mp4"));
+        QCOMPARE(app.queue_label->text(), QString("Conversion Queue (23 files)"));
+    }
+
+    void a_screen_reader_reads_each_row() {
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.root.get()));
+        app.add_files({"/m/a.mp4", "/m/b.mkv"});
+        const JobPtr job = writable(app.queue.take_view()[1]);
+        app.queue.with_job(job, [](ConversionFile& f) {
+            f.status = "error";
+            f.progress = 42.5;
+            f.error_message = "no codec";
+        });
+        app.update_job_row(job);
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows_of(app)[1]);
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), QString("b.mkv"));
+        QStringList said;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (!child->state().invisible) said << child->text(QAccessible::Name);
+                walk(child);
+            }
+        };
+        walk(row);
+        for (const char* text : {"b.mkv", "Status: error", "42%", "Error: no codec",
+                                 "Remove b.mkv from the queue", "Details"})
+            QVERIFY2(said.contains(text), qPrintable(text + (" not in: " + said.join(" | "))));
     }
 };
 

@@ -39,7 +39,7 @@ struct Run {
         return job;
     }
     RunHooks hooks() {
-        return {[this] {
+        return {[this](const JobPtr&) {
                     ++refreshes;
                     if (on_refresh) on_refresh();
                 },
@@ -457,7 +457,7 @@ class TestRun : public QObject {
         run.add("/in/b.mkv");
         std::stop_source stop;
         std::atomic<int> reports = 0;
-        RunHooks hooks{[&] { ++reports; }, [&] { ++run.ends; }};
+        RunHooks hooks{[&](const JobPtr&) { ++reports; }, [&] { ++run.ends; }};
         QThread* worker = QThread::create(
             [&] { conversion_worker(run.queue, kFakeFfmpeg, hooks, stop.get_token()); });
         worker->start();

@@ -63,7 +63,7 @@ QString make_input(const QStringList& args) {
 }
 
 // Whether `w` lies wholly inside the visible part of the list area.
-bool in_viewport(QWidget* w, QScrollArea* area) {
+bool in_viewport(QWidget* w, QAbstractScrollArea* area) {
     const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
     return area->viewport()->rect().contains(shown);
 }

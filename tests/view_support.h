@@ -2,9 +2,9 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QProgressBar>
 #include <QTest>
+#include <algorithm>
 
 namespace orx::test {
 
@@ -21,34 +21,24 @@ inline char* toString(const RowText& row) {
                                .arg(row.bar));
 }
 
-// The rows of a list area, in the order its layouts show them, however they are grouped.
-inline void collect_rows(QWidget* widget, QList<QFrame*>& rows) {
-    if (!widget->layout()) return;
-    for (int i = 0; i < widget->layout()->count(); ++i) {
-        QWidget* child = widget->layout()->itemAt(i)->widget();
-        if (!child) continue;
-        if (child->objectName() == QLatin1String("frame"))
-            rows << static_cast<QFrame*>(child);
-        else
-            collect_rows(child, rows);
-    }
-}
-
+// The rows a list area shows, top to bottom: its visible row widgets. A row widget that is not
+// bound to a job in view is hidden.
 inline QList<QFrame*> row_frames(QWidget* list) {
     QList<QFrame*> rows;
-    collect_rows(list, rows);
-    // Every row widget in the list is laid out: none is left over from an older view.
-    const QList<QFrame*> all = list->findChildren<QFrame*>(QStringLiteral("frame"));
-    if (all.size() != rows.size())
-        qWarning("%lld row widgets, %lld laid out", qsizetype(all.size()), qsizetype(rows.size()));
-    return all.size() == rows.size() ? rows : QList<QFrame*>();
+    for (QFrame* row :
+         list->findChildren<QFrame*>(QStringLiteral("frame"), Qt::FindDirectChildrenOnly)) {
+        if (row->isVisibleTo(list)) rows << row;
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](QFrame* a, QFrame* b) { return a->geometry().top() < b->geometry().top(); });
+    return rows;
 }
 
 inline RowText read_row(QFrame* row) {
     auto* error = row->findChild<QLabel*>("error_label");
     return {row->findChild<QLabel*>("name_label")->text(),
             row->findChild<QLabel*>("status_label")->text(),
-            error ? error->text() : QStringLiteral("<none>"),
+            error && error->isVisibleTo(row) ? error->text() : QStringLiteral("<none>"),
             row->findChild<QLabel*>("progress_label")->text(),
             row->findChild<QProgressBar*>("progress_bar")->value()};
 }

@@ -22,15 +22,36 @@ void ConversionQueue::clear() {
     files.clear();
 }
 
+namespace {
+JobView view_of_locked(const JobPtr& job) {
+    return {job,
+            job->id,
+            job->name,
+            job->status,
+            job->progress,
+            job->error_message,
+            job->error_reason,
+            job->saved_as};
+}
+}  // namespace
+
 std::vector<JobView> ConversionQueue::take_view() const {
+    return take_view(0, size());
+}
+
+std::vector<JobView> ConversionQueue::take_view(qsizetype first, qsizetype count) const {
     QMutexLocker lock(&queue_lock);
+    const size_t begin = size_t(std::clamp<qsizetype>(first, 0, qsizetype(files.size())));
+    const size_t end = std::min(files.size(), begin + size_t(std::max<qsizetype>(count, 0)));
     std::vector<JobView> view;
-    view.reserve(files.size());
-    for (const JobPtr& job : files) {
-        view.push_back({job, job->id, job->name, job->status, job->progress, job->error_message,
-                        job->error_reason, job->saved_as});
-    }
+    view.reserve(end - begin);
+    for (size_t i = begin; i < end; ++i) view.push_back(view_of_locked(files[i]));
     return view;
+}
+
+JobView ConversionQueue::view_of(const JobPtr& job) const {
+    QMutexLocker lock(&queue_lock);
+    return view_of_locked(job);
 }
 
 qsizetype ConversionQueue::size() const {

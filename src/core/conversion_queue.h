@@ -36,6 +36,10 @@ class ConversionQueue {
     void remove_by_id(const QString& id);
     void clear();
     std::vector<JobView> take_view() const;
+    // The view of at most `count` jobs from position `first` on: what a list shows of a queue
+    // too long to copy whole.
+    std::vector<JobView> take_view(qsizetype first, qsizetype count) const;
+    JobView view_of(const JobPtr& job) const;
     qsizetype size() const;
 
     bool is_converting() const;

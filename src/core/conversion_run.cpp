@@ -65,7 +65,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     const double duration = get_file_duration(ffmpeg_path, path, stop);
     if (duration == 0.0) {
         fail_job(queue, job, kNoDuration);
-        hooks.refresh();
+        hooks.job_changed(job);
         return;
     }
     queue.with_job(job, [&](ConversionFile& f) {
@@ -73,7 +73,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         f.status = kStatusConverting;
         f.saved_as.clear();
     });
-    hooks.refresh();
+    hooks.job_changed(job);
 
     const Settings settings = queue.settings();
     const QString usual = output_path(settings.output_folder, path, settings.output_format);
@@ -102,7 +102,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
             if (!time_text) continue;
             const double progress = std::min(hms_to_seconds(*time_text) / duration * 100.0, 100.0);
             queue.with_job(job, [&](ConversionFile& f) { f.progress = progress; });
-            hooks.refresh();
+            hooks.job_changed(job);
         }
         exit = child.wait_for_exit(stop);
     } catch (...) {
@@ -131,7 +131,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         print_diagnostic(QStringLiteral("Conversion failed for ") + name + QStringLiteral(": ") +
                          result.message);
     }
-    hooks.refresh();
+    hooks.job_changed(job);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
         print_diagnostic(QStringLiteral("Conversion failed with exception for ") + name +
                          QStringLiteral(": ") + failure);
-        hooks.refresh();
+        hooks.job_changed(job);
     }
     if (!stop.stop_requested()) hooks.end_of_run();
 }

@@ -12,7 +12,7 @@ namespace orx {
 // What the run needs from the window, given as calls so that the run itself never touches a
 // widget. Both must post to the UI thread and keep posting order.
 struct RunHooks {
-    std::function<void()> refresh;     // redraw the queue view
+    std::function<void(const JobPtr& job)> job_changed;  // redraw that job's row
     std::function<void()> end_of_run;  // clear the run flag, restore Start, tell the user
 };
 

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
@@ -194,14 +193,13 @@ void MediaConverterApp::setup_ui() {
     column->addWidget(queue_label, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
-    file_scroll_frame = new QScrollArea;
-    file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
-    file_scroll_frame->setMinimumHeight(200);
-    view_ = std::make_unique<QueueView>(
-        file_scroll_frame, [this](const QString& id) { remove_file(id); },
+    file_scroll_frame = new QueueView(
+        queue, [this](const QString& id) { remove_file(id); },
         [this](const QString& name, const QString& text) {
             dialogs_.show_text(root.get(), QStringLiteral("Error Details: ") + name, text);
         });
+    file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
+    file_scroll_frame->setMinimumHeight(200);
     // Wide enough for every row's controls; the window's minimum size follows from it.
     file_scroll_frame->setMinimumWidth(QueueView::minimum_row_width(*file_scroll_frame) +
                                        file_scroll_frame->verticalScrollBar()->sizeHint().width() +
@@ -357,10 +355,13 @@ void MediaConverterApp::clear_all_files() {
 }
 
 void MediaConverterApp::update_file_list() {
-    const std::vector<JobView> view = queue.take_view();
-    queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(view.size()) +
+    queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(queue.size()) +
                          QStringLiteral(" files)"));
-    view_->show(view);
+    file_scroll_frame->refresh();
+}
+
+void MediaConverterApp::update_job_row(const JobPtr& job) {
+    file_scroll_frame->refresh_job(job);
 }
 
 void MediaConverterApp::select_output_folder() {
@@ -400,7 +401,7 @@ void MediaConverterApp::start_conversion() {
     // The previous run posted its end before finishing, so this wait is over at once.
     wait_for_worker();
     stop_ = std::stop_source();
-    RunHooks hooks{[this] { post_to_ui([this] { update_file_list(); }); },
+    RunHooks hooks{[this](const JobPtr& job) { post_to_ui([this, job] { update_job_row(job); }); },
                    [this] { post_to_ui([this] { end_of_run(); }); }};
     worker_ = QThread::create([this, hooks, token = stop_.get_token()] {
         conversion_worker(queue, ffmpeg_path, hooks, token);

@@ -10,18 +10,16 @@
 
 #include "conversion_queue.h"
 #include "dialogs.h"
+#include "queue_view.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QThread;
 class QWidget;
 
 namespace orx {
-
-class QueueView;
 
 inline const QString kWindowTitle = QStringLiteral("ORX - Orrendel Media Converter");
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
@@ -54,6 +52,8 @@ class MediaConverterApp : public QObject {
     void remove_file(const QString& file_id);
     void clear_all_files();
     void update_file_list();
+    // Redraws the row of `job`, which the run has just changed, if it is in view.
+    void update_job_row(const JobPtr& job);
     void select_output_folder();
     void visit_orrendel();
     void start_conversion();
@@ -90,7 +90,7 @@ class MediaConverterApp : public QObject {
     QPushButton* visit_button = nullptr;
     QLabel* main_title = nullptr;
     QLabel* queue_label = nullptr;
-    QScrollArea* file_scroll_frame = nullptr;
+    QueueView* file_scroll_frame = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,7 +105,6 @@ class MediaConverterApp : public QObject {
     void wait_for_worker();
 
     Dialogs& dialogs_;
-    std::unique_ptr<QueueView> view_;
     QThread* worker_ = nullptr;
     std::stop_source stop_;
     std::vector<std::unique_ptr<QThread>> walks_;

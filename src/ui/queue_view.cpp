@@ -1,22 +1,23 @@
 #include "queue_view.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
-#include <unordered_map>
 
 namespace orx {
 
 namespace {
 constexpr int kBarScale = 1000;
-constexpr int kChunkRows = 50;
-constexpr size_t kNew = size_t(-1);
+constexpr int kListMargin = 5;  // around the rows
+constexpr int kRowGap = 10;     // between neighbouring rows
 
 // A plain-text label that never asks for more width than its row has; what it paints at a width is
 // up to the kind of label. text() stays the whole text.
@@ -173,9 +174,9 @@ QString error_text(const JobView& job) {
 }
 }  // namespace
 
-// A row's widgets and what they show now, so that an update touches only what changed.
+// A row's widgets and what they show now, so that binding it again touches only what changed.
 struct QueueView::Row {
-    std::shared_ptr<const ConversionFile> job;
+    const ConversionFile* job = nullptr;
     QString id;
     QString name;
     QString status;
@@ -183,7 +184,7 @@ struct QueueView::Row {
     QString error;          // shown only while the status is "error"
     QString error_message;  // the whole text, for the Details button
     QString percent;
-    int bar = 0;
+    int bar = -1;
 
     QFrame* frame = nullptr;
     QVBoxLayout* left = nullptr;
@@ -191,6 +192,7 @@ struct QueueView::Row {
     QLabel* status_label = nullptr;
     QWidget* error_box = nullptr;  // the error label and its Details button
     QLabel* error_label = nullptr;
+    QPushButton* details_btn = nullptr;
     QProgressBar* progress_bar = nullptr;
     QLabel* progress_label = nullptr;
     QPushButton* remove_btn = nullptr;
@@ -201,20 +203,33 @@ struct QueueView::Row {
         name_label->setToolTip(name);
         remove_btn->setToolTip(remove_text(name));
         remove_btn->setAccessibleName(remove_text(name));
+        frame->setAccessibleName(name);
     }
     void show_status() {
         status_label->setText(status_text(status, saved_as));
         status_label->setToolTip(saved_as);
     }
+    // The last of the row's controls in tab order.
+    QWidget* last_control() const {
+        return error_box->isVisibleTo(frame) ? static_cast<QWidget*>(details_btn) : remove_btn;
+    }
 };
 
-QueueView::QueueView(QScrollArea* area, RemoveHandler on_remove, DetailsHandler on_details)
-    : area_(area), on_remove_(std::move(on_remove)), on_details_(std::move(on_details)) {
-    area_->setWidgetResizable(true);
+QueueView::QueueView(const ConversionQueue& queue, RemoveHandler on_remove,
+                     DetailsHandler on_details)
+    : queue_(queue), on_remove_(std::move(on_remove)), on_details_(std::move(on_details)) {
     // Rows fit the width instead: long texts are elided, so the controls stay in view.
-    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    replace_list();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(1);
+    viewport()->setObjectName(QStringLiteral("file_list"));
+    // The rows' buttons take the focus; the list itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
+    measure_ = build_row();
+    measure_->frame->hide();
+    update_range();
 }
+
+QueueView::~QueueView() = default;
 
 int QueueView::minimum_row_width(const QWidget& context) {
     const QFontMetrics metrics = context.fontMetrics();
@@ -224,67 +239,38 @@ int QueueView::minimum_row_width(const QWidget& context) {
            metrics.horizontalAdvance(QStringLiteral("100%")) + 2 + 10 + 5;
 }
 
-QueueView::~QueueView() = default;
-
-// Rows live in chunks of this many, not side by side in one widget: Qt checks a widget that
-// needs painting against all its siblings, so thousands of sibling rows made every paint cost
-// the whole list.
-QWidget* QueueView::make_chunk() {
-    auto* chunk = new QWidget;
-    chunk->setObjectName(QStringLiteral("row_chunk"));
-    auto* column = new QVBoxLayout(chunk);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    return chunk;
-}
-
-// A fresh, empty list widget in the area; the old one goes with all its rows at once, which
-// spares the layout from forgetting its rows one by one.
-void QueueView::replace_list() {
-    rows_.clear();
-    list_ = new QWidget;
-    list_->setObjectName(QStringLiteral("file_list"));
-    layout_ = new QVBoxLayout(list_);
-    layout_->setContentsMargins(5, 5, 5, 5);
-    layout_->setSpacing(10);
-    layout_->addStretch(1);
-    area_->setWidget(list_);  // deletes the old list
-}
-
-std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
+std::unique_ptr<QueueView::Row> QueueView::build_row() {
     auto row = std::make_unique<Row>();
-    row->job = job.job;
-    row->id = job.id;
-    row->name = job.name;
-    row->status = job.status;
-    row->saved_as = job.saved_as;
-    row->percent = percent_text(job.progress);
-    row->bar = bar_value(job.progress);
-
-    row->frame = new QFrame;
+    row->frame = new QFrame(viewport());
     row->frame->setObjectName(QStringLiteral("frame"));
     auto* line = new QHBoxLayout(row->frame);
     line->setContentsMargins(10, 5, 10, 5);
     line->setSpacing(20);
 
-    row->left = new QVBoxLayout;
-    row->left->setObjectName(QStringLiteral("left_frame"));
-    row->left->setSpacing(2);
+    auto* left = row->left = new QVBoxLayout;
+    left->setObjectName(QStringLiteral("left_frame"));
+    left->setSpacing(2);
     row->name_label = make_label("name_label", QString(), row->frame);
     row->status_label = make_label("status_label", QString(), row->frame);
-    row->left->addWidget(row->name_label);
-    row->left->addWidget(row->status_label);
-    line->addLayout(row->left, 1);
-    set_error(*row, job);
+    left->addWidget(row->name_label);
+    left->addWidget(row->status_label);
+
+    row->error_box = new QWidget(row->frame);
+    row->error_box->setObjectName(QStringLiteral("error_box"));
+    auto* error_line = new QHBoxLayout(row->error_box);
+    error_line->setContentsMargins(0, 0, 0, 0);
+    error_line->setSpacing(8);
+    row->error_label = new ReasonLabel(QString(), row->error_box);
+    row->details_btn = new QPushButton(QStringLiteral("Details"), row->error_box);
+    row->details_btn->setObjectName(QStringLiteral("details_btn"));
+    row->details_btn->setCursor(Qt::PointingHandCursor);
+    row->details_btn->setToolTip(QStringLiteral("Show FFmpeg's whole report"));
+    error_line->addWidget(row->error_label, 1);
+    error_line->addWidget(row->details_btn, 0, Qt::AlignTop);
+    left->addWidget(row->error_box);
+    line->addLayout(left, 1);
 
     row->remove_btn = new RemoveButton(row->frame);
-    row->show_name();
-    row->show_status();
-    // The connection goes with the frame, which is deleted before its Row; the id is read at
-    // the click, so a kept row always removes the job it shows now.
-    Row* self = row.get();
-    QObject::connect(row->remove_btn, &QPushButton::clicked, row->frame,
-                     [this, self] { on_remove_(QString(self->id)); });
     line->addWidget(row->remove_btn);
 
     auto* right = new QHBoxLayout;
@@ -295,66 +281,90 @@ std::unique_ptr<QueueView::Row> QueueView::build_row(const JobView& job) {
     row->progress_bar->setFixedSize(150, 10);
     row->progress_bar->setRange(0, kBarScale);
     row->progress_bar->setTextVisible(false);
-    row->progress_bar->setValue(row->bar);
-    row->progress_label = make_label("progress_label", row->percent, row->frame);
-    // A fixed size keeps a new percentage from asking the whole list to be laid out again.
+    row->progress_label = make_label("progress_label", QString(), row->frame);
+    // A fixed size keeps a new percentage from asking the row to be laid out again.
     const QFontMetrics metrics = row->progress_label->fontMetrics();
     row->progress_label->setFixedSize(metrics.horizontalAdvance(QStringLiteral("100%")) + 2,
                                       metrics.height());
     right->addWidget(row->progress_bar);
     right->addWidget(row->progress_label);
     line->addLayout(right);
+
+    // Shown towards their row, so that a row that is itself not shown still measures them.
+    for (QWidget* child : row->frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setVisible(child != row->error_box);
+    row->error_label->show();
+    row->details_btn->show();
+
+    // The handlers read the row's job at the click: a row bound to another job since it was
+    // built acts on the job it shows now.
+    Row* self = row.get();
+    QObject::connect(row->remove_btn, &QPushButton::clicked, row->frame,
+                     [this, self] { on_remove_(QString(self->id)); });
+    QObject::connect(row->details_btn, &QPushButton::clicked, row->frame, [this, self] {
+        if (on_details_) on_details_(self->name, self->error_message);
+    });
+    row->remove_btn->installEventFilter(this);
+    row->details_btn->installEventFilter(this);
     return row;
 }
 
-void QueueView::set_error(Row& row, const JobView& job) {
-    const bool wanted = job.status == kStatusError;
-    if (!wanted) {
-        delete row.error_box;
-        row.error_box = nullptr;
-        row.error_label = nullptr;
-        row.error.clear();
-        row.error_message.clear();
-        return;
-    }
-    const QString text = error_text(job);
-    row.error_message = job.error_message;
-    if (!row.error_box) {
-        row.error_box = new QWidget(row.frame);
-        row.error_box->setObjectName(QStringLiteral("error_box"));
-        auto* line = new QHBoxLayout(row.error_box);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        row.error_label = new ReasonLabel(text, row.error_box);
-        auto* details = new QPushButton(QStringLiteral("Details"), row.error_box);
-        details->setObjectName(QStringLiteral("details_btn"));
-        details->setCursor(Qt::PointingHandCursor);
-        details->setToolTip(QStringLiteral("Show FFmpeg's whole report"));
-        Row* self = &row;
-        QObject::connect(details, &QPushButton::clicked, row.error_box, [this, self] {
-            if (on_details_) on_details_(self->name, self->error_message);
-        });
-        line->addWidget(row.error_label, 1);
-        line->addWidget(details, 0, Qt::AlignTop);
-        row.left->addWidget(row.error_box);
-    } else if (row.error != text) {
-        row.error_label->setText(text);
-    }
-    row.error = text;
+// The control that Tab reaches just before the list: Qt orders tab stops only after one.
+QWidget* QueueView::last_control_before() {
+    QWidget* before = previousInFocusChain();
+    while (before != this && before != window() && !(before->focusPolicy() & Qt::TabFocus))
+        before = before->previousInFocusChain();
+    return before;
 }
 
-void QueueView::update_row(Row& row, const JobView& job) {
+QueueView::Row& QueueView::pool_row(size_t i) {
+    while (pool_.size() <= i) {
+        pool_.push_back(build_row());
+        // Rows follow each other in tab order, in row order, where the list stands in it: after
+        // the queue's controls.
+        QWidget* before =
+            pool_.size() == 1 ? last_control_before() : pool_[pool_.size() - 2]->details_btn;
+        Row& row = *pool_.back();
+        QWidget::setTabOrder(before, row.remove_btn);
+        QWidget::setTabOrder(row.remove_btn, row.details_btn);
+    }
+    return *pool_[i];
+}
+
+void QueueView::bind(Row& row, const JobView& job) {
+    row.job = job.job.get();
     row.id = job.id;
-    if (row.name != job.name) {
+    if (row.name != job.name || row.name_label->text().isEmpty()) {
         row.name = job.name;
         row.show_name();
     }
-    if (row.status != job.status || row.saved_as != job.saved_as) {
+    if (row.status != job.status || row.saved_as != job.saved_as ||
+        row.status_label->text().isEmpty()) {
         row.status = job.status;
         row.saved_as = job.saved_as;
         row.show_status();
     }
-    if (row.error_box || job.status == kStatusError) set_error(row, job);
+    const bool failed = job.status == kStatusError;
+    const QString error = failed ? error_text(job) : QString();
+    row.error_message = failed ? job.error_message : QString();
+    bool resized = false;
+    if (row.error != error) {
+        row.error = error;
+        row.error_label->setText(error);
+        resized = true;
+    }
+    if (row.error_box->isVisibleTo(row.frame) != failed) {
+        // The focus stays in the row, not with the next one.
+        if (!failed && row.error_box->isAncestorOf(QApplication::focusWidget()))
+            row.remove_btn->setFocus(Qt::OtherFocusReason);
+        row.error_box->setVisible(failed);
+        resized = true;
+    }
+    // The row's height is asked for at once, before the layouts would learn of the change.
+    if (resized) {
+        row.left->invalidate();
+        row.frame->layout()->invalidate();
+    }
     const int bar = bar_value(job.progress);
     if (row.bar != bar) {
         row.bar = bar;
@@ -367,62 +377,200 @@ void QueueView::update_row(Row& row, const JobView& job) {
     }
 }
 
-void QueueView::show(const std::vector<JobView>& view) {
-    std::unordered_map<const ConversionFile*, size_t> kept_at;
-    kept_at.reserve(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) kept_at.emplace(rows_[i]->job.get(), i);
+int QueueView::row_width() const {
+    return std::max(viewport()->width() - 2 * kListMargin, 1);
+}
 
-    // Kept rows are matched by their job. The queue only appends and removes, so kept rows stay
-    // in their order and new ones come after them; anything else is drawn anew.
-    std::vector<size_t> old_index(view.size(), kNew);
-    size_t kept = 0;
-    bool in_order = true;
-    for (size_t i = 0; i < view.size(); ++i) {
-        const auto found = kept_at.find(view[i].job.get());
-        if (found == kept_at.end()) continue;
-        old_index[i] = found->second;
-        in_order = in_order && i == kept && (kept == 0 || old_index[i] > old_index[i - 1]);
-        ++kept;
-    }
-    if (!in_order || (kept == 0 && !rows_.empty())) {
-        replace_list();
-        std::fill(old_index.begin(), old_index.end(), kNew);
-    }
+int QueueView::row_height(Row& row) const {
+    row.frame->ensurePolished();
+    const int width = row_width();
+    return row.frame->hasHeightForWidth() ? row.frame->heightForWidth(width)
+                                          : row.frame->sizeHint().height();
+}
 
-    std::vector<std::unique_ptr<Row>> next;
-    next.reserve(view.size());
-    for (size_t i = 0; i < view.size() && old_index[i] != kNew; ++i) {
-        next.push_back(std::move(rows_[old_index[i]]));
-        update_row(*next.back(), view[i]);
-    }
-    for (auto& leaver : rows_) {
-        if (!leaver) continue;
-        QWidget* chunk = leaver->frame->parentWidget();
-        delete leaver->frame;
-        // count(), not isEmpty(): a row that is about to be shown counts as empty.
-        if (chunk->layout()->count() == 0) delete chunk;
-    }
-    rows_.clear();
+// How many rows can be in view at once: no row is lower than one without a reason.
+int QueueView::capacity() const {
+    return viewport()->height() / (plain_height_ + kRowGap) + 2;
+}
 
-    // New rows fill up the last chunk, then go into new chunks that are filled while they are
-    // still apart from the window and attached whole.
-    QWidget* open_chunk = nullptr;
-    if (!next.empty()) {
-        QWidget* last = next.back()->frame->parentWidget();
-        if (last->layout()->count() < kChunkRows) open_chunk = last;
+qsizetype QueueView::first_row() const {
+    return verticalScrollBar()->value();
+}
+
+void QueueView::refresh() {
+    // Showing or hiding the scroll bar resizes the rows, which may come back here.
+    if (refreshing_) {
+        refresh_again_ = true;
+        return;
     }
-    for (size_t i = next.size(); i < view.size();) {
-        QWidget* chunk = open_chunk;
-        const bool fresh = !chunk;
-        if (fresh) chunk = make_chunk();
-        open_chunk = nullptr;
-        while (i < view.size() && chunk->layout()->count() < kChunkRows) {
-            next.push_back(build_row(view[i++]));
-            chunk->layout()->addWidget(next.back()->frame);
+    refreshing_ = true;
+    for (int round = 0; round < 3; ++round) {
+        refresh_again_ = false;
+        update_range();
+        relayout();
+        if (!refresh_again_) break;
+    }
+    refreshing_ = false;
+}
+
+void QueueView::refresh_job(const JobPtr& job) {
+    for (size_t i = 0; i < shown_; ++i) {
+        Row& row = *pool_[i];
+        if (row.job != job.get()) continue;
+        // A bound row's job is in the queue: only this thread removes jobs, and it refreshes
+        // the view after every removal.
+        const int before = row.frame->height();
+        bind(row, queue_.view_of(job));
+        if (row_height(row) != before) refresh();
+        return;
+    }
+}
+
+// The scroll range: every job can be the top row, but the last page is full where it can be.
+void QueueView::update_range() {
+    if (plain_height_ == 0) {
+        bind(*measure_, JobView{nullptr, {}, QStringLiteral("x"), kStatusQueued, 0.0, {}, {}, {}});
+        plain_height_ = row_height(*measure_);
+    }
+    const qsizetype count = queue_.size();
+    const int room = viewport()->height() - 2 * kListMargin;
+    const std::vector<JobView> last =
+        queue_.take_view(std::max<qsizetype>(0, count - capacity()), capacity());
+    qsizetype fit = 0;
+    int used = 0;
+    for (auto job = last.rbegin(); job != last.rend(); ++job) {
+        bind(*measure_, *job);
+        used += row_height(*measure_);
+        if (used > room && fit > 0) break;
+        ++fit;
+        used += kRowGap;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, int(std::max<qsizetype>(0, count - fit)));
+    // Shown or hidden now, not when the event loop gets to it, so that the rows are laid out
+    // once for the width they will have.
+    setVerticalScrollBarPolicy(bar->maximum() > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    bar->setPageStep(std::max<int>(1, int(fit)));
+}
+
+void QueueView::relayout() {
+    if (laying_out_) return;
+    laying_out_ = true;
+    const qsizetype top = first_row();
+    const std::vector<JobView> jobs = queue_.take_view(top, capacity());
+    const int width = row_width();
+    const int bottom = viewport()->height();
+    int y = kListMargin;
+    size_t i = 0;
+    for (; i < jobs.size() && y < bottom; ++i) {
+        Row& row = pool_row(i);
+        bind(row, jobs[i]);
+        const int height = row_height(row);
+        row.frame->setGeometry(kListMargin, y, width, height);
+        row.frame->show();
+        y += height + kRowGap;
+    }
+    for (size_t j = i; j < pool_.size(); ++j) {
+        if (pool_[j]->frame->isVisibleTo(viewport())) {
+            // A focused row that leaves hands the focus to the last row left.
+            if (i > 0 && pool_[j]->frame->isAncestorOf(QApplication::focusWidget()))
+                pool_[i - 1]->remove_btn->setFocus(Qt::OtherFocusReason);
+            pool_[j]->frame->hide();
         }
-        if (fresh) layout_->insertWidget(layout_->count() - 1, chunk);
+        pool_[j]->job = nullptr;
     }
-    rows_ = std::move(next);
+    shown_ = i;
+    laying_out_ = false;
+}
+
+void QueueView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    refresh();
+}
+
+void QueueView::scrollContentsBy(int, int) {
+    relayout();
+}
+
+void QueueView::scroll_to_row(qsizetype index) {
+    QScrollBar* bar = verticalScrollBar();
+    if (index < first_row()) {
+        bar->setValue(int(index));
+        return;
+    }
+    // Down a row at a time until the row is in view, whole where it fits.
+    while (bar->value() < bar->maximum()) {
+        const qsizetype at = index - first_row();
+        if (at < qsizetype(shown_)) {
+            const QFrame* frame = pool_[size_t(at)]->frame;
+            if (at == 0 || frame->geometry().bottom() < viewport()->height()) return;
+        }
+        bar->setValue(bar->value() + 1);
+    }
+}
+
+int QueueView::shown_row_of(const QObject* widget) const {
+    for (size_t i = 0; i < shown_; ++i) {
+        if (widget && pool_[i]->frame->isAncestorOf(qobject_cast<const QWidget*>(widget)))
+            return int(i);
+    }
+    return -1;
+}
+
+// A control that takes the focus brings its whole row into view. The focus stays with the job:
+// after scrolling, another row widget shows it.
+void QueueView::make_whole(QWidget* control, int pool_index, Qt::FocusReason reason) {
+    const qsizetype job_index = first_row() + pool_index;
+    const bool details = control == pool_[size_t(pool_index)]->details_btn;
+    scroll_to_row(job_index);
+    const qsizetype now = job_index - first_row();
+    if (now == pool_index || now < 0 || now >= qsizetype(shown_)) return;
+    const Row& row = *pool_[size_t(now)];
+    (details ? static_cast<QWidget*>(row.details_btn) : row.remove_btn)->setFocus(reason);
+}
+
+bool QueueView::eventFilter(QObject* watched, QEvent* event) {
+    const int at = shown_row_of(watched);
+    if (at < 0) return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        make_whole(static_cast<QWidget*>(watched), at, static_cast<QFocusEvent*>(event)->reason());
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            on_remove_(QString(pool_[size_t(at)]->id));
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// Tab goes on past the rows in view: from the last shown row to the next job's row, from the
+// first back to the one before, scrolling as it goes.
+bool QueueView::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    const int at = shown_row_of(focus);
+    if (at >= 0) {
+        const Row& row = *pool_[size_t(at)];
+        const qsizetype job_index = first_row() + at;
+        if (next && focus == row.last_control() && job_index + 1 < queue_.size() &&
+            at + 1 >= int(shown_)) {
+            scroll_to_row(job_index + 1);
+            const qsizetype target = job_index + 1 - first_row();
+            if (target >= 0 && target < qsizetype(shown_)) {
+                pool_[size_t(target)]->remove_btn->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        if (!next && focus == row.remove_btn && at == 0 && job_index > 0) {
+            scroll_to_row(job_index - 1);
+            const qsizetype target = job_index - 1 - first_row();
+            if (target >= 0 && target < qsizetype(shown_)) {
+                pool_[size_t(target)]->last_control()->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 }  // namespace orx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -7,47 +8,69 @@
 
 #include "conversion_queue.h"
 
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
-class QWidget;
-
 namespace orx {
 
-// The rows of the queue view inside the scrolling list area, one per job, in queue order.
-class QueueView {
+// The list area of the queue: one row per job, in queue order. Only the rows in view exist as
+// widgets: a small pool of rows is bound to the jobs in view and bound again as the list scrolls,
+// so adding, refreshing, scrolling and painting cost the same for ten jobs and for a hundred
+// thousand. The list scrolls a row at a time; its range is the number of jobs, less the rows that
+// fit on the last page.
+class QueueView : public QAbstractScrollArea {
   public:
     using RemoveHandler = std::function<void(const QString& id)>;
     // Asked to show a failed job's whole error text.
     using DetailsHandler = std::function<void(const QString& name, const QString& text)>;
-    QueueView(QScrollArea* area, RemoveHandler on_remove, DetailsHandler on_details = {});
-    ~QueueView();
+    QueueView(const ConversionQueue& queue, RemoveHandler on_remove,
+              DetailsHandler on_details = {});
+    ~QueueView() override;
 
-    // Shows exactly the jobs of `view`, in its order. Rows of jobs that are still there are
-    // kept and changed only where their content changed; rows are built only for new jobs and
-    // destroyed only for jobs that left, so a progress report costs one row, not the whole list.
-    void show(const std::vector<JobView>& view);
+    // The queue changed (jobs added, removed, cleared, or fields of any job): the rows in view
+    // are bound anew to the jobs now at their places.
+    void refresh();
+    // One job's fields changed: its row is updated if it is in view; nothing else is looked at.
+    void refresh_job(const JobPtr& job);
+
+    // The widget that holds the rows.
+    QWidget* widget() const { return viewport(); }
+    // The position in the queue of the job in the top row.
+    qsizetype first_row() const;
+    // Scrolls so that the job at `index` is in view, whole where it fits.
+    void scroll_to_row(qsizetype index);
 
     // The narrowest list a row fits in with its remove button, bar and percentage in view.
     static int minimum_row_width(const QWidget& context);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Row;
-    std::unique_ptr<Row> build_row(const JobView& job);
-    void update_row(Row& row, const JobView& job);
-    void set_error(Row& row, const JobView& job);
-    void replace_list();
-    static QWidget* make_chunk();
+    Row& pool_row(size_t i);
+    QWidget* last_control_before();
+    std::unique_ptr<Row> build_row();
+    void bind(Row& row, const JobView& job);
+    int row_height(Row& row) const;
+    int row_width() const;
+    int capacity() const;
+    void relayout();
+    void update_range();
+    // Where `widget` is among the shown rows: its row's index in the pool, or -1.
+    int shown_row_of(const QObject* widget) const;
+    void make_whole(QWidget* control, int pool_index, Qt::FocusReason reason);
 
-    QScrollArea* area_;
-    QWidget* list_;
-    QVBoxLayout* layout_;
+    const ConversionQueue& queue_;
     RemoveHandler on_remove_;
     DetailsHandler on_details_;
-    std::vector<std::unique_ptr<Row>> rows_;
+    std::vector<std::unique_ptr<Row>> pool_;
+    std::unique_ptr<Row> measure_;  // never shown: measures rows that are not in view
+    size_t shown_ = 0;
+    int plain_height_ = 0;  // the height of a row without a reason, the lowest a row can be
+    bool laying_out_ = false;
+    bool refreshing_ = false;
+    bool refresh_again_ = false;
 };
 
 }  // namespace orx
