@@ -28,7 +28,7 @@ std::vector<JobView> ConversionQueue::take_view() const {
     view.reserve(files.size());
     for (const JobPtr& job : files) {
         view.push_back({job, job->id, job->name, job->status, job->progress, job->error_message,
-                        job->error_reason, job->saved_as});
+                        job->error_reason, job->error_details, job->saved_as});
     }
     return view;
 }

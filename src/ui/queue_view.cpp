@@ -318,7 +318,7 @@ void QueueView::set_error(Row& row, const JobView& job) {
         return;
     }
     const QString text = error_text(job);
-    row.error_message = job.error_message;
+    row.error_message = job.error_details.isEmpty() ? job.error_message : job.error_details;
     if (!row.error_box) {
         row.error_box = new QWidget(row.frame);
         row.error_box->setObjectName(QStringLiteral("error_box"));
