@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -86,6 +87,31 @@ QString size_limited_ffmpeg(const QString& folder, int kib) {
 #else
     Q_UNUSED(folder);
     Q_UNUSED(kib);
+    return {};
+#endif
+}
+
+// A stand-in for FFmpeg that runs the real one without the right to read what the file's
+// permissions deny: for root, as nobody; null where that cannot be arranged.
+QString ffmpeg_without_privileges(const QString& folder) {
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0) return ffmpeg_wrapper(QDir(folder).filePath("ffmpeg"), {});
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) return {};
+    // Nobody must still reach the folder and the stand-in.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadOther | QFile::ExeOther);
+    const QString path = QDir(folder).filePath("ffmpeg");
+    write_file(path, QStringLiteral("#!/bin/sh\nexec '%1' --reuid=65534 --regid=65534 "
+                                    "--clear-groups '%2' \"$@\"\n")
+                         .arg(setpriv, kRealFfmpeg)
+                         .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadOther | QFile::ExeOther);
+    return path;
+#else
+    // Windows has no read permission that QFile can take away.
+    Q_UNUSED(folder);
     return {};
 #endif
 }
@@ -242,12 +268,53 @@ class TestRun : public QObject {
         QTest::newRow("killed") << QByteArray("time=00:00:02.50\r") << -9 << made << "error" << 25.0
                                 << killed + "\ntime=00:00:02.50" << killed;
 #endif
+        // The indented line is a listing; the message is trimmed, the reason picked before.
         QTest::newRow("line ends made one")
-            << QByteArray("\r\n a\r\nb\rc\n\n") << 1 << none << "error" << 0.0
-            << stopped.arg("1") + "\na\nb\nc" << stopped.arg("1");
+            << QByteArray("\r\n a\r\nb\rc\n\n") << 1 << none << "error" << 0.0 << "a\nb\nc"
+            << "b\nc";
         QTest::newRow("invalid utf-8")
-            << QByteArray("bad \xff byte") << 2 << none << "error" << 0.0
-            << stopped.arg("2") + "\nbad \xef\xbf\xbd byte" << stopped.arg("2");
+            << QByteArray("bad \xff byte") << 2 << none << "error" << 0.0 << "bad \xef\xbf\xbd byte"
+            << "bad \xef\xbf\xbd byte";
+        // What the system says when a file cannot be opened, in words that name no failure.
+        const QByteArray opening =
+            "ffmpeg version 5.1\n  libavutil      57. 28.100 / 57. 28.100\n"
+            "Input #0, matroska,webm, from '/in/clip.mkv':\n  Duration: 00:00:10.00\n";
+        for (const char* said : {"Read-only file system", "Is a directory", "Disk quota exceeded",
+                                 "File exists", "Too many open files", "Broken pipe"}) {
+            const QByteArray text = opening + "<out>: " + said + "\n";
+            QTest::newRow(said) << text << 1 << none << "error" << 0.0
+                                << QString::fromUtf8(text).trimmed() << QString("<out>: ") + said;
+        }
+        // Encoders' settings and closing statistics surround the cause; a Windows build prints
+        // addresses without "0x".
+        const QByteArray surrounded =
+            "Guessed Channel Layout for Input Stream #0.1 : mono\n" + opening +
+            "[libx264 @ 0x55d0] using cpu capabilities: MMX2 SSE2Fast\n"
+            "[libx264 @ 0x55d0] profile High, level 1.0, 4:2:0, 8-bit\n"
+            "Output #0, mp4, to '<out>':\n  Stream #0:0: Video: h264\n"
+            "Stream mapping:\n  Stream #0:0 -> #0:0 (ffv1 (native) -> h264 (libx264))\n"
+            "Press [q] to stop, [?] for help\n"
+            "frame=  125 fps=0.0 q=28.0 size=       0kB time=00:00:04.94 bitrate=0.1kbits/s\r"
+            "[mp4 @ 000001d2c3f4a5b0] Application provided invalid, non monotonically "
+            "increasing dts\n"
+            "<out>: Broken pipe\n"
+            "frame=  200 fps=0.0 q=-1.0 Lsize=0kB time=00:00:08.01 bitrate=0.0kbits/s\n"
+            "video:36kB audio:70kB subtitle:0kB other streams:0kB global headers:0kB\n"
+            "[libx264 @ 0x55d0] frame I:1     Avg QP:19.18  size:  2974\n"
+            "[libx264 @ 0x55d0] mb I  I16..4: 30.0% 43.0% 27.0%\n"
+            "[libx264 @ 0x55d0] kb/s:35.81\n"
+            "[aac @ 0x55e0] Qavg: 172.171\n"
+            "Conversion failed!\n";
+        QTest::newRow("the cause within the report")
+            << surrounded << 1 << made << "error" << 80.1
+            << QString::fromUtf8(surrounded).trimmed().replace('\r', '\n')
+            << "[mp4] Application provided invalid, non monotonically increasing dts\n"
+               "<out>: Broken pipe";
+        const QByteArray chatter =
+            opening + "[libx264 @ 0x55d0] kb/s:35.81\n[aac @ 0x55e0] Qavg: 172.171\n";
+        QTest::newRow("nothing but the report")
+            << chatter << 1 << none << "error" << 0.0
+            << stopped.arg("1") + "\n" + QString::fromUtf8(chatter).trimmed() << stopped.arg("1");
         const QByteArray x264 =
             "ffmpeg version 5.1\n  configuration: --enable-gpl\nInput #0, matroska, from 'a':\n"
             "  Stream #0:0: Video: ffv1\nStream mapping:\nPress [q] to stop, [?] for help\n"
@@ -271,12 +338,13 @@ class TestRun : public QObject {
         FakeFfmpeg fake;
         QTemporaryDir out;
         fake.set_probe(kProbe10s);
-        fake.set_convert(convert_err, exit_code, !output.isNull());
+        const QString outfile = out.filePath("clip.mp4");
+        fake.set_convert(convert_err.replace("<out>", outfile.toUtf8()), exit_code,
+                         !output.isNull());
         if (!output.isNull()) fake.set_output_bytes(output);
         Run run(out.path());
         const JobPtr job = run.add("/in/clip.mkv");
         run.go(kFakeFfmpeg);
-        const QString outfile = out.filePath("clip.mp4");
         const ConversionFile f = run.state(job);
         QCOMPARE(f.status, status);
         QCOMPARE(f.progress, progress);
@@ -357,6 +425,49 @@ class TestRun : public QObject {
         QCOMPARE(f.total_duration, 12.0);
         QCOMPARE(fake.calls(), 1);  // the probe only
         QCOMPARE(run.refreshes, 1);
+    }
+
+    // A probe that finds no duration: the message stays the one callers know, the row adds
+    // what FFmpeg said about the input, Details holds all it said.
+    void failed_probe_gives_ffmpeg_s_cause_data() {
+        QTest::addColumn<QByteArray>("probe_err");
+        QTest::addColumn<QString>("reason");
+        const QString lead = "Could not determine file duration.";
+        const QByteArray banner = "ffmpeg version 5.1\n  configuration: --enable-gpl\n";
+        QTest::newRow("input gone") << banner + "/in/a.mp4: No such file or directory\n"
+                                    << lead + "\n/in/a.mp4: No such file or directory";
+        QTest::newRow("not media")
+            << banner +
+                   "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5596] Format mov,mp4,m4a,3gp,3g2,mj2 detected "
+                   "only with low score of 1, misdetection possible!\n"
+                   "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5596] moov atom not found\n"
+                   "/in/a.mp4: Invalid data found when processing input\n"
+            << lead +
+                   "\n[mov,mp4,m4a,3gp,3g2,mj2] moov atom not found\n"
+                   "/in/a.mp4: Invalid data found when processing input";
+        QTest::newRow("no duration in a good input")
+            << banner +
+                   "Input #0, wav, from '/in/a.mp4':\n  Duration: N/A, bitrate: N/A\n"
+                   "At least one output file must be specified\n"
+            << "";
+        QTest::newRow("nothing said") << QByteArray() << "";
+    }
+    void failed_probe_gives_ffmpeg_s_cause() {
+        QFETCH(QByteArray, probe_err);
+        QFETCH(QString, reason);
+        FakeFfmpeg fake;
+        fake.set_probe(probe_err);
+        Run run("/o");
+        const JobPtr job = run.add("/in/a.mp4");
+        run.go(kFakeFfmpeg);
+        const ConversionFile f = run.state(job);
+        QCOMPARE(f.status, QString("error"));
+        QCOMPARE(f.error_message, QString("Could not determine file duration."));
+        QCOMPARE(f.error_reason, reason);
+        const QString said = QString::fromUtf8(probe_err).trimmed();
+        QCOMPARE(f.error_details,
+                 said.isEmpty() ? QString() : "Could not determine file duration.\n" + said);
+        QCOMPARE(fake.calls(), 1);
     }
 
     void second_run_converts_again_and_keeps_percentages_until_a_report() {
@@ -500,31 +611,100 @@ class TestRun : public QObject {
         }
     }
 
-    void real_ffmpeg_failures_carry_its_text() {
-        QTemporaryDir dir;
-        const QString video = make_media(dir.path(), "clip.mkv", true, 1.0);
-        write_file(dir.filePath("empty.mp4"), {});
-        write_file(dir.filePath("file"), "a regular file");
-        Run run(dir.filePath("no/such/folder"));
-        const JobPtr missing_folder = run.add(video);
-        const JobPtr empty = run.add(dir.filePath("empty.mp4"));
-        run.go(kRealFfmpeg);
-        QCOMPARE(run.state(missing_folder).status, QString("error"));
-        QVERIFY2(run.state(missing_folder).error_message.contains("No such file or directory"),
-                 qPrintable(run.state(missing_folder).error_message));
-        QCOMPARE(run.state(empty).error_message, QString("Could not determine file duration."));
-
-        run.queue.set_output_folder(dir.filePath("file"));  // a path through a regular file
-        run.queue.remove_by_id(empty->id);
-        run.go(kRealFfmpeg);
-        QCOMPARE(run.state(missing_folder).status, QString("error"));
+    // Failures the real FFmpeg meets, each set up for real. FFmpeg names the file it could not
+    // open ("<path>: <cause>"); the row must carry that line.
+    void real_ffmpeg_failures_name_the_cause_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("probe_fails");  // true: the input, false: the output is named
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing output folder")
+            << "missing folder" << false << "No such file or directory";
 #ifdef Q_OS_WIN
-        const QString through_a_file = "No such file or directory";
+        QTest::newRow("output folder is a file")
+            << "folder is a file" << false << "No such file or directory";
 #else
-        const QString through_a_file = "Not a directory";
+        QTest::newRow("output folder is a file")
+            << "folder is a file" << false << "Not a directory";
 #endif
-        QVERIFY2(run.state(missing_folder).error_message.contains(through_a_file),
-                 qPrintable(run.state(missing_folder).error_reason));
+        QTest::newRow("read-only output folder")
+            << "read-only folder" << false << "Read-only file system";
+        QTest::newRow("output path is a folder") << "output is a folder" << false
+#ifdef Q_OS_WIN
+                                                 << "Permission denied";
+#else
+                                                 << "Is a directory";
+#endif
+        QTest::newRow("input deleted before its turn")
+            << "input deleted" << true << "No such file or directory";
+        QTest::newRow("text file named .mp4")
+            << "text input" << true << "Invalid data found when processing input";
+        QTest::newRow("empty input")
+            << "empty input" << true << "Invalid data found when processing input";
+        QTest::newRow("unreadable input") << "unreadable input" << true << "Permission denied";
+    }
+    void real_ffmpeg_failures_name_the_cause() {
+        QFETCH(QString, setup);
+        QFETCH(bool, probe_fails);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        QString input = make_media(dir.path(), "clip.mkv", true, 1.0);
+        QVERIFY(!input.isEmpty());
+        QString out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        QString ffmpeg = kRealFfmpeg;
+        bool mounted = false;
+        auto unmount = qScopeGuard([&] {
+            if (mounted) QProcess::execute("umount", {out});
+        });
+        if (setup == "missing folder") {
+            out = dir.filePath("no/such/folder");
+        } else if (setup == "folder is a file") {
+            out = dir.filePath("file");
+            write_file(out, "a regular file");
+        } else if (setup == "read-only folder") {
+#ifdef Q_OS_LINUX
+            mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro", "tmpfs", out}) == 0;
+#endif
+            if (!mounted) QSKIP("this machine does not let the test mount a read-only tmpfs");
+        } else if (setup == "output is a folder") {
+            QVERIFY(QDir(out).mkdir("clip.mp4"));
+        } else if (setup == "input deleted") {
+            input = dir.filePath("gone.mp4");
+            QVERIFY(QFile::copy(dir.filePath("clip.mkv"), input));
+        } else if (setup == "text input") {
+            input = dir.filePath("notes.mp4");
+            write_file(input, "Shopping list: bread, milk, eggs.\n");
+        } else if (setup == "empty input") {
+            input = dir.filePath("empty.mp4");
+            write_file(input, {});
+        } else if (setup == "unreadable input") {
+            ffmpeg = ffmpeg_without_privileges(dir.path());
+            if (ffmpeg.isEmpty()) QSKIP("no way here to read a file without permission to");
+            QVERIFY(QFile::setPermissions(input, QFileDevice::WriteOwner));
+        }
+        Run run(out);
+        const JobPtr job = run.add(input);
+        if (setup == "input deleted") QVERIFY(QFile::remove(input));
+        run.go(ffmpeg);
+
+        const ConversionFile f = run.state(job);
+        QCOMPARE(f.status, QString("error"));
+        const QString named = probe_fails ? input : QDir(out).filePath("clip.mp4");
+        const QString said = named + ": " + cause;
+        const QString shown = f.error_reason.isEmpty() ? f.error_message : f.error_reason;
+        QVERIFY2(shown.contains(said), qPrintable(shown));
+        QVERIFY2(!shown.contains("stopped unexpectedly"), qPrintable(shown));
+        QVERIFY2(shown.count('\n') < 3, qPrintable(shown));  // a glance, not the report
+        if (probe_fails) {
+            QCOMPARE(f.error_message, QString("Could not determine file duration."));
+            QVERIFY2(shown.startsWith(f.error_message + "\n"), qPrintable(shown));
+            QVERIFY2(f.error_details.contains("ffmpeg version") && f.error_details.contains(said),
+                     qPrintable(f.error_details));
+        } else {
+            QVERIFY2(f.error_message.contains("ffmpeg version") && f.error_message.contains(said),
+                     qPrintable(f.error_message));
+            QVERIFY(f.error_details.isEmpty());
+        }
     }
 
     void inputs_are_never_overwritten_data() {

@@ -324,7 +324,8 @@ class TestWindow : public QObject {
     }
 
     void real_ffmpeg_failures_show_their_reason_data() {
-        QTest::addColumn<QStringList>("make");  // FFmpeg arguments that make the input
+        QTest::addColumn<QStringList>("make");  // FFmpeg arguments that make the input; a lone
+                                                // name: a text file
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no stream for the format")
@@ -347,6 +348,9 @@ class TestWindow : public QObject {
                            "zeroed.mp4"}
             << "mkv"
             << "Invalid data found when processing input";
+        // A text file under a media name: the probe finds no duration and says why.
+        QTest::newRow("not media") << QStringList{"notes.mp4"} << "mp4"
+                                   << "notes.mp4: Invalid data found when processing input";
     }
     void real_ffmpeg_failures_show_their_reason() {
         QFETCH(QStringList, make);
@@ -354,7 +358,8 @@ class TestWindow : public QObject {
         QFETCH(QString, reason);
         QTemporaryDir media;
         make.last() = QDir(media.path()).filePath(make.last());
-        const QString input = make_input(make);
+        if (make.size() == 1) write_file(make.last(), "Shopping list: bread, milk, eggs.\n");
+        const QString input = make.size() == 1 ? make.last() : make_input(make);
         QVERIFY(!input.isEmpty());
         if (input.endsWith("zeroed.mp4")) {
             QByteArray bytes = read_file(input);

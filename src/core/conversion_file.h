@@ -23,6 +23,9 @@ struct ConversionFile {
     // The few lines of `error_message` that say why; the row shows these, the whole text stays
     // one click away. Empty means the message is its own reason.
     QString error_reason;
+    // The text behind Details when it says more than `error_message`, which then stays the
+    // short text callers know; empty means `error_message` is the whole text.
+    QString error_details;
     // The file written, when this run had to give it another name than the usual one because
     // an earlier job of the run wrote that name for a different input.
     QString saved_as;

@@ -31,6 +31,7 @@ JobView view_of_locked(const JobPtr& job) {
             job->progress,
             job->error_message,
             job->error_reason,
+            job->error_details,
             job->saved_as};
 }
 }  // namespace

@@ -17,6 +17,7 @@ struct JobView {
     double progress = 0.0;
     QString error_message;
     QString error_reason;
+    QString error_details;
     QString saved_as;
 };
 

@@ -15,7 +15,6 @@ namespace orx {
 
 namespace {
 
-const QString kNoDuration = QStringLiteral("Could not determine file duration.");
 const QString kWouldOverwrite = QStringLiteral("Output file would overwrite an input file.");
 
 bool ends_in_separator(const QString& folder) {
@@ -27,11 +26,12 @@ bool ends_in_separator(const QString& folder) {
 }
 
 void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message,
-              const QString& reason = {}) {
+              const QString& reason = {}, const QString& details = {}) {
     queue.with_job(job, [&](ConversionFile& f) {
         f.status = kStatusError;
         f.error_message = message;
         f.error_reason = reason;
+        f.error_details = details;
     });
 }
 
@@ -62,9 +62,11 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         name = f.name;
     });
 
-    const double duration = get_file_duration(ffmpeg_path, path, stop);
+    QString probe_text;
+    const double duration = get_file_duration(ffmpeg_path, path, stop, &probe_text);
     if (duration == 0.0) {
-        fail_job(queue, job, kNoDuration);
+        const JobResult result = no_duration(probe_text);
+        fail_job(queue, job, result.message, result.reason, result.details);
         hooks.job_changed(job);
         return;
     }

@@ -152,11 +152,12 @@ ConverterProcess::Exit ConverterProcess::wait_for_exit(const std::stop_token& st
 }
 
 double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
-                         const std::stop_token& stop) {
+                         const std::stop_token& stop, QString* said) {
     ConverterProcess child({ffmpeg_path, QStringLiteral("-i"), file_path});
     QString line;
     bool ended = false;
     while (child.read_line(line, ended, stop)) {
+        if (said) *said += line + u'\n';
         if (auto text = find_time_text(duration_pattern(), line)) {
             child.kill_and_reap();
             return hms_to_seconds(*text);

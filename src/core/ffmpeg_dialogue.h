@@ -81,8 +81,10 @@ class ConverterProcess {
 };
 
 // The input's duration in seconds from FFmpeg's "Duration:" line, or 0.0 without one. Stops
-// reading at the first match and releases the child at once.
+// reading at the first match and releases the child at once. `said`, when given, receives what
+// FFmpeg wrote up to there, each line ended by one line feed: without a duration, its words on
+// why.
 double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
-                         const std::stop_token& stop = {});
+                         const std::stop_token& stop = {}, QString* said = nullptr);
 
 }  // namespace orx

@@ -1,6 +1,7 @@
 #include "job_result.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace orx {
 
@@ -8,27 +9,44 @@ namespace {
 
 const QString kUnknownError = QStringLiteral("Unknown FFmpeg error");
 const QString kConversionFailed = QStringLiteral("Conversion failed!");
+const QString kNoDuration = QStringLiteral("Could not determine file duration.");
+// What FFmpeg says after reading an input when it is given no output, as the probe does: it
+// tells nothing about the input.
+const QString kNoOutputFile = QStringLiteral("At least one output file must be specified");
 
 QStringList lines_of(const QString& text) {
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
-// Lines that are part of FFmpeg's report rather than a complaint: the banner and build
-// details, everything indented (stream listings, metadata, repeats), section heads, progress
-// and the closing statistics.
-bool is_report_line(const QString& line) {
-    static const QRegularExpression report(QStringLiteral(
-        R"(^(\s|ffmpeg version |built with |configuration: |lib\w+\s+\d|Input #|Output #|)"
-        R"(Stream mapping:|Press \[q\]|frame=|size=|video:\d))"));
-    return report.match(line).hasMatch() || line.contains(QLatin1String("time="));
-}
-
 bool says_something_failed(const QString& line) {
     static const QRegularExpression failure(
         QStringLiteral(R"(error|invalid|fail|\bnot\b|cannot|can't|unable|no such|denied|)"
-                       R"(unsupported|unknown|too large|no space|could not|corrupt|missing)"),
+                       R"(unsupported|unknown|too large|no space|could not|corrupt|missing|)"
+                       R"(incompatible)"),
         QRegularExpression::CaseInsensitiveOption);
     return failure.match(line).hasMatch();
+}
+
+// "[libx264 @ 0x55d0c8a0]" opens a line that one of FFmpeg's parts wrote; Windows builds print
+// the address without "0x".
+const QRegularExpression& part_prefix() {
+    static const QRegularExpression prefix(
+        QStringLiteral(R"(^\[([^\]@]+?) @ (?:0x)?[0-9a-fA-F]+\])"));
+    return prefix;
+}
+
+// Lines that are part of FFmpeg's report rather than what it says about this run: the banner
+// and build details, everything indented (stream listings, metadata, repeats), section heads,
+// progress and the closing statistics. Its parts (encoders, muxers) also tell their settings
+// and statistics, at the start and even after a failure; a part's line counts only when it
+// tells of a failure. FFmpeg's own lines outside the report count whatever their words: the
+// system's text for a failed open ("Read-only file system", "Is a directory") is its cause.
+bool is_report_line(const QString& line) {
+    static const QRegularExpression report(QStringLiteral(
+        R"(^(\s|ffmpeg version |built with |configuration: |lib\w+\s+\d|Input #|Output #|)"
+        R"(Stream mapping:|Press \[q\]|frame=|size=|video:\d|Guessed Channel Layout ))"));
+    if (report.match(line).hasMatch() || line.contains(QLatin1String("time="))) return true;
+    return part_prefix().match(line).hasMatch() && !says_something_failed(line);
 }
 
 QString joined(const QString& lead, const QStringList& lines) {
@@ -77,11 +95,9 @@ QStringList reason_lines(const QString& text, int max) {
     QStringList found;
     const QStringList lines = lines_of(text);
     for (auto it = lines.crbegin(); it != lines.crend() && found.size() < max; ++it) {
-        if (is_report_line(*it) || !says_something_failed(*it)) continue;
-        // "[libx264 @ 0x55d0c8a0]" says which part of FFmpeg spoke; the address tells a user
-        // nothing.
-        static const QRegularExpression address(QStringLiteral(R"(^\[([\w:.-]+) @ 0x[0-9a-f]+\])"));
-        const QString line = it->trimmed().replace(address, QStringLiteral("[\\1]"));
+        if (is_report_line(*it)) continue;
+        // The part's name says who spoke; its address tells a user nothing.
+        const QString line = it->trimmed().replace(part_prefix(), QStringLiteral("[\\1]"));
         if (!found.isEmpty() && found.front() == line) continue;
         found.prepend(line);
     }
@@ -93,16 +109,17 @@ JobResult judge_job(const ChildOutcome& outcome) {
     const QString text = outcome.text.trimmed();
     if (outcome.crashed) {
         const QString lead = stopped_unexpectedly(true, outcome.exit_code);
-        return {false, with_text(lead, text), lead};
+        return {false, with_text(lead, text), lead, {}};
     }
     if (outcome.exit_code != 0) {
-        if (text.isEmpty()) return {false, kUnknownError, kUnknownError};
-        QStringList reasons = reason_lines(text);
+        if (text.isEmpty()) return {false, kUnknownError, kUnknownError, {}};
+        // Untrimmed, so that an indented first line still reads as part of the report.
+        const QStringList reasons = reason_lines(outcome.text);
         if (reasons.isEmpty() || reasons == QStringList{kConversionFailed}) {
             const QString lead = stopped_unexpectedly(false, outcome.exit_code);
-            return {false, with_text(lead, text), joined(lead, reasons)};
+            return {false, with_text(lead, text), joined(lead, reasons), {}};
         }
-        return {false, text, reasons.join(u'\n')};
+        return {false, text, reasons.join(u'\n'), {}};
     }
     QString lead;
     QStringList reasons;
@@ -117,9 +134,19 @@ JobResult judge_job(const ChildOutcome& outcome) {
         lead =
             QStringLiteral("FFmpeg finished but the output file %1 is empty.").arg(outcome.outfile);
     } else {
-        return {true, {}, {}};
+        return {true, {}, {}, {}};
     }
-    return {false, with_text(lead, text), joined(lead, reasons)};
+    return {false, with_text(lead, text), joined(lead, reasons), {}};
+}
+
+JobResult no_duration(const QString& probe_text) {
+    // The probe names no output, so FFmpeg's last word on a good input is that it wants one.
+    QStringList cause = reason_lines(probe_text);
+    cause.removeAll(kNoOutputFile);
+    cause = cause.mid(std::max<qsizetype>(0, cause.size() - 2));
+    const QString text = probe_text.trimmed();
+    return {false, kNoDuration, cause.isEmpty() ? QString() : joined(kNoDuration, cause),
+            text.isEmpty() ? QString() : with_text(kNoDuration, text)};
 }
 
 }  // namespace orx

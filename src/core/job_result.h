@@ -19,6 +19,7 @@ struct JobResult {
     bool completed = false;
     QString message;  // the job's `error_message`: what the program knows, then FFmpeg's text
     QString reason;   // the lines a row shows; a one-line message is its own reason
+    QString details;  // the text behind Details when it is more than `message`; empty otherwise
 };
 
 // A job is completed only when FFmpeg exited 0, its output is a file that is not empty, and its
@@ -26,10 +27,17 @@ struct JobResult {
 // job failed, the message starts with what the program knows.
 JobResult judge_job(const ChildOutcome& outcome);
 
-// The last lines of FFmpeg's text that say why it failed (at most `max`), in their order;
-// its banner, build details, stream listings, progress and statistics are passed over, and the
-// closing "Conversion failed!" is left out when a line says more.
+// The last lines of FFmpeg's text that say why it failed (at most `max`), in their order: what
+// it said last, whatever the words, once its report is passed over (banner, build details,
+// indented listings, section heads, progress, statistics, and its parts' chatter about settings
+// and statistics unless that tells of a failure). The closing "Conversion failed!" is left out
+// when a line says more.
 QStringList reason_lines(const QString& text, int max = 3);
+
+// How a job ends whose duration probe found no duration: the message callers know, what the
+// probe's FFmpeg said about the input on the lines under it, and the probe's whole text behind
+// Details.
+JobResult no_duration(const QString& probe_text);
 
 // What a job's error says when the converter program cannot be started.
 QString cannot_start(const QString& program, const QString& system_text);

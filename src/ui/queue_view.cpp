@@ -346,7 +346,9 @@ void QueueView::bind(Row& row, const JobView& job) {
     }
     const bool failed = job.status == kStatusError;
     const QString error = failed ? error_text(job) : QString();
-    row.error_message = failed ? job.error_message : QString();
+    row.error_message = !failed                       ? QString()
+                        : job.error_details.isEmpty() ? job.error_message
+                                                      : job.error_details;
     bool resized = false;
     if (row.error != error) {
         row.error = error;
@@ -429,7 +431,10 @@ void QueueView::refresh_job(const JobPtr& job) {
 // The scroll range: every job can be the top row, but the last page is full where it can be.
 void QueueView::update_range() {
     if (plain_height_ == 0) {
-        bind(*measure_, JobView{nullptr, {}, QStringLiteral("x"), kStatusQueued, 0.0, {}, {}, {}});
+        JobView plain;
+        plain.name = QStringLiteral("x");
+        plain.status = kStatusQueued;
+        bind(*measure_, plain);
         plain_height_ = row_height(*measure_);
     }
     const qsizetype count = queue_.size();
