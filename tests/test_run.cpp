@@ -487,7 +487,7 @@ class TestRun : public QObject {
                                  10000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
-            QVERIFY(QFileInfo::exists(out.filePath(QString("%1.mp4").arg(i))));
+            QTRY_VERIFY(QFileInfo::exists(out.filePath(QString("%1.mp4").arg(i))));
         }
         stop.request_stop();
         QVERIFY(worker->wait(10000));

@@ -554,7 +554,7 @@ class TestWindow : public QObject {
         app_->add_files({"/in/a.mkv", "/in/b.mkv", "/in/c.mkv", "/in/d.mkv"});
         app_->start_conversion();
         QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && fake.calls() == 2 * jobs, 10000);
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), jobs);
+        QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files).size(), jobs);
         app_.reset();  // the window goes
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
