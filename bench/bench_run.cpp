@@ -1,14 +1,20 @@
-// Converts the same N small files three ways and prints the wall times:
-//   run    through the conversion run's core (probe, conversion, progress, result);
-//   bare   the same probe and conversion argument lists started one after another;
-//   conv   the conversion argument lists alone.
-// run/bare is the program's own overhead; bare/conv is the price of the duration probe.
-// Usage: bench_run [files] [seconds per file]
+// Converts two batches through the conversion run's core and prints the wall times, best of
+// a few rounds, for each batch:
+//   run 1   the run with one file at a time (the default);
+//   run N   the run with N files at a time (--jobs N);
+//   bare    the same probe and conversion argument lists started one after another.
+// run 1 / bare is the program's own overhead; run N / run 1 is what N slots gain.
+// Batches: `files` wav files of 30 s to mp3 (LAME uses one core) and `files` video clips of 5 s
+// at 640x360 to mp4 (x264 uses every core already).
+// Usage: bench_run [jobs (2)] [files (16)] [rounds (3)]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "conversion_run.h"
@@ -27,56 +33,90 @@ void run_to_end(const QStringList& argv) {
     child.waitForFinished(-1);
 }
 
+struct Batch {
+    const char* name;
+    QString format;
+    QStringList inputs;
+    double run1 = 1e300, run_n = 1e300, bare = 1e300;
+};
+
+// Seconds for one run over `inputs`; every job must complete.
+double time_run(const Batch& batch, const QString& out, int jobs) {
+    orx::ConversionQueue queue(out);
+    queue.set_output_format(batch.format);
+    std::vector<orx::JobPtr> files;
+    for (const QString& in : batch.inputs) files.push_back(orx::make_job(in));
+    queue.append(files);
+    std::atomic<int> converted = 0;
+    QElapsedTimer timer;
+    timer.start();
+    orx::conversion_worker(
+        queue, kFfmpeg,
+        {[](const orx::JobPtr&) {}, [&](const orx::RunEnd& end) { converted = end.converted; }}, {},
+        jobs);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (converted != int(files.size()))
+        std::printf("  (!) only %d of %d converted\n", converted.load(), int(files.size()));
+    return seconds;
+}
+
+double time_bare(const Batch& batch, const QString& out) {
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& in : batch.inputs) {
+        run_to_end({kFfmpeg, "-i", in});
+        run_to_end(orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, batch.format),
+                                       batch.format));
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const int files = argc > 1 ? std::atoi(argv[1]) : 8;
-    const QString seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("3");
+    const int jobs = argc > 1 ? std::atoi(argv[1]) : 2;
+    const int files = argc > 2 ? std::atoi(argv[2]) : 16;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     QTemporaryDir dir;
     const QString out = dir.filePath("out");
     QDir().mkpath(out);
-    QStringList inputs;
+
+    Batch audio{"wav 30 s -> mp3", "mp3", {}};
+    Batch video{"clip 5 s 640x360 -> mp4", "mp4", {}};
     for (int i = 0; i < files; ++i) {
-        const QString in = dir.filePath(QStringLiteral("in%1.mkv").arg(i));
-        run_to_end({kFfmpeg, "-y", "-f", "lavfi", "-i", "sine=duration=" + seconds, "-f", "lavfi",
-                    "-i", "testsrc=size=320x240:rate=25:duration=" + seconds, "-pix_fmt", "yuv420p",
-                    in});
-        inputs << in;
+        const QString wav = dir.filePath(QStringLiteral("tone%1.wav").arg(i));
+        run_to_end({kFfmpeg, "-y", "-f", "lavfi", "-i",
+                    QStringLiteral("sine=frequency=%1:duration=30").arg(220 + i), "-ac", "2", wav});
+        audio.inputs << wav;
+        const QString clip = dir.filePath(QStringLiteral("clip%1.mkv").arg(i));
+        run_to_end({kFfmpeg, "-y", "-f", "lavfi", "-i", "sine=duration=5", "-f", "lavfi", "-i",
+                    "testsrc2=size=640x360:rate=25:duration=5", "-pix_fmt", "yuv420p", "-c:v",
+                    "ffv1", clip});
+        video.inputs << clip;
     }
+    std::printf("%d files per batch, --jobs %d against --jobs 1, %d rounds, %d cores\n", files,
+                jobs, rounds, QThread::idealThreadCount());
 
-    QElapsedTimer timer;
-    double best_run = 1e300, best_bare = 1e300, best_conv = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        orx::ConversionQueue queue(out);
-        std::vector<orx::JobPtr> jobs;
-        for (const QString& in : inputs) jobs.push_back(orx::make_job(in));
-        queue.append(jobs);
-        int refreshes = 0;
-        timer.start();
-        orx::conversion_worker(queue, kFfmpeg, {[&](const orx::JobPtr&) { ++refreshes; }, [] {}},
-                               {});
-        best_run = std::min(best_run, timer.nsecsElapsed() / 1e9);
-
-        timer.restart();
-        for (const QString& in : inputs) {
-            run_to_end({kFfmpeg, "-i", in});
-            run_to_end(orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, "mp4"), "mp4"));
+    for (Batch* batch : {&audio, &video}) {
+        for (int round = 0; round < rounds; ++round) {
+            batch->run1 = std::min(batch->run1, time_run(*batch, out, 1));
+            batch->run_n = std::min(batch->run_n, time_run(*batch, out, jobs));
+            batch->bare = std::min(batch->bare, time_bare(*batch, out));
+            std::printf("%-24s round %d: run 1 %.3f s, run %d %.3f s, bare %.3f s\n", batch->name,
+                        round, batch->run1, jobs, batch->run_n, batch->bare);
         }
-        best_bare = std::min(best_bare, timer.nsecsElapsed() / 1e9);
-
-        timer.restart();
-        for (const QString& in : inputs) {
-            run_to_end(orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, "mp4"), "mp4"));
-        }
-        best_conv = std::min(best_conv, timer.nsecsElapsed() / 1e9);
-        std::printf("round %d: run %.3f s (%d refreshes), bare %.3f s, conv %.3f s\n", round,
-                    best_run, refreshes, best_bare, best_conv);
     }
-    std::printf(
-        "files %d x %s s: run %.3f s, bare probe+convert %.3f s, conversions alone %.3f s\n", files,
-        qPrintable(seconds), best_run, best_bare, best_conv);
-    std::printf("run / bare = %.4f (own overhead), bare / conv = %.4f (price of the probe)\n",
-                best_run / best_bare, best_bare / best_conv);
+    std::printf("\n%-24s %9s %9s %9s %12s %12s\n", "batch", "run 1 s", "run N s", "bare s",
+                "run N/run 1", "run 1/bare");
+    for (const Batch* batch : {&audio, &video}) {
+        std::printf("%-24s %9.3f %9.3f %9.3f %12.3f %12.4f\n", batch->name, batch->run1,
+                    batch->run_n, batch->bare, batch->run_n / batch->run1,
+                    batch->run1 / batch->bare);
+    }
+    std::printf("goals: wav run N/run 1 <= 0.60 (%s); run 1/bare <= 1.03 (wav %s, video %s)\n",
+                audio.run_n / audio.run1 <= 0.6 ? "met" : "missed",
+                audio.run1 / audio.bare <= 1.03 ? "met" : "missed",
+                video.run1 / video.bare <= 1.03 ? "met" : "missed");
     return 0;
 }

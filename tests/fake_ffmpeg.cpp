@@ -8,10 +8,13 @@
 //   probe.hang / convert.hang while present, the child sleeps (until it is killed, or the file
 //                             is removed)
 // Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
+// Calls may run side by side: each holds running.PID while it lives (a killed one leaves it
+// behind), and writes to seen.PID how many calls, itself included, were alive when it started.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -58,6 +61,43 @@ const std::string& output_stream_path(const std::string& path) {
     return path;
 }
 #endif
+
+bool alive(long pid) {
+#ifdef _WIN32
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process) return false;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+#else
+    return kill(pid_t(pid), 0) == 0;
+#endif
+}
+
+// How many calls are alive now, this one included.
+int calls_alive() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("running.", 0) == 0 && alive(std::atol(name.c_str() + 8))) ++n;
+    }
+    return n;
+}
+
+// Writes `bytes` to the first argv.N not yet taken; a hard link to a file written beforehand
+// takes the name whole or not at all, so that calls side by side never share a number.
+void record_arguments(const std::string& bytes, long pid) {
+    const std::string own = "args." + std::to_string(pid);
+    write(own, bytes);
+    for (int n = 0;; ++n) {
+        std::error_code error;
+        std::filesystem::create_hard_link(dir + "/" + own, dir + "/argv." + std::to_string(n),
+                                          error);
+        if (!error) break;
+    }
+    std::filesystem::remove(dir + "/" + own);
+}
 
 // Sleeps while the hang file is there: until it is removed, or the child is killed.
 void hang_while(const std::string& name) {
@@ -106,10 +146,12 @@ int main(int argc, char* argv[]) {
         record += '\0';
         if (args[i] == "-y") convert = true;
     }
-    int n = 0;
-    while (has("argv." + std::to_string(n))) ++n;
-    write("argv." + std::to_string(n), record);
-    write("pid.last", std::to_string(getpid()));
+    const long pid = long(getpid());
+    const std::string running = "running." + std::to_string(pid);
+    write(running, "");
+    write("seen." + std::to_string(pid), std::to_string(calls_alive()));
+    record_arguments(record, pid);
+    write("pid.last", std::to_string(pid));
 
     const std::string mode = convert ? "convert" : "probe";
     const std::string err = read(mode + ".err");
@@ -119,6 +161,7 @@ int main(int argc, char* argv[]) {
         std::ofstream(output_stream_path(args.back()).c_str(), std::ios::binary)
             << read("convert.output");
     hang_while(mode + ".hang");
+    std::filesystem::remove(dir + "/" + running);
     if (!convert) return 1;
     const std::string code = read("convert.exit");
     const int exit_code = code.empty() ? 0 : std::atoi(code.c_str());

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <mutex>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -25,14 +26,18 @@ using namespace orx::test;
 
 namespace {
 
-// A queue and hooks that record what the window would have been told.
+// A queue and hooks that record what the window would have been told. The hooks may come from
+// several threads at once; they are taken one at a time.
 struct Run {
     explicit Run(const QString& out) : queue(out) {}
     ConversionQueue queue;
+    std::mutex hook_lock;
     int refreshes = 0;
     int ends = 0;
     int refreshes_before_end = -1;
-    std::function<void()> on_refresh;
+    RunEnd end;
+    std::function<void(const JobPtr&)> on_refresh;
+    int jobs = 1;
 
     JobPtr add(const QString& path) {
         JobPtr job = make_job(path);
@@ -40,22 +45,37 @@ struct Run {
         return job;
     }
     RunHooks hooks() {
-        return {[this](const JobPtr&) {
+        return {[this](const JobPtr& job) {
+                    const std::lock_guard lock(hook_lock);
                     ++refreshes;
-                    if (on_refresh) on_refresh();
+                    if (on_refresh) on_refresh(job);
                 },
-                [this] {
+                [this](const RunEnd& e) {
+                    const std::lock_guard lock(hook_lock);
                     ++ends;
+                    end = e;
                     refreshes_before_end = refreshes;
                 }};
     }
-    void go(const QString& ffmpeg) { conversion_worker(queue, ffmpeg, hooks(), {}); }
+    void go(const QString& ffmpeg, std::stop_token stop = {}) {
+        conversion_worker(queue, ffmpeg, hooks(), stop, jobs);
+    }
     ConversionFile state(const JobPtr& job) {
         ConversionFile copy;
         queue.with_job(job, [&](const ConversionFile& f) { copy = f; });
         return copy;
     }
 };
+
+// The file names of the inputs the conversions (not the probes) were given, in call order.
+QStringList converted_inputs(const FakeFfmpeg& fake) {
+    QStringList converted;
+    for (int i = 0; i < fake.calls(); ++i) {
+        const QStringList args = fake.call(i);
+        if (args.contains("-y")) converted << QFileInfo(args[2]).fileName();
+    }
+    return converted;
+}
 
 bool hard_link(const QString& from, const QString& to) {
 #ifdef Q_OS_WIN
@@ -487,7 +507,7 @@ class TestRun : public QObject {
         });
         QList<double> seen;  // the first job's progress at each refresh of the second run
         QStringList statuses;
-        run.on_refresh = [&] {
+        run.on_refresh = [&](const JobPtr&) {
             seen << run.state(good).progress;
             statuses << run.state(good).status;
         };
@@ -523,7 +543,7 @@ class TestRun : public QObject {
         const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv"), c = run.add("/in/c.mkv");
         JobPtr d, e;
         int step = 0;
-        run.on_refresh = [&] {
+        run.on_refresh = [&](const JobPtr&) {
             // While a converts: b leaves, a itself leaves, d joins; once c is done, e joins.
             if (++step == 1) {
                 run.queue.remove_by_id(b->id);
@@ -533,12 +553,7 @@ class TestRun : public QObject {
             if (run.state(c).status == "completed" && !e) e = run.add("/in/e.mkv");
         };
         run.go(kFakeFfmpeg);
-        QStringList converted;
-        for (int i = 0; i < fake.calls(); ++i) {
-            const QStringList args = fake.call(i);
-            if (args.contains("-y")) converted << QFileInfo(args[2]).fileName();
-        }
-        QCOMPARE(converted, QStringList({"a.mkv", "c.mkv", "d.mkv", "e.mkv"}));
+        QCOMPARE(converted_inputs(fake), QStringList({"a.mkv", "c.mkv", "d.mkv", "e.mkv"}));
         QCOMPARE(run.state(a).status, QString("completed"));  // removed while running: finished
         QCOMPARE(run.state(b).status, QString("queued"));
         QCOMPARE(run.ends, 1);
@@ -558,32 +573,253 @@ class TestRun : public QObject {
         QCOMPARE(run.ends, 1);
     }
 
-    void stop_kills_the_child_and_removes_its_output() {
+    // Stop with 1 to 3 conversions under way: every child is killed and reaped, every unfinished
+    // output goes, the jobs that were converting are queued again at 0 %, and the run ends once.
+    void stop_ends_every_child_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("two at once") << 2;
+        QTest::newRow("three at once") << 3;
+    }
+    void stop_ends_every_child() {
+        QFETCH(int, jobs);
         FakeFfmpeg fake;
         QTemporaryDir out;
         fake.set_probe(kProbe10s);
-        fake.set_convert("time=00:00:01.00\r", 0, /*write_output=*/true, /*hang=*/true);
+        fake.set_convert("time=00:00:04.00\r", 0, /*write_output=*/true, /*hang=*/true);
         Run run(out.path());
-        const JobPtr job = run.add("/in/a.mkv");
-        run.add("/in/b.mkv");
+        run.jobs = jobs;
+        std::vector<JobPtr> queued;
+        for (int i = 0; i <= jobs; ++i) queued.push_back(run.add(QString("/in/%1.mkv").arg(i)));
         std::stop_source stop;
-        std::atomic<int> reports = 0;
-        RunHooks hooks{[&](const JobPtr&) { ++reports; }, [&] { ++run.ends; }};
-        QThread* worker = QThread::create(
-            [&] { conversion_worker(run.queue, kFakeFfmpeg, hooks, stop.get_token()); });
+        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); });
         worker->start();
-        QTRY_COMPARE_WITH_TIMEOUT(reports.load(), 2, 10000);  // converting, then the report
-        QTRY_VERIFY(QFileInfo::exists(out.filePath("a.mp4")));
-        const qint64 pid = fake.last_pid();
-        QVERIFY(process_exists(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(fake).size() == jobs && fake.alive() == jobs,
+                                 10000);
+        for (int i = 0; i < jobs; ++i) {
+            QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
+            QTRY_VERIFY(QFileInfo::exists(out.filePath(QString("%1.mp4").arg(i))));
+        }
         stop.request_stop();
-        QVERIFY(worker->wait(5000));
+        QVERIFY(worker->wait(10000));
         delete worker;
-        QVERIFY(!process_exists(pid));
-        QVERIFY(!QFileInfo::exists(out.filePath("a.mp4")));
-        QCOMPARE(run.ends, 0);
-        QCOMPARE(fake.calls(), 2);  // the second job was never reached
-        QCOMPARE(run.state(job).status, QString("converting"));
+        for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        for (const JobPtr& job : queued) {
+            QCOMPARE(run.state(job).status, QString("queued"));
+            QCOMPARE(run.state(job).progress, 0.0);
+        }
+        QCOMPARE(converted_inputs(fake).size(), jobs);  // the last job was never reached
+        QCOMPARE(fake.most_at_once(), jobs);
+        QCOMPARE(run.ends, 1);
+        QCOMPARE(run.refreshes_before_end, run.refreshes);
+        QVERIFY(run.end.stopped);
+        QCOMPARE(run.end.converted, 0);
+        QCOMPARE(run.end.total, jobs + 1);
+    }
+
+    void stop_before_the_first_job() {
+        FakeFfmpeg fake;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("", 0, true);
+        Run run("/o");
+        const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv");
+        run.queue.with_job(b, [](ConversionFile& f) {
+            f.status = "error";
+            f.progress = 30.0;
+        });
+        std::stop_source stop;
+        stop.request_stop();
+        run.go(kFakeFfmpeg, stop.get_token());
+        QCOMPARE(fake.calls(), 0);
+        QCOMPARE(run.state(a).status, QString("queued"));
+        QCOMPARE(run.state(b).status, QString("error"));  // not reached: as it was
+        QCOMPARE(run.state(b).progress, 30.0);
+        QCOMPARE(run.ends, 1);
+        QVERIFY(run.end.stopped);
+        QCOMPARE(run.end.converted, 0);
+        QCOMPARE(run.end.total, 2);
+    }
+
+    // A stop that comes while the last FFmpeg is at its end still cuts it short; one that comes
+    // after its result is too late to stop anything, and the run ends as complete.
+    void stop_as_the_last_job_ends_data() {
+        QTest::addColumn<QString>("stop_at");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("at its last report") << "converting" << true;
+        QTest::newRow("at its result") << "completed" << false;
+    }
+    void stop_as_the_last_job_ends() {
+        QFETCH(QString, stop_at);
+        QFETCH(bool, stopped);
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        Run run(out.path());
+        const JobPtr a = run.add("/in/a.mkv"), last = run.add("/in/b.mkv");
+        std::stop_source stop;
+        run.on_refresh = [&](const JobPtr& job) {
+            if (job != last) return;
+            const ConversionFile f = run.state(job);
+            if (f.status == stop_at && f.progress == 100.0) stop.request_stop();
+        };
+        run.go(kFakeFfmpeg, stop.get_token());
+        QCOMPARE(run.state(a).status, QString("completed"));
+        QCOMPARE(run.state(last).status, stopped ? QString("queued") : QString("completed"));
+        QCOMPARE(run.state(last).progress, stopped ? 0.0 : 100.0);
+        QCOMPARE(QFileInfo::exists(out.filePath("b.mp4")), !stopped);
+        QCOMPARE(run.ends, 1);
+        QCOMPARE(run.end.stopped, stopped);
+        QCOMPARE(run.end.converted, stopped ? 1 : 2);
+        QCOMPARE(run.end.total, 2);
+    }
+
+#ifdef Q_OS_UNIX
+    void stop_during_a_real_conversion() {
+        QTemporaryDir root;
+        const QString a = make_media(root.path(), "a.wav", false, 1.0);
+        const QString b = make_media(root.path(), "b.mkv", true, 30.0);
+        const QString c = make_media(root.path(), "c.wav", false, 1.0);
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        // A stand-in that records each real FFmpeg's process id before it becomes it.
+        const QString ffmpeg = ffmpeg_wrapper(
+            root.filePath("ffmpeg"), QStringLiteral("echo $$ >> '%1'").arg(root.filePath("pids")));
+        Run run(out);
+        const JobPtr ja = run.add(a), jb = run.add(b), jc = run.add(c);
+        std::stop_source stop;
+        run.on_refresh = [&](const JobPtr& job) {
+            if (job == jb && run.state(jb).progress > 0.0) stop.request_stop();
+        };
+        run.go(ffmpeg, stop.get_token());
+        const QList<QByteArray> pids = read_file(root.filePath("pids")).trimmed().split('\n');
+        QCOMPARE(pids.size(), 4);  // a's probe and conversion, b's probe and conversion
+        for (const QByteArray& pid : pids) QVERIFY(!process_exists(pid.toLongLong()));
+        QCOMPARE(run.state(ja).status, QString("completed"));
+        QCOMPARE(run.state(jb).status, QString("queued"));
+        QCOMPARE(run.state(jb).progress, 0.0);
+        QCOMPARE(run.state(jc).status, QString("queued"));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"a.mp4"});
+        QVERIFY(run.end.stopped);
+        QCOMPARE(run.end.converted, 1);
+        QCOMPARE(run.end.total, 3);
+    }
+#endif
+
+    // With N slots: never more than N children, jobs removed before they started are left out,
+    // jobs added during the run join it, and the end comes once after the last job.
+    void parallel_run_keeps_to_its_slots_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("two") << 2;
+        QTest::newRow("three") << 3;
+    }
+    void parallel_run_keeps_to_its_slots() {
+        QFETCH(int, jobs);
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/true);
+        Run run(out.path());
+        run.jobs = jobs;
+        std::vector<JobPtr> queued;
+        for (int i = 0; i < 6; ++i) queued.push_back(run.add(QString("/in/%1.mkv").arg(i)));
+        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg); });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && converted_inputs(fake).size() == jobs,
+                                 10000);
+        QTest::qWait(300);  // no further child starts while every slot is busy
+        QCOMPARE(fake.alive(), jobs);
+        QStringList started = converted_inputs(fake);
+        started.sort();
+        QStringList first;
+        for (int i = 0; i < jobs; ++i) first << QString("%1.mkv").arg(i);
+        QCOMPARE(started, first);                  // the first N in queue order
+        run.queue.remove_by_id(queued[0]->id);     // running: goes on
+        run.queue.remove_by_id(queued[jobs]->id);  // not started: left out
+        const JobPtr added = run.add("/in/added.mkv");
+        fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
+        QVERIFY(worker->wait(20000));
+        delete worker;
+        QVERIFY(fake.most_at_once() <= jobs);
+        QStringList expected{"added.mkv"};
+        for (int i = 0; i < 6; ++i)
+            if (i != jobs) expected << QString("%1.mkv").arg(i);
+        QStringList converted = converted_inputs(fake);
+        converted.sort();
+        expected.sort();
+        QCOMPARE(converted, expected);
+        for (const JobPtr& job : queued) {
+            QCOMPARE(run.state(job).status,
+                     job == queued[jobs] ? QString("queued") : QString("completed"));
+        }
+        QCOMPARE(run.state(added).status, QString("completed"));
+        QCOMPARE(run.ends, 1);
+        QCOMPARE(run.refreshes_before_end, run.refreshes);
+        QVERIFY(!run.end.stopped);
+        QCOMPARE(run.end.converted, 6);
+        QCOMPARE(run.end.total, 6);
+    }
+
+    // Jobs converting side by side never write one file: one base name, the same input twice.
+    void side_by_side_outputs_are_distinct() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("", 0, true, /*hang=*/true);
+        Run run(out.path());
+        run.jobs = 3;
+        const std::vector<JobPtr> queued{run.add("/in/clip.mkv"), run.add("/in/clip.avi"),
+                                         run.add("/in/clip.mkv")};
+        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg); });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == 3 && converted_inputs(fake).size() == 3, 10000);
+        QStringList outputs;
+        for (int i = 0; i < fake.calls(); ++i) {
+            const QStringList args = fake.call(i);
+            if (args.contains("-y")) outputs << QFileInfo(args.last()).fileName();
+        }
+        outputs.sort();
+        QCOMPARE(outputs, QStringList({"clip (2).mp4", "clip (3).mp4", "clip.mp4"}));
+        fake.set_convert("", 0, true, /*hang=*/false);
+        QVERIFY(worker->wait(20000));
+        delete worker;
+        QStringList saved;
+        for (const JobPtr& job : queued) {
+            QCOMPARE(run.state(job).status, QString("completed"));
+            saved << QFileInfo(run.state(job).saved_as).fileName();
+        }
+        saved.sort();
+        QCOMPARE(saved, QStringList({"", "clip (2).mp4", "clip (3).mp4"}));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), outputs);
+    }
+
+    void real_ffmpeg_side_by_side() {
+        QTemporaryDir root;
+        const QString clip_mkv = make_media(root.path(), "clip.mkv", true, 1.0);
+        const QString clip_avi = make_media(root.path(), "clip.avi", true, 2.0);
+        const QString tone = make_media(root.path(), "tone.wav", false, 3.0);
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        Run run(out);
+        run.jobs = 2;
+        const JobPtr a = run.add(clip_mkv), b = run.add(clip_avi), t = run.add(tone);
+        run.go(kRealFfmpeg);
+        for (const JobPtr& job : {a, b, t}) {
+            QVERIFY2(run.state(job).status == "completed",
+                     qPrintable(run.state(job).error_message));
+        }
+        QCOMPARE(QDir(out).entryList(QDir::Files),
+                 QStringList({"clip (2).mp4", "clip.mp4", "tone.mp4"}));
+        // Which of the two clips got the plain name depends on which probe ended first; each
+        // output holds its own input.
+        for (const auto& [job, seconds] : {std::pair{a, 1.0}, std::pair{b, 2.0}}) {
+            const QString saved = run.state(job).saved_as;
+            const QString file = saved.isEmpty() ? QDir(out).filePath("clip.mp4") : saved;
+            QVERIFY(qAbs(media_duration(file) - seconds) < 0.2);
+        }
+        QVERIFY(qAbs(media_duration(QDir(out).filePath("tone.mp4")) - 3.0) < 0.2);
+        QCOMPARE(run.ends, 1);
     }
 
     void real_ffmpeg_gives_every_format() {
@@ -855,7 +1091,7 @@ class TestRun : public QObject {
         Run run(out);
         const JobPtr job = run.add(clip);
         qint64 pid = 0;
-        run.on_refresh = [&] {
+        run.on_refresh = [&](const JobPtr&) {
             if (pid || run.state(job).progress <= 0.0) return;
             pid = read_file(root.filePath("pid")).trimmed().toLongLong();
             ::kill(pid_t(pid), SIGKILL);
@@ -890,7 +1126,7 @@ class TestRun : public QObject {
         Run run(out);
         const JobPtr ja = run.add(a), jb = run.add(b);
         bool removed = false;
-        run.on_refresh = [&] {
+        run.on_refresh = [&](const JobPtr&) {
             if (removed) return;
             if (folder_goes ? run.state(ja).progress <= 0.0 : run.state(ja).status != "completed")
                 return;

@@ -110,6 +110,27 @@ qint64 FakeFfmpeg::last_pid() const {
     return read_file(dir_.filePath("pid.last")).toLongLong();
 }
 
+QList<qint64> FakeFfmpeg::pids() const {
+    QList<qint64> pids;
+    for (const QString& name : QDir(dir_.path()).entryList({"seen.*"}, QDir::Files))
+        pids << name.mid(5).toLongLong();
+    return pids;
+}
+
+int FakeFfmpeg::alive() const {
+    int n = 0;
+    for (const QString& name : QDir(dir_.path()).entryList({"running.*"}, QDir::Files))
+        n += process_exists(name.mid(8).toLongLong()) ? 1 : 0;
+    return n;
+}
+
+int FakeFfmpeg::most_at_once() const {
+    int most = 0;
+    for (const QString& name : QDir(dir_.path()).entryList({"seen.*"}, QDir::Files))
+        most = std::max(most, read_file(dir_.filePath(name)).toInt());
+    return most;
+}
+
 QString make_media(const QString& folder, const QString& name, bool video, double seconds) {
     const QString out = QDir(folder).filePath(name);
     const QString length = QString::number(seconds);

@@ -25,6 +25,12 @@ class FakeFfmpeg {
     QStringList call(int n) const;
     int calls() const;
     qint64 last_pid() const;
+    // The process ids of every call so far.
+    QList<qint64> pids() const;
+    // How many calls are alive now.
+    int alive() const;
+    // The most calls that were alive at once, as each call saw it when it started.
+    int most_at_once() const;
 
   private:
     void put(const QString& name, const QByteArray& bytes);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QProcess>
@@ -118,6 +119,12 @@ class TestWindow : public QObject {
             {"visit_button", "Visit Orrendel"}};
         for (const auto& [name, text] : texts)
             QCOMPARE(root.findChild<QPushButton*>(name)->text(), text);
+        // Stop stands beside Start, hidden while no run is going.
+        auto* stop = root.findChild<QPushButton*>("stop_button");
+        QCOMPARE(stop->text(), QString("⏹ Stop"));
+        QVERIFY(stop->isHidden());
+        auto* row = root.findChild<QHBoxLayout*>("middle_buttons_frame");
+        QCOMPARE(row->indexOf(stop), row->indexOf(app_->start_button) + 1);
         QCOMPARE(root.findChild<QLabel*>("main_title")->text(), QString("ORX"));
         QCOMPARE(root.findChild<QLabel*>("slogan_label")->text(),
                  QString("Orrendel Media Converter"));
@@ -465,6 +472,8 @@ class TestWindow : public QObject {
         QCOMPARE(app_->start_button->text(), QString("⏳ Converting..."));
         QVERIFY(!app_->start_button->isEnabled());
         QVERIFY(app_->is_converting());
+        QVERIFY(!app_->stop_button->isHidden());
+        QVERIFY(app_->stop_button->isEnabled());
         app_->clear_all_files();
         QCOMPARE(dialogs_.messages, QStringList{"warning|Cannot Clear|Conversion in progress."});
         dialogs_.on_message = [&] { at_message = shown(*app_); };
@@ -477,6 +486,7 @@ class TestWindow : public QObject {
         QCOMPARE(app_->start_button->text(), QString("▶️ Start Conversion"));
         QVERIFY(app_->start_button->isEnabled());
         QVERIFY(!app_->is_converting());
+        QVERIFY(app_->stop_button->isHidden());
         QVERIFY(QFile::exists(QDir(out.path()).filePath("a.mp4")));
         QFile::remove(app_->ffmpeg_path);
     }
@@ -531,7 +541,13 @@ class TestWindow : public QObject {
         QFile::remove(app_->ffmpeg_path);
     }
 
+    void closing_during_a_run_leaves_no_process_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("three at once") << 3;
+    }
     void closing_during_a_run_leaves_no_process() {
+        QFETCH(int, jobs);
         FakeFfmpeg fake;
         fake.set_probe("  Duration: 00:00:10.00,\n");
         fake.set_convert("time=00:00:01.00\r", 0, true, /*hang=*/true);
@@ -539,17 +555,94 @@ class TestWindow : public QObject {
         QTemporaryDir out;
         dialogs_.folder_to_choose = out.path();
         app_->select_output_folder();
-        app_->add_files({"/in/a.mkv"});
+        app_->parallel_jobs = jobs;
+        app_->add_files({"/in/a.mkv", "/in/b.mkv", "/in/c.mkv", "/in/d.mkv"});
         app_->start_conversion();
-        const QString output = QDir(out.path()).filePath("a.mp4");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output) && fake.calls() == 2, 10000);
-        QTRY_VERIFY(fake.last_pid() > 0);
-        const qint64 pid = fake.last_pid();
-        QVERIFY(process_exists(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && fake.calls() == 2 * jobs, 10000);
+        QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files).size(), jobs);
         app_.reset();  // the window goes
-        QVERIFY(!process_exists(pid));
-        QVERIFY(!QFile::exists(output));
+        for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(dialogs_.messages.isEmpty());
         QFile::remove(QDir(base_.path()).filePath(kFfmpegName));
+    }
+
+#ifdef Q_OS_UNIX
+    // Stop in the middle of a real conversion: no FFmpeg left, no partial output, the rows say
+    // what was done, and the next Start converts what is left.
+    void stop_during_a_real_conversion_and_start_again() {
+        QTemporaryDir media;
+        const QString a = make_media(media.path(), "a.wav", false, 1.0);
+        const QString b = make_media(media.path(), "b.mkv", true, 60.0);
+        const QString c = make_media(media.path(), "c.wav", false, 1.0);
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
+        // FFmpeg through a script that records each process id before it becomes FFmpeg.
+        const QString pids = QDir(media.path()).filePath("pids");
+        write_file(app_->ffmpeg_path,
+                   QStringLiteral("#!/bin/bash\necho $$ >> '%1'\nexec '%2' \"$@\"\n")
+                       .arg(pids, kRealFfmpeg)
+                       .toUtf8());
+        QFile::setPermissions(app_->ffmpeg_path,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->add_files({a, b, c});
+        QTest::mouseClick(app_->start_button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shown(*app_)[1].status == "Status: converting" && shown(*app_)[1].bar > 0, 60000);
+        QTest::mouseClick(app_->stop_button, Qt::LeftButton);
+        QVERIFY(!app_->stop_button->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 10000);
+        QCOMPARE(dialogs_.messages[0],
+                 QString("information|Conversion Stopped|Stopped after converting 1 of 3 files. "
+                         "The rest are still in the queue."));
+        for (const QByteArray& pid : read_file(pids).trimmed().split('\n'))
+            QVERIFY(!process_exists(pid.toLongLong()));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"a.mp4"});
+        const QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows[0].status, QString("Status: completed"));
+        QCOMPARE(rows[1].status, QString("Status: queued"));
+        QCOMPARE(rows[1].percent, QString("0%"));
+        QCOMPARE(rows[2].status, QString("Status: queued"));
+        QVERIFY(app_->start_button->isEnabled());
+        QCOMPARE(app_->start_button->text(), QString("▶️ Start Conversion"));
+        QVERIFY(app_->stop_button->isHidden());
+        QVERIFY(!app_->is_converting());
+
+        QTest::mouseClick(app_->start_button, Qt::LeftButton);
+        QVERIFY(!app_->stop_button->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 120000);
+        QCOMPARE(dialogs_.messages[1],
+                 QString("information|Conversion Complete|All files processed."));
+        for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: completed"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"a.mp4", "b.mp4", "c.mp4"}));
+        QFile::remove(app_->ffmpeg_path);
+    }
+#endif
+
+    void stop_right_after_start() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n", /*hang=*/true);
+        fake.set_convert("", 0, true);
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->add_files({"/in/a.mkv", "/in/b.mkv"});
+        app_->start_conversion();
+        app_->stop_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 10000);
+        QCOMPARE(dialogs_.messages[0],
+                 QString("information|Conversion Stopped|Stopped after converting 0 of 2 files. "
+                         "The rest are still in the queue."));
+        for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
+        for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: queued"));
+        QVERIFY(app_->start_button->isEnabled());
+        QVERIFY(app_->stop_button->isHidden());
+        app_->stop_conversion();  // nothing to stop: nothing happens
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QFile::remove(app_->ffmpeg_path);
     }
 
     void read_only_program_folder_sends_outputs_to_videos() {

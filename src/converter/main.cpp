@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <cstdio>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
+#include "command_line.h"
 #include "dialogs.h"
 #include "media_converter_app.h"
 #include "theme.h"
@@ -20,17 +22,38 @@ void prefer_freetype_under_wine() {
 #else
 void prefer_freetype_under_wine() {}
 #endif
+
+void print_to(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
 }  // namespace
 
 int main(int argc, char* argv[]) {
     prefer_freetype_under_wine();
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
+    // Read after the toolkit has taken its own options (-platform, -style) out of the list.
+    const orx::CommandLine command_line = orx::parse_command_line(QApplication::arguments());
+    switch (command_line.action) {
+        case orx::CommandLine::Action::Help:
+        case orx::CommandLine::Action::Version:
+            print_to(stdout, command_line.text);
+            return 0;
+        case orx::CommandLine::Action::Error:
+            print_to(stderr, command_line.text);
+            return 2;
+        case orx::CommandLine::Action::Run:
+            break;
+    }
     // The look is set before any widget exists, so every widget is polished once.
     orx::apply_app_theme(application);
     orx::DesktopDialogs dialogs;
     orx::MediaConverterApp converter(dialogs);
+    converter.parallel_jobs = command_line.jobs;
     // Files named on the command line ("Open With", the desktop entry's %F) join the queue once
     // the window is up, so that a refusal has a window to stand on.
-    converter.add_files_when_shown(QApplication::arguments().mid(1));
+    converter.add_files_when_shown(command_line.files);
     return converter.run();
 }

@@ -3,7 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <unordered_set>
 
 #include "ffmpeg_dialogue.h"
@@ -52,10 +58,21 @@ void discard_output(const QString& outfile, bool existed_before) {
     if (!existed_before) QFile::remove(outfile);
 }
 
+// What the job threads of one run share, behind the run's own lock; the jobs' fields stay
+// behind the queue's lock. The run's lock is taken before the queue's, never the other way.
+struct RunState {
+    std::mutex lock;
+    std::condition_variable job_ended;
+    OutputNames outputs;
+    int running = 0;
+    int converted = 0;
+    bool interrupted = false;  // a job was cut short by the stop
+};
+
 // Runs FFmpeg on one job after its probe; returns normally for both success and FFmpeg's own
 // failure, throws for everything else.
 void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path,
-                 OutputNames& outputs, const RunHooks& hooks, const std::stop_token& stop) {
+                 RunState& run, const RunHooks& hooks, const std::stop_token& stop) {
     QString path, name;
     queue.with_job(job, [&](const ConversionFile& f) {
         path = f.path;
@@ -79,7 +96,16 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
 
     const Settings settings = queue.settings();
     const QString usual = output_path(settings.output_folder, path, settings.output_format);
-    const QString outfile = outputs.choose(usual, path);
+    QString outfile;
+    {
+        const std::lock_guard lock(run.lock);
+        outfile = run.outputs.choose(usual, path);
+        run.outputs.begin_writing(outfile);
+    }
+    const auto end_writing = qScopeGuard([&] {
+        const std::lock_guard lock(run.lock);
+        run.outputs.end_writing(outfile);
+    });
     const QStringList argv = ffmpeg_command(ffmpeg_path, path, outfile, settings.output_format);
     QStringList inputs = queue.with_files([](const std::vector<JobPtr>& files) {
         QStringList paths;
@@ -116,7 +142,11 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     const JobResult result =
         judge_job({exit.crashed, exit.code, outfile, output_size(outfile), diagnostic});
     if (result.completed) {
-        outputs.wrote(outfile, path);
+        {
+            const std::lock_guard lock(run.lock);
+            run.outputs.wrote(outfile, path);
+            ++run.converted;
+        }
         const bool renamed = outfile != usual;
         queue.with_job(job, [&](ConversionFile& f) {
             f.status = kStatusCompleted;
@@ -133,6 +163,38 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         print_diagnostic(QStringLiteral("Conversion failed for ") + name + QStringLiteral(": ") +
                          result.message);
     }
+    hooks.job_changed(job);
+}
+
+// One job from its probe to its result, on a thread of its own. A job cut short by the stop goes
+// back to "queued" at 0 %, so that the next run converts it from the start.
+void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path, RunState& run,
+             const RunHooks& hooks, const std::stop_token& stop) {
+    QString failure;
+    try {
+        convert_job(queue, job, ffmpeg_path, run, hooks, stop);
+        return;
+    } catch (const RunStopped&) {
+        queue.with_job(job, [](ConversionFile& f) {
+            f.status = kStatusQueued;
+            f.progress = 0.0;
+        });
+        hooks.job_changed(job);
+        const std::lock_guard lock(run.lock);
+        run.interrupted = true;
+        return;
+    } catch (const ConversionError& e) {
+        failure = e.text();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unknown error");
+    }
+    fail_job(queue, job, failure);
+    QString name;
+    queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
+    print_diagnostic(QStringLiteral("Conversion failed with exception for ") + name +
+                     QStringLiteral(": ") + failure);
     hooks.job_changed(job);
 }
 
@@ -171,37 +233,57 @@ void print_diagnostic(const QString& line) {
 }
 
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
-                       std::stop_token stop) {
+                       std::stop_token stop, int parallel_jobs) {
+    const int slot_count = std::clamp(parallel_jobs, 1, kMaxParallelJobs);
     // Visited jobs stay alive for the whole run so that no new job can take a visited address.
     std::unordered_set<const ConversionFile*> visited;
     std::vector<JobPtr> keep_alive;
-    OutputNames outputs;
+    RunState run;
+    std::vector<std::unique_ptr<QThread>> threads;
+
+    // This thread only hands out jobs: whenever a slot is free it starts the first job not yet
+    // visited on a thread of its own, and it ends the run once no job is left and none runs.
+    // A job appended while every slot is busy, or while the last jobs run, is seen at the next
+    // look, at the latest after kLook.
+    constexpr auto kLook = std::chrono::milliseconds(50);
+    std::unique_lock lock(run.lock);
     while (!stop.stop_requested()) {
-        const JobPtr job = queue.first_unvisited(visited);
-        if (!job) break;
-        visited.insert(job.get());
-        keep_alive.push_back(job);
-        QString failure;
-        try {
-            convert_job(queue, job, ffmpeg_path, outputs, hooks, stop);
-            continue;
-        } catch (const RunStopped&) {
-            return;
-        } catch (const ConversionError& e) {
-            failure = e.text();
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
-        } catch (...) {
-            failure = QStringLiteral("Unknown error");
+        if (run.running < slot_count) {
+            const JobPtr job = queue.first_unvisited(visited);
+            if (job) {
+                visited.insert(job.get());
+                keep_alive.push_back(job);
+                ++run.running;
+                std::erase_if(threads,
+                              [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
+                threads.emplace_back(QThread::create([&, job] {
+                    run_job(queue, job, ffmpeg_path, run, hooks, stop);
+                    {
+                        const std::lock_guard ended(run.lock);
+                        --run.running;
+                    }
+                    run.job_ended.notify_all();
+                }));
+                threads.back()->start();
+                continue;
+            }
+            if (run.running == 0) break;
         }
-        fail_job(queue, job, failure);
-        QString name;
-        queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
-        print_diagnostic(QStringLiteral("Conversion failed with exception for ") + name +
-                         QStringLiteral(": ") + failure);
-        hooks.job_changed(job);
+        run.job_ended.wait_for(lock, kLook);
     }
-    if (!stop.stop_requested()) hooks.end_of_run();
+    lock.unlock();
+    // A stopped run's threads end as soon as their children are killed and reaped.
+    for (const auto& thread : threads) thread->wait();
+
+    const int unvisited = queue.with_files([&](const std::vector<JobPtr>& files) {
+        return int(std::count_if(files.begin(), files.end(),
+                                 [&](const JobPtr& f) { return !visited.contains(f.get()); }));
+    });
+    RunEnd end;
+    end.stopped = stop.stop_requested() && (run.interrupted || unvisited > 0);
+    end.converted = run.converted;
+    end.total = int(keep_alive.size()) + (end.stopped ? unvisited : 0);
+    hooks.end_of_run(end);
 }
 
 }  // namespace orx

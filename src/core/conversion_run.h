@@ -9,11 +9,26 @@
 
 namespace orx {
 
+// The most files one run converts at the same time.
+inline constexpr int kMaxParallelJobs = 16;
+
+// How a run ended.
+struct RunEnd {
+    // Stopped before it was done: a conversion was cut short, or jobs were left unvisited.
+    bool stopped = false;
+    int converted = 0;  // jobs this run completed
+    // The run's files: the jobs it took on and, when stopped, those it had not reached.
+    int total = 0;
+};
+
 // What the run needs from the window, given as calls so that the run itself never touches a
-// widget. Both must post to the UI thread and keep posting order.
+// widget. Both may be called from any of the run's threads; they must post to the UI thread
+// and keep posting order.
 struct RunHooks {
-    std::function<void(const JobPtr& job)> job_changed;  // redraw that job's row
-    std::function<void()> end_of_run;  // clear the run flag, restore Start, tell the user
+    // The run changed this job's fields: redraw its row.
+    std::function<void(const JobPtr& job)> job_changed;
+    // Called once, after the last job_changed: clear the run flag, restore Start, tell the user.
+    std::function<void(const RunEnd& end)> end_of_run;
 };
 
 // The input's last path component less its last extension; a name with nothing but points
@@ -29,14 +44,17 @@ bool would_overwrite_input(const QString& outfile, const QStringList& inputs);
 // Writes one diagnostic line to standard output.
 void print_diagnostic(const QString& line);
 
-// Converts every job of `queue` in queue order, following the queue as it stands: jobs appended
-// during the run join it, removed ones that were not reached are left out, none is visited twice.
-// A job is completed only for a whole output that stays; a failed or stopped job's unfinished
-// output is removed unless a file was at that path before. Within the run, an output name that an
-// earlier job wrote for a different input gives way to "name (2).ext" and so on.
-// When `stop` is requested, the running child is killed and reaped, its unfinished output is
-// removed as above, and the run returns without `end_of_run`.
+// Converts every job of `queue`, starting them in queue order, up to `parallel_jobs` at a time
+// (1 to kMaxParallelJobs), each on a thread of its own. The run follows the queue as it stands:
+// jobs appended during the run join it, removed ones that were not started are left out, none is
+// visited twice. A job is completed only for a whole output that stays; a failed or stopped
+// job's unfinished output is removed unless a file was at that path before. Within the run, an
+// output name that an earlier job wrote for a different input, or that a running job is writing,
+// gives way to "name (2).ext" and so on.
+// When `stop` is requested, every running child is killed and reaped, its unfinished output is
+// removed as above, its job goes back to "queued" at 0 %, and no further job is started.
+// `end_of_run` comes once, after every job thread has ended, stopped or not.
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
-                       std::stop_token stop);
+                       std::stop_token stop, int parallel_jobs = 1);
 
 }  // namespace orx

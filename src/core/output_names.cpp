@@ -16,14 +16,25 @@ QString numbered_path(const QString& path, int n) {
 }  // namespace
 
 QString OutputNames::choose(const QString& wanted, const QString& input) const {
-    if (writers_.isEmpty()) return wanted;
+    if (writers_.isEmpty() && writing_.isEmpty()) return wanted;
     const QString input_key = file_key(input);
     QString candidate = wanted;
     for (int n = 2;; ++n) {
-        const auto writer = writers_.constFind(path_key(candidate));
-        if (writer == writers_.cend() || *writer == input_key) return candidate;
+        const QString key = path_key(candidate);
+        if (!writing_.contains(key)) {
+            const auto writer = writers_.constFind(key);
+            if (writer == writers_.cend() || *writer == input_key) return candidate;
+        }
         candidate = numbered_path(wanted, n);
     }
+}
+
+void OutputNames::begin_writing(const QString& output) {
+    writing_.insert(path_key(output));
+}
+
+void OutputNames::end_writing(const QString& output) {
+    writing_.remove(path_key(output));
 }
 
 void OutputNames::wrote(const QString& output, const QString& input) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace orx {
@@ -10,15 +11,21 @@ namespace orx {
 // different input gives way to the first "name (2).ext", "name (3).ext", ... this run has not
 // written. Files from before the run do not count: they are overwritten, so converting the same
 // batch again gives the same names. Paths compare however they are spelled.
+// A path that a job of this run is writing at the moment is taken for every other job, the same
+// input's included, so that jobs running side by side never write one file.
 class OutputNames {
   public:
     // The path the job converting `input` should write, given the name it would have.
     QString choose(const QString& wanted, const QString& input) const;
     // Records that this run wrote `output` for `input`.
     void wrote(const QString& output, const QString& input);
+    // A job starts or stops writing `output`.
+    void begin_writing(const QString& output);
+    void end_writing(const QString& output);
 
   private:
     QHash<QString, QString> writers_;  // path key of an output -> file key of its input
+    QSet<QString> writing_;            // path keys of the outputs being written now
 };
 
 }  // namespace orx

@@ -178,11 +178,17 @@ void MediaConverterApp::setup_ui() {
     start_button = make_button("start_button", kStartText);
     start_button->setFont(emoji_first_font(start_button->font()));
     connect(start_button, &QPushButton::clicked, this, &MediaConverterApp::start_conversion);
+    // Shown only while a run is going, so that the idle row is as it always was.
+    stop_button = make_button("stop_button", kStopText);
+    stop_button->setFont(emoji_first_font(stop_button->font()));
+    stop_button->setVisible(false);
+    connect(stop_button, &QPushButton::clicked, this, &MediaConverterApp::stop_conversion);
     clear_button = make_button("clear_button", QStringLiteral("Clear All"));
     connect(clear_button, &QPushButton::clicked, this, &MediaConverterApp::clear_all_files);
     middle_buttons_frame->addStretch(1);
     middle_buttons_frame->addWidget(folder_button);
     middle_buttons_frame->addWidget(start_button);
+    middle_buttons_frame->addWidget(stop_button);
     middle_buttons_frame->addWidget(clear_button);
     middle_buttons_frame->addStretch(1);
     column->addLayout(middle_buttons_frame);
@@ -397,22 +403,43 @@ void MediaConverterApp::start_conversion() {
     queue.set_is_converting(true);
     start_button->setText(kConvertingText);
     start_button->setEnabled(false);
+    stop_button->setEnabled(true);
+    stop_button->setVisible(true);
 
     // The previous run posted its end before finishing, so this wait is over at once.
     wait_for_worker();
     stop_ = std::stop_source();
+    // When the window closes during a run, the end the run posts is dropped with this object.
     RunHooks hooks{[this](const JobPtr& job) { post_to_ui([this, job] { update_job_row(job); }); },
-                   [this] { post_to_ui([this] { end_of_run(); }); }};
-    worker_ = QThread::create([this, hooks, token = stop_.get_token()] {
-        conversion_worker(queue, ffmpeg_path, hooks, token);
+                   [this](const RunEnd& end) { post_to_ui([this, end] { end_of_run(end); }); }};
+    worker_ = QThread::create([this, hooks, token = stop_.get_token(), jobs = parallel_jobs] {
+        conversion_worker(queue, ffmpeg_path, hooks, token, jobs);
     });
     worker_->start();
 }
 
-void MediaConverterApp::end_of_run() {
+void MediaConverterApp::stop_conversion() {
+    if (!queue.is_converting()) return;
+    // The run ends on its own once its children are gone; pressing again changes nothing.
+    stop_button->setEnabled(false);
+    stop_.request_stop();
+}
+
+void MediaConverterApp::end_of_run(const RunEnd& end) {
     queue.set_is_converting(false);
     start_button->setText(kStartText);
     start_button->setEnabled(true);
+    stop_button->setVisible(false);
+    if (end.stopped) {
+        const QString text =
+            QStringLiteral("Stopped after converting %1 of %2 %3. The rest are still in the queue.")
+                .arg(end.converted)
+                .arg(end.total)
+                .arg(end.total == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+        dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Stopped"),
+                         text);
+        return;
+    }
     dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Complete"),
                      QStringLiteral("All files processed."));
 }

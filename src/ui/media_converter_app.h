@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion_queue.h"
+#include "conversion_run.h"
 #include "dialogs.h"
 #include "queue_view.h"
 
@@ -25,6 +26,7 @@ inline const QString kWindowTitle = QStringLiteral("ORX - Orrendel Media Convert
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
 inline const QString kStartText = QStringLiteral("▶️ Start Conversion");
 inline const QString kConvertingText = QStringLiteral("⏳ Converting...");
+inline const QString kStopText = QStringLiteral("⏹ Stop");
 inline const QStringList kOutputFormats{"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"};
 
 // FFmpeg's file name beside the program.
@@ -57,6 +59,9 @@ class MediaConverterApp : public QObject {
     void select_output_folder();
     void visit_orrendel();
     void start_conversion();
+    // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
+    // back to the queue, and the run ends as soon as they are gone. Nothing when no run is going.
+    void stop_conversion();
 
     // Runs `call` on the UI thread as soon as the event loop is free; callable from any thread,
     // calls run in posting order.
@@ -75,6 +80,9 @@ class MediaConverterApp : public QObject {
 
     bool is_converting() const { return queue.is_converting(); }
 
+    // How many files a run converts at the same time (--jobs).
+    int parallel_jobs = 1;
+
     ConversionQueue queue;
     QString base_dir;
     QString icon_path;
@@ -86,6 +94,7 @@ class MediaConverterApp : public QObject {
     QPushButton* browse_button = nullptr;
     QPushButton* folder_button = nullptr;
     QPushButton* start_button = nullptr;
+    QPushButton* stop_button = nullptr;
     QPushButton* clear_button = nullptr;
     QPushButton* visit_button = nullptr;
     QLabel* main_title = nullptr;
@@ -99,7 +108,7 @@ class MediaConverterApp : public QObject {
     void setup_ui();
     void show_drop_target(bool on);
     void stop_walks();
-    void end_of_run();
+    void end_of_run(const RunEnd& end);
     void stop_worker();
     // Joins a run's thread that has ended or is about to.
     void wait_for_worker();

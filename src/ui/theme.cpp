@@ -33,11 +33,13 @@ QComboBox#format_menu QAbstractItemView {
     background: #FFFFFF; color: #000000; outline: 0;
     selection-background-color: #f0f0f0; selection-color: #000000;
 }
-#browse_button, #folder_button, #start_button {
+#browse_button, #folder_button, #start_button, #stop_button {
     background: #f97316; color: #000000; border: none; border-radius: 6px; padding: 6px 16px;
 }
-#browse_button:hover, #folder_button:hover, #start_button:hover { background: #ee6b4d; }
-#start_button:disabled { color: #57534e; }
+#browse_button:hover, #folder_button:hover, #start_button:hover, #stop_button:hover {
+    background: #ee6b4d;
+}
+#start_button:disabled, #stop_button:disabled { color: #57534e; }
 #clear_button { background: gray; border: none; border-radius: 6px; padding: 6px 16px; }
 #queue_label { color: #000000; font-size: 16px; }
 #file_scroll_frame { background: white; border: none; border-radius: 10px; }

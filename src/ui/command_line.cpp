@@ -1,0 +1,59 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "conversion_run.h"
+
+namespace orx {
+
+CommandLine parse_command_line(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Converts audio and video files with FFmpeg. Files named here join the "
+                       "conversion queue."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption jobs(
+        {QStringLiteral("j"), QStringLiteral("jobs")},
+        QStringLiteral("Convert up to <N> files at the same time (1 to %1; default 1).")
+            .arg(kMaxParallelJobs),
+        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOption(jobs);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to convert."),
+                                 QStringLiteral("[files...]"));
+
+    const QString program = QFileInfo(arguments.value(0)).completeBaseName();
+    CommandLine result;
+    auto error = [&](const QString& text) {
+        result.action = CommandLine::Action::Error;
+        result.text = program + QStringLiteral(": ") + text +
+                      QStringLiteral("\nTry '%1 --help' for more information.\n").arg(program);
+        return result;
+    };
+    if (!parser.parse(arguments)) return error(parser.errorText());
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::Help;
+        result.text = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+        result.text = program + u' ' + QCoreApplication::applicationVersion() + u'\n';
+        return result;
+    }
+    const QStringList values = parser.values(jobs);
+    bool ok = false;
+    const QString value = values.isEmpty() ? QStringLiteral("1") : values.last();
+    result.jobs = value.toInt(&ok);
+    if (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs) {
+        return error(QStringLiteral("--jobs takes a whole number from 1 to %1, not '%2'.")
+                         .arg(kMaxParallelJobs)
+                         .arg(value));
+    }
+    result.files = parser.positionalArguments();
+    return result;
+}
+
+}  // namespace orx

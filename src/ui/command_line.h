@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orx {
+
+// What the program was asked to do by its command line.
+struct CommandLine {
+    enum class Action {
+        Run,      // open the window with `files` queued
+        Help,     // print `text` to standard output and end
+        Version,  // print `text` to standard output and end
+        Error     // print `text` to standard error and end with a failure
+    };
+    Action action = Action::Run;
+    int jobs = 1;       // files converted at the same time
+    QStringList files;  // as given; relative ones are made absolute by the window
+    QString text;
+};
+
+// Reads the program's arguments, the program's own name first. Has no effect of its own, so
+// that the caller decides where the texts go.
+CommandLine parse_command_line(const QStringList& arguments);
+
+}  // namespace orx
