@@ -1,8 +1,13 @@
+#include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <unordered_set>
 
 #include "conversion_queue.h"
+#include "writable_folder.h"
 
 using namespace orx;
 
@@ -107,6 +112,66 @@ class TestQueue : public QObject {
         QVERIFY(queue.is_converting());
         QCOMPARE(queue.settings().output_format, QString("wav"));
         QCOMPARE(queue.settings().output_folder, QString("/elsewhere"));
+    }
+
+    void folder_probe_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("writable folder") << "folder" << true;
+        QTest::newRow("read-only folder") << "read-only" << false;
+        QTest::newRow("missing folder") << "missing" << false;
+        QTest::newRow("a file") << "file" << false;
+    }
+
+    void folder_probe() {
+        QFETCH(QString, place);
+        QFETCH(bool, accepts);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("app");
+        QVERIFY(QDir().mkpath(folder));
+        // A file of the user's, which the probe must leave as it is.
+        const QString users_file = QDir(folder).filePath("notes.txt");
+        {
+            QFile file(users_file);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+        }
+        bool mounted = false;
+        auto unmount = qScopeGuard([&] {
+            if (mounted) QProcess::execute("umount", {folder});
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QString probed = folder;
+        if (place == "read-only") {
+            // Read-only for everyone, root included, where a read-only mount can be made.
+#ifdef Q_OS_LINUX
+            mounted = QProcess::execute("mount",
+                                        {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", folder}) == 0;
+#endif
+            if (!mounted) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            QFile attempt(QDir(folder).filePath("attempt"));
+            if (attempt.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                attempt.remove();
+                QSKIP("cannot make a folder read-only here (root without mount)");
+            }
+        } else if (place == "missing") {
+            probed = QDir(folder).filePath("not there");
+        } else if (place == "file") {
+            probed = users_file;
+        }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(folder_accepts_new_files(probed), accepts);
+        // Nothing is left behind and nothing else is touched.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                 before);
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath("not there")));
+        if (!mounted) {
+            QFile file(users_file);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("mine"));
+        }
     }
 };
 

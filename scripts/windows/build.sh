@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program, cross-built on Debian: installs what is missing, builds (once, cached) Qt and
 # FFmpeg for Windows, builds the project with MinGW-w64, runs its tests under Wine, and lays out
-# dist/orx-converter-windows/ (the folder a Windows user unzips and runs) and its zip.
+# dist/orx-converter-windows/ (the folder a Windows user unzips and runs), its zip and the setup
+# program dist/orx-converter-setup.exe, which it then tries under Wine (scripts/windows/setup-test.sh).
 #   ORX_WIN_CACHE  cache folder for the cross-built Qt and FFmpeg (~/.cache/orx-windows)
 #   ORX_WIN_TESTS  0 to skip the tests under Wine
 set -euo pipefail
@@ -64,6 +65,9 @@ $host-strip "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll
 (cd "$(dirname "$dist")" && zip -qr "$(basename "$dist").zip" "$(basename "$dist")")
 echo "$(du -sh "$dist" | cut -f1) in $dist, $(du -h "$dist.zip" | cut -f1) zipped"
 
+echo "== the setup program"
+scripts/windows/package-setup.sh "$dist" "$root/dist/orx-converter-setup.exe"
+
 if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     echo "== tests under Wine"
     export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$cache/wine}
@@ -73,6 +77,18 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     plugins=$(winepath -w "$qt/plugins")
     # Each test program's own report goes to a file: Wine does not pass QtTest's console
     # output through a pipe. The platform is given on the command line for the same reason.
+    # Every thread of a test program that finished its report but is still running, with the
+    # frames in the program itself named: what keeps it from exiting.
+    wine_threads() {  # wine_threads TEST
+        winedbg --command "bt all" 2>/dev/null | tr -d '\r' |
+            awk -v exe="$1.exe" '/^Backtracing for thread/ { keep = index($0, "\\" exe "):") > 0 } keep' |
+            while IFS= read -r line; do
+                if [[ $line =~ ^(=>| *)[0-9]+\ (0x[0-9a-f]+)\ in\ $1\  ]]; then
+                    line+="  <- $($host-addr2line -e "$build/bin/$1.exe" -f -C -p "${BASH_REMATCH[2]}")"
+                fi
+                echo "$line"
+            done
+    }
     failed=()
     for test in test_queue test_dialogue test_run test_window test_queue_view test_drop; do
         report=$build/tests/$test.wine.txt
@@ -91,6 +107,7 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
                 finished_at=${finished_at:-$(date +%s)}
                 # Give a finished program 15 s to exit, then stop it (see below).
                 if [ $(( $(date +%s) - finished_at )) -ge 15 ]; then
+                    wine_threads "$test" >"$build/tests/$test.wine-threads.txt"
                     kill $runner 2>/dev/null || true
                     pkill -f "$test.exe" 2>/dev/null || true
                 fi
@@ -104,7 +121,8 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
         # whole report, but then does not exit; its report is what counts there.
         if [ $rc -eq 124 ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" &&
             grep -qE '^Totals: [0-9]+ passed, 0 failed' "$report"; then
-            echo "  (every test passed; the program did not exit under Wine and was stopped)"
+            echo "  (every test passed; the program did not exit under Wine and was stopped;"
+            echo "   its threads then: $build/tests/$test.wine-threads.txt)"
             rc=0
         fi
         if [ $rc -ne 0 ]; then
@@ -112,6 +130,10 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             failed+=("$test")
         fi
     done
+    echo "== the setup program under Wine"
+    # In a prefix of its own, as an ordinary user; this run's prefix is left alone.
+    (unset WINEPREFIX WINEPATH && scripts/windows/setup-test.sh "$root/dist/orx-converter-setup.exe" "$dist") ||
+        failed+=(setup-test)
     if [ ${#failed[@]} -gt 0 ]; then
         echo "failed under Wine: ${failed[*]}"
         exit 1

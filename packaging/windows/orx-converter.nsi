@@ -1,0 +1,143 @@
+; The Windows setup program: installs the program folder laid out by scripts/windows/build.sh
+; for all users into Program Files, with a Start-menu shortcut, an entry under "Installed apps"
+; and "Open with" for the media types the converter takes. makensis is run by
+; scripts/windows/package-setup.sh, which defines
+;   VERSION  the program's version
+;   DIST     the program folder to install
+;   FILES    a generated include with the macros OrxInstallFiles and OrxRemoveFiles, naming
+;            every file of DIST, so the uninstaller removes exactly what was installed
+;   OUTFILE  the setup program to write
+; A 64-bit setup for a 64-bit program: it sees the 64-bit Program Files and registry as they are.
+Target amd64-unicode
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "${FILES}"
+
+!define PRODUCT "ORX Media Converter"
+!define PUBLISHER "Orrendel"
+!define WEBSITE "https://www.orrendel.com"
+!define EXE "converter.exe"
+!define UNINSTALLER "uninstall.exe"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\OrxMediaConverter"
+!define APP_KEY "Software\Classes\Applications\${EXE}"
+; The ProgID named under each type's OpenWithProgids. It offers the converter in "Open with"; the
+; type's own default value, which picks its default program, is never written.
+!define PROGID "OrxMediaConverter.Media"
+!define PROGID_KEY "Software\Classes\${PROGID}"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${PRODUCT}"
+RequestExecutionLevel admin
+BrandingText "${PRODUCT} ${VERSION}"
+Icon "${DIST}/orrendel_logo.ico"
+UninstallIcon "${DIST}/orrendel_logo.ico"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${DIST}/orrendel_logo.ico"
+!define MUI_UNICON "${DIST}/orrendel_logo.ico"
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; The types offered "Open with" for; the same list the program accepts as input.
+!macro OrxForEachType MACRO
+    !insertmacro ${MACRO} ".mkv"
+    !insertmacro ${MACRO} ".mp4"
+    !insertmacro ${MACRO} ".mov"
+    !insertmacro ${MACRO} ".avi"
+    !insertmacro ${MACRO} ".flv"
+    !insertmacro ${MACRO} ".mp3"
+    !insertmacro ${MACRO} ".wav"
+!macroend
+
+!macro OrxRegisterType TYPE
+    WriteRegStr HKLM "${APP_KEY}\SupportedTypes" "${TYPE}" ""
+    WriteRegNone HKLM "Software\Classes\${TYPE}\OpenWithProgids" "${PROGID}"
+!macroend
+
+!macro OrxUnregisterType TYPE
+    DeleteRegValue HKLM "Software\Classes\${TYPE}\OpenWithProgids" "${PROGID}"
+    ; The keys go only when nothing else is left in them: another program's association stays.
+    DeleteRegKey /ifempty /ifnovalues HKLM "Software\Classes\${TYPE}\OpenWithProgids"
+    DeleteRegKey /ifempty /ifnovalues HKLM "Software\Classes\${TYPE}"
+!macroend
+
+; For all users: the common Start menu.
+Function .onInit
+    SetShellVarContext all
+FunctionEnd
+
+Function un.onInit
+    SetShellVarContext all
+FunctionEnd
+
+Section "Install"
+    !insertmacro OrxInstallFiles
+    SetOutPath "$INSTDIR"
+    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+
+    ; The shortcut starts the program in its own folder, where it finds its resources.
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" \
+        "$INSTDIR\orrendel_logo.ico" 0 SW_SHOWNORMAL "" "Convert audio and video files"
+
+    ; "Open with": the application and the types it supports, and a ProgID under each type.
+    WriteRegStr HKLM "${APP_KEY}" "FriendlyAppName" "${PRODUCT}"
+    WriteRegStr HKLM "${APP_KEY}\DefaultIcon" "" "$INSTDIR\orrendel_logo.ico"
+    WriteRegStr HKLM "${APP_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
+    WriteRegStr HKLM "${PROGID_KEY}" "" "Media file"
+    WriteRegStr HKLM "${PROGID_KEY}" "FriendlyTypeName" "Media file"
+    WriteRegStr HKLM "${PROGID_KEY}\DefaultIcon" "" "$INSTDIR\orrendel_logo.ico"
+    WriteRegStr HKLM "${PROGID_KEY}\shell\open" "FriendlyAppName" "${PRODUCT}"
+    WriteRegStr HKLM "${PROGID_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
+    !insertmacro OrxForEachType OrxRegisterType
+
+    ; The entry under "Installed apps".
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${WEBSITE}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    IntFmt $0 "0x%08X" $0
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+
+    ; Explorer picks up the new "Open with" entries.
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd
+
+Section "Uninstall"
+    ; Exactly what the setup wrote: its files one by one, then each folder only if it is empty,
+    ; so that anything a user put into the program's folder stays, and the folder with it.
+    !insertmacro OrxRemoveFiles
+    Delete "$INSTDIR\${UNINSTALLER}"
+    RMDir "$INSTDIR"
+
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+
+    !insertmacro OrxForEachType OrxUnregisterType
+    DeleteRegKey HKLM "${APP_KEY}"
+    DeleteRegKey HKLM "${PROGID_KEY}"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Tries the Windows setup program under Wine as a user would, end to end:
+#   setup-test.sh [SETUP_EXE [PROGRAM_FOLDER]]
+# (defaults dist/orx-converter-setup.exe and dist/orx-converter-windows). In a fresh Wine prefix
+# of an ordinary user (nobody, with a home and a Videos folder of their own) it installs silently,
+# checks the files, the Start-menu shortcut and the registry entries, starts the installed
+# converter.exe with a clip under Xvfb while its folder is not writable for that user, presses
+# Start, expects the output in the user's Videos folder, closes the window and expects the
+# program gone within 2 s; then uninstalls silently and expects the registry as it was before the
+# install, no file of ours left, and a file the user put into the program's folder kept.
+# Needs root (or sudo) to act as that user; leaves screenshots in build-win/setup-test/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+setup=$(realpath "${1:-dist/orx-converter-setup.exe}")
+dist=$(realpath "${2:-dist/orx-converter-windows}")
+shots=$root/build-win/setup-test
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+user=nobody
+group=$(id -gn "$user")
+
+work=$(mktemp -d)
+home=$work/home
+prefix=$home/wine
+cleanup() {
+    as_user wineserver -k >/dev/null 2>&1 || true
+    "${sudo[@]}" rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 755 "$work"
+mkdir -p "$home/Videos" "$home/media" "$home/.config" "$shots"
+# The user's Videos folder as a Linux desktop names it; Wine's Videos folder is linked to it.
+echo 'XDG_VIDEOS_DIR="$HOME/Videos"' >"$home/.config/user-dirs.dirs"
+ffmpeg -v error -y -f lavfi -i sine=duration=2 -f lavfi -i testsrc=size=96x64:rate=10:duration=2 \
+    -pix_fmt yuv420p "$home/media/holiday clip.mkv"
+cp "$setup" "$home/orx-converter-setup.exe"
+"${sudo[@]}" chown -R "$user:$group" "$home"
+
+# Runs a command as the user, in their Wine prefix, with Wine's menu and .NET/Gecko set-up off.
+as_user() {
+    "${sudo[@]}" setpriv --reuid="$user" --regid="$group" --clear-groups \
+        env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
+        WINEPREFIX="$prefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" ${DISPLAY:+DISPLAY=$DISPLAY} \
+        "$@"
+}
+reg_value() {  # reg_value KEY NAME: the value's data, or nothing
+    as_user wine reg query "$1" ${2:+/v "$2"} 2>/dev/null | tr -d '\r' |
+        sed -n "s/^    ${2:-(Default)}    REG_[A-Z_]*    \{0,1\}//p"
+}
+export_registry() {  # the parts of the machine's registry the setup writes to, as text
+    local key i=0
+    for key in 'HKEY_LOCAL_MACHINE\Software\Classes' \
+        'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+        as_user wine regedit /E "C:\\users\\$user\\Temp\\export$i.reg" "$key"
+        as_user wineserver -w
+        iconv -f UTF-16LE -t UTF-8 "$prefix/drive_c/users/$user/Temp/export$i.reg" | tr -d '\r'
+        i=$((i + 1))
+    done
+}
+
+status=0
+fail() { echo "FAILED: $*"; status=1; }
+
+echo "== a fresh Wine prefix for $user"
+as_user wineboot -i >/dev/null 2>&1
+as_user wineserver -w
+# Another program owns .mp4: its association must survive the install and the uninstall.
+classes='HKLM\Software\Classes'
+as_user wine reg add "$classes\\.mp4" /ve /d OtherPlayer.mp4 /f >/dev/null
+as_user wine reg add "$classes\\.mp4\\OpenWithProgids" /v OtherPlayer.mp4 /d "" /f >/dev/null
+export_registry >"$work/before.reg"
+
+echo "== silent install"
+as_user wine "$(as_user winepath -w "$home/orx-converter-setup.exe" | tr -d '\r')" /S
+as_user wineserver -w
+instdir="$prefix/drive_c/Program Files/ORX Media Converter"
+wininstdir='C:\Program Files\ORX Media Converter'
+expected=$( (cd "$dist" && find . -type f && echo ./uninstall.exe) | sort)
+installed=$( (cd "$instdir" 2>/dev/null && find . -type f) | sort)
+[ "$installed" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$installed") | grep '^[<>]' | tr '\n' ' ')"
+shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ORX Media Converter.lnk"
+if [ ! -f "$shortcut" ]; then
+    fail "no Start-menu shortcut"
+else
+    # A shell link keeps its target as an 8-bit path and its icon as a UTF-16 one.
+    link_texts=$(strings -a "$shortcut"; strings -a -el "$shortcut")
+    grep -qF "$wininstdir\\converter.exe" <<<"$link_texts" || fail "the shortcut does not start converter.exe"
+    grep -qF "$wininstdir\\orrendel_logo.ico" <<<"$link_texts" || fail "the shortcut has no icon"
+fi
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\OrxMediaConverter'
+version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' packaging/linux/changelog)
+for pair in "DisplayName=ORX Media Converter" "DisplayVersion=$version" "Publisher=Orrendel" \
+    "DisplayIcon=$wininstdir\\converter.exe,0" "UninstallString=\"$wininstdir\\uninstall.exe\""; do
+    [ "$(reg_value "$uninstall_key" "${pair%%=*}")" = "${pair#*=}" ] ||
+        fail "uninstall entry ${pair%%=*} is '$(reg_value "$uninstall_key" "${pair%%=*}")'"
+done
+size=$(reg_value "$uninstall_key" EstimatedSize)
+[ $((size)) -ge $(($(du -sk "$dist" | cut -f1) / 2)) ] || fail "uninstall entry EstimatedSize is '$size'"
+app_key="$classes\\Applications\\converter.exe"
+[ "$(reg_value "$app_key\\shell\\open\\command")" = "\"$wininstdir\\converter.exe\" \"%1\"" ] ||
+    fail "no open command under $app_key"
+for type in .mkv .mp4 .mov .avi .flv .mp3 .wav; do
+    as_user wine reg query "$app_key\\SupportedTypes" /v "$type" >/dev/null 2>&1 ||
+        fail "$type is not among the supported types"
+    as_user wine reg query "$classes\\$type\\OpenWithProgids" /v OrxMediaConverter.Media \
+        >/dev/null 2>&1 || fail "$type does not offer the converter under Open with"
+done
+[ "$(reg_value "$classes\\.mp4")" = OtherPlayer.mp4 ] || fail ".mp4's default program was taken over"
+[ -z "$(reg_value "$classes\\.mkv")" ] || fail ".mkv got a default program"
+[ $status -eq 0 ] && echo "installed: the files, the shortcut, the uninstall entry, Open with"
+
+echo "== the installed program, as $user, with a clip"
+# Program Files belongs to the administrators: the user may read and run, not write.
+"${sudo[@]}" chown -R root:root "$instdir"
+"${sudo[@]}" chmod -R go-w "$instdir"
+as_user touch "$instdir/probe" 2>/dev/null && fail "the program's folder is writable for $user"
+clip=$(as_user winepath -w "$home/media/holiday clip.mkv" | tr -d '\r')
+cat >"$work/session.sh" <<SESSION
+#!/bin/bash
+set -u
+cd "$home"
+wine '$wininstdir\\converter.exe' '$clip' >/dev/null 2>&1 &
+program=\$!
+wid=\$(timeout 120 xdotool search --sync --name "^ORX - Orrendel Media Converter\$" | head -1)
+[ -n "\$wid" ] || { echo "no window"; kill \$program; exit 1; }
+sleep 3
+import -window root "$home/queued.png"
+# Start Conversion, where the 900 x 550 window has it.
+xdotool mousemove --window "\$wid" 486 177 click 1
+for _ in \$(seq 300); do
+    [ -s "$home/Videos/holiday clip.mp4" ] && xdotool search --name '^Conversion Complete\$' >/dev/null && break
+    sleep 0.2
+done
+sleep 1
+import -window root "$home/converted.png"
+for box in \$(xdotool search --name '^Conversion Complete\$'); do
+    xdotool windowfocus --sync "\$box" key Return
+done
+sleep 1
+# Closed as a user closes it: Alt+F4 on the focused window.
+xdotool windowfocus --sync "\$wid" key alt+F4
+closed=\$(date +%s%N)
+for _ in \$(seq 100); do kill -0 \$program 2>/dev/null || break; sleep 0.05; done
+if kill -0 \$program 2>/dev/null; then
+    echo "still running 5 s after its window was closed"
+    kill \$program
+else
+    echo "gone \$(( (\$(date +%s%N) - closed) / 1000000 )) ms after its window was closed"
+fi
+SESSION
+chmod 755 "$work/session.sh"
+as_user xvfb-run -a -s "-screen 0 1024x640x24" "$work/session.sh" | tee "$work/session.log" || true
+cp "$home/queued.png" "$home/converted.png" "$shots/" 2>/dev/null || true
+streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 \
+    "$home/Videos/holiday clip.mp4" 2>/dev/null || true)
+if [ "$(echo $streams)" = "video audio" ]; then
+    echo "converted into the user's Videos folder: $home/Videos/holiday clip.mp4"
+else
+    fail "no output in $home/Videos"
+fi
+ms=$(sed -n 's/^gone \([0-9]*\) ms.*/\1/p' "$work/session.log")
+[ -n "$ms" ] && [ "$ms" -le 2000 ] || fail "the program did not exit within 2 s of its window closing"
+installed=$( (cd "$instdir" && find . -type f) | sort)
+[ "$installed" = "$expected" ] || fail "the run left files in the program's folder"
+
+echo "== silent uninstall, with a file of the user's in the program's folder"
+"${sudo[@]}" chown -R "$user:$group" "$instdir"
+echo "mine" >"$work/notes.txt"
+"${sudo[@]}" install -o "$user" -g "$group" -m 644 "$work/notes.txt" "$instdir/notes.txt"
+as_user wine "$wininstdir\\uninstall.exe" /S
+as_user wineserver -w  # the uninstaller runs on from a copy of itself
+left=$( (cd "$instdir" 2>/dev/null && find . -mindepth 1) | sort)
+[ "$left" = ./notes.txt ] || fail "the program's folder holds '$(echo $left)' instead of the user's file alone"
+[ "$(cat "$instdir/notes.txt" 2>/dev/null)" = mine ] || fail "the user's file changed"
+[ -e "$shortcut" ] && fail "the shortcut is left"
+export_registry >"$work/after.reg"
+diff -u "$work/before.reg" "$work/after.reg" >"$work/registry.diff" ||
+    fail "the registry differs from before the install: $(grep '^[-+][^-+]' "$work/registry.diff" | head -20)"
+[ -s "$work/before.reg" ] && [ ! -s "$work/registry.diff" ] &&
+    echo "uninstalled: the registry as before the install, the user's file kept"
+
+[ $status -eq 0 ] && echo "setup test passed"
+exit $status
