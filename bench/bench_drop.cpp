@@ -1,6 +1,6 @@
-// Prints what dropping folders costs: a folder of 5,000 media files (from the drop until every row
-// is built and painted), and a tree of 100,000 entries with few media files among them (how long
-// the walk takes and how late the UI thread answers a 10 ms timer meanwhile).
+// Prints what dropping folders costs: folders of 5,000 and of 100,000 media files, and a tree of
+// 100,000 entries with few media files among them: from the drop until every file is in the queue
+// and shown, and how late the UI thread answers a 10 ms timer meanwhile.
 // Run with QT_QPA_PLATFORM=offscreen (or under a display).
 #include <QApplication>
 #include <QDir>
@@ -59,6 +59,9 @@ int main(int argc, char* argv[]) {
     const QString flat = media.filePath("flat");
     QDir().mkpath(flat);
     for (int i = 0; i < 5000; ++i) touch(QStringLiteral("%1/clip %2.mkv").arg(flat).arg(i));
+    const QString big = media.filePath("big");
+    QDir().mkpath(big);
+    for (int i = 0; i < 100000; ++i) touch(QStringLiteral("%1/clip %2.mkv").arg(big).arg(i));
 
     // 1,000 folders of 100 entries: 99 other files and 1 media file each.
     const QString tree = media.filePath("tree");
@@ -72,6 +75,7 @@ int main(int argc, char* argv[]) {
     std::printf("%-28s %10s %10s %12s %12s\n", "drop", "files", "total ms", "p99 late ms",
                 "worst late");
     for (const auto& [name, folder, expect] : {std::tuple{"5,000 media files", flat, 5000},
+                                               {"100,000 media files", big, 100000},
                                                {"100,000 entries, 1,000 media", tree, 1000}}) {
         orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());

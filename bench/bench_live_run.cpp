@@ -1,6 +1,7 @@
 // Runs a real conversion of N queued files (one small clip queued N times) in the window and
 // measures how long the UI thread keeps the user waiting: a 10 ms timer's lateness, while the
-// list is scrolled and the run posts its refreshes. Prints the worst and the 99th percentile.
+// list is scrolled and the run posts its refreshes. Prints the median, the 95th and 99th
+// percentiles and the worst.
 // Usage: bench_live_run [files] [seconds to watch]; QT_QPA_PLATFORM=offscreen or a display.
 #include <QApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
     for (const orx::JobView& job : app.queue.take_view()) done += job.status != "queued";
     std::printf(
         "%d files queued, %d reached in %d s; UI timer lateness over %zu ticks: "
-        "median %.1f ms, p99 %.1f ms, worst %.1f ms\n",
-        files, done, watch_s, lateness.size(), at(0.5), at(0.99), lateness.back());
+        "median %.1f ms, p95 %.1f ms, p99 %.1f ms, worst %.1f ms\n",
+        files, done, watch_s, lateness.size(), at(0.5), at(0.95), at(0.99), lateness.back());
     return 0;
 }

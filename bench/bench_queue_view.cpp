@@ -1,8 +1,12 @@
 // Prints, for queues of several sizes, what the queue view costs: adding that many files with
-// one add_files call, the median refresh after one job's progress changed, and peak memory.
-// Run with QT_QPA_PLATFORM=offscreen (or under a display).
+// one add_files call until they are shown, the median refresh of one job's row after its progress
+// changed (what a run posts), peak memory, and scrolling from the top to the bottom a page at a
+// time: the total and the slowest page, each painted.
+// Run with QT_QPA_PLATFORM=offscreen (or under a display). A size given as the argument runs alone,
+// so that its peak memory is its own.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -43,11 +47,11 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     orx::apply_app_theme(application);
     QTemporaryDir base;
-    std::vector<int> sizes{10, 100, 1000, 5000};
+    std::vector<int> sizes{10, 1000, 10000, 100000};
     if (argc > 1) sizes = {std::atoi(argv[1])};
 
-    std::printf("%8s %14s %14s %14s %12s\n", "jobs", "add_files ms", "add ms/job", "refresh ms",
-                "peak MiB");
+    std::printf("%8s %14s %14s %12s %10s %10s %12s\n", "jobs", "add_files ms", "refresh ms",
+                "peak MiB", "pages", "scroll ms", "worst page");
     for (int n : sizes) {
         orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());
@@ -62,22 +66,38 @@ int main(int argc, char* argv[]) {
         settle();
         const double add_ms = ms_since(timer);
 
-        const std::vector<orx::JobView> view = app.queue.take_view();
-        auto job = std::const_pointer_cast<orx::ConversionFile>(view[view.size() / 2].job);
+        const orx::JobPtr job =
+            std::const_pointer_cast<orx::ConversionFile>(app.queue.take_view(0, 1)[0].job);
         app.queue.with_job(job, [](orx::ConversionFile& f) { f.status = "converting"; });
-        app.update_file_list();
+        app.update_job_row(job);
         settle();
         std::vector<double> refresh;
         for (int i = 0; i < 41; ++i) {
             app.queue.with_job(job, [i](orx::ConversionFile& f) { f.progress = i * 2.5; });
             timer.restart();
-            app.update_file_list();
+            app.update_job_row(job);
             settle();
             refresh.push_back(ms_since(timer));
         }
         std::nth_element(refresh.begin(), refresh.begin() + 20, refresh.end());
-        std::printf("%8d %14.1f %14.3f %14.3f %12.1f\n", n, add_ms, add_ms / n, refresh[20],
-                    peak_mib());
+
+        // Page by page to the bottom, each page painted before the next.
+        QScrollBar* bar = app.file_scroll_frame->verticalScrollBar();
+        int pages = 0;
+        double worst = 0.0;
+        QElapsedTimer page;
+        timer.restart();
+        while (bar->value() < bar->maximum()) {
+            page.start();
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            app.file_scroll_frame->widget()->repaint();
+            settle();
+            worst = std::max(worst, ms_since(page));
+            ++pages;
+        }
+        const double scroll_ms = ms_since(timer);
+        std::printf("%8d %14.1f %14.3f %12.1f %10d %10.1f %12.2f\n", n, add_ms, refresh[20],
+                    peak_mib(), pages, scroll_ms, worst);
         std::fflush(stdout);
     }
     return 0;

@@ -294,7 +294,23 @@ void MediaConverterApp::drop_paths(const QStringList& paths) {
     std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
     std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
         const QStringList files = expand_dropped_paths(paths, stop);
-        if (!stop.stop_requested()) post_to_ui([this, files] { add_files(files); });
+        // The jobs are made here and handed over in batches, so that a drop of a hundred
+        // thousand files never holds the window for long.
+        constexpr size_t kBatch = 4000;
+        std::vector<JobPtr> batch;
+        bool any = false;
+        auto hand_over = [&] {
+            post_to_ui([this, jobs = std::move(batch)] { add_jobs(jobs); });
+            batch = {};
+        };
+        for (const QString& path : files) {
+            if (stop.stop_requested()) return;
+            if (!is_accepted_path(path)) continue;
+            batch.push_back(make_job(path));
+            any = true;
+            if (batch.size() == kBatch) hand_over();
+        }
+        if (!batch.empty() || !any) hand_over();  // none at all: the user is told so
     }));
     walk->start();
     walks_.push_back(std::move(walk));
@@ -331,6 +347,10 @@ void MediaConverterApp::add_files(const QStringList& file_paths) {
     for (const QString& path : file_paths) {
         if (is_accepted_path(path)) jobs.push_back(make_job(path));
     }
+    add_jobs(jobs);
+}
+
+void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs) {
     if (jobs.empty()) {
         dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("Invalid Files"),
                          QStringLiteral("Select valid media files."));

@@ -48,6 +48,9 @@ class MediaConverterApp : public QObject {
 
     void browse_files();
     void add_files(const QStringList& file_paths);
+    // The queue's end of add_files: appends the jobs and shows them, or tells the user that no
+    // file was a media file when there are none.
+    void add_jobs(const std::vector<JobPtr>& jobs);
     // add_files of `file_paths`, made absolute, as soon as the event loop runs; nothing when
     // there are none.
     void add_files_when_shown(const QStringList& file_paths);

@@ -331,7 +331,7 @@ QueueView::Row& QueueView::pool_row(size_t i) {
     return *pool_[i];
 }
 
-void QueueView::bind(Row& row, const JobView& job) {
+bool QueueView::bind(Row& row, const JobView& job) {
     row.job = job.job.get();
     row.id = job.id;
     if (row.name != job.name || row.name_label->text().isEmpty()) {
@@ -377,6 +377,7 @@ void QueueView::bind(Row& row, const JobView& job) {
         row.percent = std::move(percent);
         row.progress_label->setText(row.percent);
     }
+    return resized;
 }
 
 int QueueView::row_width() const {
@@ -421,9 +422,8 @@ void QueueView::refresh_job(const JobPtr& job) {
         if (row.job != job.get()) continue;
         // A bound row's job is in the queue: only this thread removes jobs, and it refreshes
         // the view after every removal.
-        const int before = row.frame->height();
-        bind(row, queue_.view_of(job));
-        if (row_height(row) != before) refresh();
+        // Only the reason changes a row's height: names and statuses are one line each.
+        if (bind(row, queue_.view_of(job))) refresh();
         return;
     }
 }

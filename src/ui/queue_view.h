@@ -51,7 +51,8 @@ class QueueView : public QAbstractScrollArea {
     Row& pool_row(size_t i);
     QWidget* last_control_before();
     std::unique_ptr<Row> build_row();
-    void bind(Row& row, const JobView& job);
+    // Shows `job` in `row`; whether the row's height may have changed.
+    bool bind(Row& row, const JobView& job);
     int row_height(Row& row) const;
     int row_width() const;
     int capacity() const;
