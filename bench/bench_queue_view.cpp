@@ -50,8 +50,8 @@ int main(int argc, char* argv[]) {
     std::vector<int> sizes{10, 1000, 10000, 100000};
     if (argc > 1) sizes = {std::atoi(argv[1])};
 
-    std::printf("%8s %14s %14s %12s %10s %10s %12s\n", "jobs", "add_files ms", "refresh ms",
-                "peak MiB", "pages", "scroll ms", "worst page");
+    std::printf("%8s %14s %14s %12s %10s %10s %10s %12s\n", "jobs", "add_files ms", "refresh ms",
+                "peak MiB", "pages", "scroll ms", "p99 page", "worst page");
     for (int n : sizes) {
         orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());
@@ -83,8 +83,7 @@ int main(int argc, char* argv[]) {
 
         // Page by page to the bottom, each page painted before the next.
         QScrollBar* bar = app.file_scroll_frame->verticalScrollBar();
-        int pages = 0;
-        double worst = 0.0;
+        std::vector<double> page_ms;
         QElapsedTimer page;
         timer.restart();
         while (bar->value() < bar->maximum()) {
@@ -92,12 +91,15 @@ int main(int argc, char* argv[]) {
             bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
             app.file_scroll_frame->widget()->repaint();
             settle();
-            worst = std::max(worst, ms_since(page));
-            ++pages;
+            page_ms.push_back(ms_since(page));
         }
         const double scroll_ms = ms_since(timer);
-        std::printf("%8d %14.1f %14.3f %12.1f %10d %10.1f %12.2f\n", n, add_ms, refresh[20],
-                    peak_mib(), pages, scroll_ms, worst);
+        std::sort(page_ms.begin(), page_ms.end());
+        const int pages = int(page_ms.size());
+        const double p99 = pages ? page_ms[size_t(pages - 1) * 99 / 100] : 0.0;
+        const double worst = pages ? page_ms.back() : 0.0;
+        std::printf("%8d %14.1f %14.3f %12.1f %10d %10.1f %10.2f %12.2f\n", n, add_ms, refresh[20],
+                    peak_mib(), pages, scroll_ms, p99, worst);
         std::fflush(stdout);
     }
     return 0;
