@@ -407,12 +407,14 @@ void QueueView::refresh() {
         return;
     }
     refreshing_ = true;
+    // The rows are laid out once the width is settled: the range decides the scroll bar, and
+    // the scroll bar the width.
     for (int round = 0; round < 3; ++round) {
         refresh_again_ = false;
         update_range();
-        relayout();
         if (!refresh_again_) break;
     }
+    relayout();
     refreshing_ = false;
 }
 
@@ -494,7 +496,7 @@ void QueueView::resizeEvent(QResizeEvent* event) {
 }
 
 void QueueView::scrollContentsBy(int, int) {
-    relayout();
+    if (!refreshing_) relayout();  // a refresh lays the rows out when it is done
 }
 
 void QueueView::scroll_to_row(qsizetype index) {
