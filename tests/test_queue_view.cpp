@@ -285,6 +285,23 @@ class TestQueueView : public QObject {
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(seen, expected + QStringList{"clear_button"});
 
+        // The keys of a list move along it.
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(focused(), key);
+            return focused_row(app) ? read_row(focused_row(app)).name : QString("<none>");
+        };
+        app.clear_button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(press(Qt::Key_End), QString("clip 24.mp4"));
+        QCOMPARE(press(Qt::Key_Down), QString("clip 24.mp4"));
+        QCOMPARE(press(Qt::Key_Up), QString("clip 23.mp4"));
+        QCOMPARE(press(Qt::Key_Home), QString("clip 0.mp4"));
+        QCOMPARE(press(Qt::Key_Down), QString("clip 1.mp4"));
+        const QString paged = press(Qt::Key_PageDown);
+        const int rows_in_view = int(rows_of(app).size());
+        QCOMPARE(paged, QStringLiteral("clip %1.mp4").arg(1 + std::max(1, rows_in_view - 1)));
+        QCOMPARE(press(Qt::Key_PageUp), QString("clip 1.mp4"));
+
         // Details opens from the keyboard; Delete removes the focused row's job and the focus
         // stays in the list, on the row that takes its place.
         app.file_scroll_frame->scroll_to_row(3);

@@ -362,8 +362,11 @@ bool QueueView::bind(Row& row, const JobView& job) {
         row.error_box->setVisible(failed);
         resized = true;
     }
-    // The row's height is asked for at once, before the layouts would learn of the change.
+    // The row's height is asked for at once, before the layouts would learn of the change: every
+    // cached size on the way from the reason up to the row is dropped now.
     if (resized) {
+        row.error_box->layout()->invalidate();
+        row.error_box->updateGeometry();
         row.left->invalidate();
         row.frame->layout()->invalidate();
     }
@@ -543,12 +546,48 @@ bool QueueView::eventFilter(QObject* watched, QEvent* event) {
         make_whole(static_cast<QWidget*>(watched), at, static_cast<QFocusEvent*>(event)->reason());
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        if (key->modifiers() != Qt::NoModifier) return false;
+        if (key->key() == Qt::Key_Delete) {
             on_remove_(QString(pool_[size_t(at)]->id));
             return true;
         }
+        // The arrows, Page Up and Down, Home and End move along the list as in any list.
+        const qsizetype here = first_row() + at;
+        const qsizetype page = std::max<qsizetype>(1, qsizetype(shown_) - 1);
+        qsizetype to = -1;
+        switch (key->key()) {
+            case Qt::Key_Up:
+                to = here - 1;
+                break;
+            case Qt::Key_Down:
+                to = here + 1;
+                break;
+            case Qt::Key_PageUp:
+                to = here - page;
+                break;
+            case Qt::Key_PageDown:
+                to = here + page;
+                break;
+            case Qt::Key_Home:
+                to = 0;
+                break;
+            case Qt::Key_End:
+                to = queue_.size() - 1;
+                break;
+            default:
+                return false;
+        }
+        focus_row(std::clamp<qsizetype>(to, 0, queue_.size() - 1));
+        return true;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void QueueView::focus_row(qsizetype index) {
+    scroll_to_row(index);
+    const qsizetype at = index - first_row();
+    if (at >= 0 && at < qsizetype(shown_))
+        pool_[size_t(at)]->remove_btn->setFocus(Qt::ShortcutFocusReason);
 }
 
 // Tab goes on past the rows in view: from the last shown row to the next job's row, from the

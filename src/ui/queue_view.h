@@ -61,6 +61,8 @@ class QueueView : public QAbstractScrollArea {
     // Where `widget` is among the shown rows: its row's index in the pool, or -1.
     int shown_row_of(const QObject* widget) const;
     void make_whole(QWidget* control, int pool_index, Qt::FocusReason reason);
+    // Moves the focus to the remove button of the job at `index`, scrolling it into view.
+    void focus_row(qsizetype index);
 
     const ConversionQueue& queue_;
     RemoveHandler on_remove_;
