@@ -90,14 +90,19 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             done
     }
     failed=()
-    for test in test_queue test_dialogue test_run test_window test_queue_view test_drop; do
+    for test in test_queue test_dialogue test_run test_window test_queue_view test_drop \
+        test_command_line; do
         report=$build/tests/$test.wine.txt
         platform=()
         case $test in test_window | test_queue_view | test_drop) platform=(-platform offscreen) ;; esac
+        # test_command_line starts converter.exe itself, which takes its platform from the
+        # environment: offscreen, as the tests run without a display.
+        child_env=()
+        [ "$test" = test_command_line ] && child_env=(QT_QPA_PLATFORM=offscreen)
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
-            exec timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
+            exec env "${child_env[@]}" timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
             -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) &
         runner=$!
         finished_at=
