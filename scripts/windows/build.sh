@@ -78,16 +78,11 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     # Each test program's own report goes to a file: Wine does not pass QtTest's console
     # output through a pipe. The platform is given on the command line for the same reason.
     # Every thread of a test program that finished its report but is still running, with the
-    # frames in the program itself named: what keeps it from exiting.
+    # frames in the program, Qt and the MinGW runtime named: what keeps it from exiting.
     wine_threads() {  # wine_threads TEST
         winedbg --command "bt all" 2>/dev/null | tr -d '\r' |
             awk -v exe="$1.exe" '/^Backtracing for thread/ { keep = index($0, "\\" exe "):") > 0 } keep' |
-            while IFS= read -r line; do
-                if [[ $line =~ ^(=>| *)[0-9]+\ (0x[0-9a-f]+)\ in\ $1\  ]]; then
-                    line+="  <- $($host-addr2line -e "$build/bin/$1.exe" -f -C -p "${BASH_REMATCH[2]}")"
-                fi
-                echo "$line"
-            done
+            scripts/windows/name-frames.py "$host" "$build/bin" "${runtime_dirs[@]}"
     }
     failed=()
     for test in test_queue test_dialogue test_run test_window test_queue_view test_drop \
