@@ -4,7 +4,8 @@
 # dist/orx-converter-windows/ (the folder a Windows user unzips and runs), its zip and the setup
 # program dist/orx-converter-setup.exe, which it then tries under Wine (scripts/windows/setup-test.sh).
 #   ORX_WIN_CACHE  cache folder for the cross-built Qt and FFmpeg (~/.cache/orx-windows)
-#   ORX_WIN_TESTS  0 to skip the tests under Wine
+#   ORX_WIN_TESTS  0 to skip the tests under Wine; or the names of those to run, e.g.
+#                  "test_window setup-test" (default: every test program, then setup-test)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -85,8 +86,11 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             scripts/windows/name-frames.py "$host" "$build/bin" "${runtime_dirs[@]}"
     }
     failed=()
-    for test in test_queue test_dialogue test_run test_window test_queue_view test_drop \
-        test_command_line; do
+    chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
+        test_command_line setup-test)
+    [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
+    for test in "${chosen[@]}"; do
+        [ "$test" = setup-test ] && continue
         report=$build/tests/$test.wine.txt
         platform=()
         case $test in test_window | test_queue_view | test_drop) platform=(-platform offscreen) ;; esac
@@ -130,10 +134,13 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             failed+=("$test")
         fi
     done
-    echo "== the setup program under Wine"
-    # In a prefix of its own, as an ordinary user; this run's prefix is left alone.
-    (unset WINEPREFIX WINEPATH && scripts/windows/setup-test.sh "$root/dist/orx-converter-setup.exe" "$dist") ||
-        failed+=(setup-test)
+    if [[ " ${chosen[*]} " == *" setup-test "* ]]; then
+        echo "== the setup program under Wine"
+        # In a prefix of its own, as an ordinary user; this run's prefix is left alone.
+        (unset WINEPREFIX WINEPATH &&
+            scripts/windows/setup-test.sh "$root/dist/orx-converter-setup.exe" "$dist") ||
+            failed+=(setup-test)
+    fi
     if [ ${#failed[@]} -gt 0 ]; then
         echo "failed under Wine: ${failed[*]}"
         exit 1
