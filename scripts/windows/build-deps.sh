@@ -67,7 +67,9 @@ fi
 
 if ! done_step qt; then
     say "building Qt"
-    b=$cache/build/qt && rm -rf "$b"
+    # Qt is by far the longest step: an interrupted build resumes where it stopped (Ninja
+    # rebuilds whatever it had not recorded as done), so its folder is kept.
+    b=$cache/build/qt
     cmake -S "$(srcdir qt6-base)" -B "$b" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

@@ -4,7 +4,8 @@
 # dist/orx-converter-windows/ (the folder a Windows user unzips and runs), its zip and the setup
 # program dist/orx-converter-setup.exe, which it then tries under Wine (scripts/windows/setup-test.sh).
 #   ORX_WIN_CACHE  cache folder for the cross-built Qt and FFmpeg (~/.cache/orx-windows)
-#   ORX_WIN_TESTS  0 to skip the tests under Wine
+#   ORX_WIN_TESTS  0 to skip the tests under Wine; or the names of those to run, e.g.
+#                  "test_window setup-test" (default: every test program, then setup-test)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -78,26 +79,29 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     # Each test program's own report goes to a file: Wine does not pass QtTest's console
     # output through a pipe. The platform is given on the command line for the same reason.
     # Every thread of a test program that finished its report but is still running, with the
-    # frames in the program itself named: what keeps it from exiting.
+    # frames in the program, Qt and the MinGW runtime named: what keeps it from exiting.
     wine_threads() {  # wine_threads TEST
         winedbg --command "bt all" 2>/dev/null | tr -d '\r' |
             awk -v exe="$1.exe" '/^Backtracing for thread/ { keep = index($0, "\\" exe "):") > 0 } keep' |
-            while IFS= read -r line; do
-                if [[ $line =~ ^(=>| *)[0-9]+\ (0x[0-9a-f]+)\ in\ $1\  ]]; then
-                    line+="  <- $($host-addr2line -e "$build/bin/$1.exe" -f -C -p "${BASH_REMATCH[2]}")"
-                fi
-                echo "$line"
-            done
+            scripts/windows/name-frames.py "$host" "$build/bin" "${runtime_dirs[@]}"
     }
     failed=()
-    for test in test_queue test_dialogue test_run test_window test_queue_view test_drop; do
+    chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
+        test_command_line setup-test)
+    [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
+    for test in "${chosen[@]}"; do
+        [ "$test" = setup-test ] && continue
         report=$build/tests/$test.wine.txt
         platform=()
         case $test in test_window | test_queue_view | test_drop) platform=(-platform offscreen) ;; esac
+        # test_command_line starts converter.exe itself, which takes its platform from the
+        # environment: offscreen, as the tests run without a display.
+        child_env=()
+        [ "$test" = test_command_line ] && child_env=(QT_QPA_PLATFORM=offscreen)
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
-            exec timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
+            exec env "${child_env[@]}" timeout 1200 wine "$build/bin/$test.exe" "${platform[@]}" \
             -o "$(winepath -w "$report"),txt" >/dev/null 2>&1) &
         runner=$!
         finished_at=
@@ -130,10 +134,13 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             failed+=("$test")
         fi
     done
-    echo "== the setup program under Wine"
-    # In a prefix of its own, as an ordinary user; this run's prefix is left alone.
-    (unset WINEPREFIX WINEPATH && scripts/windows/setup-test.sh "$root/dist/orx-converter-setup.exe" "$dist") ||
-        failed+=(setup-test)
+    if [[ " ${chosen[*]} " == *" setup-test "* ]]; then
+        echo "== the setup program under Wine"
+        # In a prefix of its own, as an ordinary user; this run's prefix is left alone.
+        (unset WINEPREFIX WINEPATH &&
+            scripts/windows/setup-test.sh "$root/dist/orx-converter-setup.exe" "$dist") ||
+            failed+=(setup-test)
+    fi
     if [ ${#failed[@]} -gt 0 ]; then
         echo "failed under Wine: ${failed[*]}"
         exit 1

@@ -66,6 +66,10 @@ fail() { echo "FAILED: $*"; status=1; }
 echo "== a fresh Wine prefix for $user"
 as_user wineboot -i >/dev/null 2>&1
 as_user wineserver -w
+# Xvfb has no window manager, and Wine waits up to 2 s for one to take down every window it
+# hides, so each close would seem to take 2 s. Wine's unmanaged windows go at once; Wine draws
+# their frame itself, inside the X window.
+as_user wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 # Another program owns .mp4: its association must survive the install and the uninstall.
 classes='HKLM\Software\Classes'
 as_user wine reg add "$classes\\.mp4" /ve /d OtherPlayer.mp4 /f >/dev/null
@@ -127,8 +131,12 @@ wid=\$(timeout 120 xdotool search --sync --name "^ORX - Orrendel Media Converter
 [ -n "\$wid" ] || { echo "no window"; kill \$program; exit 1; }
 sleep 3
 import -window root "$home/queued.png"
-# Start Conversion, where the 900 x 550 window has it.
-xdotool mousemove --window "\$wid" 486 177 click 1
+# Start Conversion, at (486, 177) in the 900 x 550 client area, which Wine's frame surrounds:
+# borders as wide at the left, right and bottom, and the caption above.
+eval "\$(xdotool getwindowgeometry --shell "\$wid")"
+border=\$(( (WIDTH - 900) / 2 ))
+caption=\$(( HEIGHT - 550 - border ))
+xdotool mousemove --window "\$wid" \$(( border + 486 )) \$(( caption + 177 )) click 1
 for _ in \$(seq 300); do
     [ -s "$home/Videos/holiday clip.mp4" ] && xdotool search --name '^Conversion Complete\$' >/dev/null && break
     sleep 0.2
