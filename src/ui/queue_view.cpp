@@ -426,8 +426,8 @@ void QueueView::refresh_job(const JobPtr& job) {
         Row& row = *pool_[i];
         if (row.job != job.get()) continue;
         // A bound row's job is in the queue: only this thread removes jobs, and it refreshes
-        // the view after every removal.
-        // Only the reason changes a row's height: names and statuses are one line each.
+        // the view after every removal. Only the reason changes a row's height: names and
+        // statuses are one line each.
         if (bind(row, queue_.view_of(job))) refresh();
         return;
     }
@@ -527,23 +527,27 @@ int QueueView::shown_row_of(const QObject* widget) const {
     return -1;
 }
 
-// A control that takes the focus brings its whole row into view. The focus stays with the job:
-// after scrolling, another row widget shows it.
-void QueueView::make_whole(QWidget* control, int pool_index, Qt::FocusReason reason) {
-    const qsizetype job_index = first_row() + pool_index;
-    const bool details = control == pool_[size_t(pool_index)]->details_btn;
-    scroll_to_row(job_index);
-    const qsizetype now = job_index - first_row();
-    if (now == pool_index || now < 0 || now >= qsizetype(shown_)) return;
-    const Row& row = *pool_[size_t(now)];
-    (details ? static_cast<QWidget*>(row.details_btn) : row.remove_btn)->setFocus(reason);
+bool QueueView::focus_job(qsizetype index, Control control, Qt::FocusReason reason) {
+    scroll_to_row(index);
+    const qsizetype at = index - first_row();
+    if (at < 0 || at >= qsizetype(shown_)) return false;
+    const Row& row = *pool_[size_t(at)];
+    QWidget* target = control == Control::Remove    ? row.remove_btn
+                      : control == Control::Details ? row.details_btn
+                                                    : row.last_control();
+    if (target != QApplication::focusWidget()) target->setFocus(reason);
+    return true;
 }
 
 bool QueueView::eventFilter(QObject* watched, QEvent* event) {
     const int at = shown_row_of(watched);
     if (at < 0) return QAbstractScrollArea::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
-        make_whole(static_cast<QWidget*>(watched), at, static_cast<QFocusEvent*>(event)->reason());
+        // A control that takes the focus brings its whole row into view; the focus stays with
+        // the job, which another row widget may show after scrolling.
+        focus_job(first_row() + at,
+                  watched == pool_[size_t(at)]->details_btn ? Control::Details : Control::Remove,
+                  static_cast<QFocusEvent*>(event)->reason());
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::NoModifier) return false;
@@ -577,17 +581,11 @@ bool QueueView::eventFilter(QObject* watched, QEvent* event) {
             default:
                 return false;
         }
-        focus_row(std::clamp<qsizetype>(to, 0, queue_.size() - 1));
+        focus_job(std::clamp<qsizetype>(to, 0, queue_.size() - 1), Control::Remove,
+                  Qt::ShortcutFocusReason);
         return true;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
-}
-
-void QueueView::focus_row(qsizetype index) {
-    scroll_to_row(index);
-    const qsizetype at = index - first_row();
-    if (at >= 0 && at < qsizetype(shown_))
-        pool_[size_t(at)]->remove_btn->setFocus(Qt::ShortcutFocusReason);
 }
 
 // Tab goes on past the rows in view: from the last shown row to the next job's row, from the
@@ -599,22 +597,11 @@ bool QueueView::focusNextPrevChild(bool next) {
         const Row& row = *pool_[size_t(at)];
         const qsizetype job_index = first_row() + at;
         if (next && focus == row.last_control() && job_index + 1 < queue_.size() &&
-            at + 1 >= int(shown_)) {
-            scroll_to_row(job_index + 1);
-            const qsizetype target = job_index + 1 - first_row();
-            if (target >= 0 && target < qsizetype(shown_)) {
-                pool_[size_t(target)]->remove_btn->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-        if (!next && focus == row.remove_btn && at == 0 && job_index > 0) {
-            scroll_to_row(job_index - 1);
-            const qsizetype target = job_index - 1 - first_row();
-            if (target >= 0 && target < qsizetype(shown_)) {
-                pool_[size_t(target)]->last_control()->setFocus(Qt::BacktabFocusReason);
-                return true;
-            }
-        }
+            at + 1 >= int(shown_) && focus_job(job_index + 1, Control::Remove, Qt::TabFocusReason))
+            return true;
+        if (!next && focus == row.remove_btn && at == 0 && job_index > 0 &&
+            focus_job(job_index - 1, Control::Last, Qt::BacktabFocusReason))
+            return true;
     }
     return QAbstractScrollArea::focusNextPrevChild(next);
 }

@@ -60,9 +60,10 @@ class QueueView : public QAbstractScrollArea {
     void update_range();
     // Where `widget` is among the shown rows: its row's index in the pool, or -1.
     int shown_row_of(const QObject* widget) const;
-    void make_whole(QWidget* control, int pool_index, Qt::FocusReason reason);
-    // Moves the focus to the remove button of the job at `index`, scrolling it into view.
-    void focus_row(qsizetype index);
+    enum class Control { Remove, Details, Last };
+    // Scrolls the job at `index` into view and gives its row's `control` the focus; false when
+    // the row is not in view even so.
+    bool focus_job(qsizetype index, Control control, Qt::FocusReason reason);
 
     const ConversionQueue& queue_;
     RemoveHandler on_remove_;
