@@ -109,7 +109,8 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             sleep 1
             if grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" 2>/dev/null; then
                 finished_at=${finished_at:-$(date +%s)}
-                # Give a finished program 15 s to exit, then stop it (see below).
+                # A finished program that has not exited 15 s later is hung: its threads are
+                # kept for reading, it is stopped, and it fails.
                 if [ $(( $(date +%s) - finished_at )) -ge 15 ]; then
                     wine_threads "$test" >"$build/tests/$test.wine-threads.txt"
                     kill $runner 2>/dev/null || true
@@ -121,14 +122,8 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
         [ -n "$finished_at" ] && [ $rc -ne 0 ] && [ $(( $(date +%s) - finished_at )) -ge 15 ] && rc=124
         summary=$(grep -E '^Totals' "$report" 2>/dev/null || echo "no report")
         echo "$test: $summary (exit $rc, $(( $(date +%s) - start )) s)"
-        # Under Wine a GUI test program that ran a conversion finishes every test and writes its
-        # whole report, but then does not exit; its report is what counts there.
-        if [ $rc -eq 124 ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" &&
-            grep -qE '^Totals: [0-9]+ passed, 0 failed' "$report"; then
-            echo "  (every test passed; the program did not exit under Wine and was stopped;"
-            echo "   its threads then: $build/tests/$test.wine-threads.txt)"
-            rc=0
-        fi
+        [ $rc -eq 124 ] && [ -n "$finished_at" ] &&
+            echo "  (finished its report but did not exit; its threads: $build/tests/$test.wine-threads.txt)"
         if [ $rc -ne 0 ]; then
             grep -E -A4 '^FAIL' "$report" 2>/dev/null | head -60 || true
             failed+=("$test")
