@@ -648,28 +648,40 @@ class TestWindow : public QObject {
     void read_only_program_folder_sends_outputs_to_videos() {
         QTemporaryDir home, program;
         const QString folder = program.filePath("app");
+        const QString videos = QDir(home.path()).filePath("Videos");
         QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(videos));
         // Read-only for everyone, root included where a read-only mount can be made.
-        bool mounted = false;
-#ifdef Q_OS_LINUX
-        mounted =
-            QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", folder}) == 0;
-#endif
+        QStringList mounts;
         auto unmount = qScopeGuard([&] {
-            if (mounted) QProcess::execute("umount", {folder});
+            for (const QString& mount : mounts) QProcess::execute("umount", {mount});
         });
-        if (!mounted) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(folder).isWritable()) QSKIP("cannot make a folder read-only here");
+        const auto make_read_only = [&](const QString& path) {
+#ifdef Q_OS_LINUX
+            if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", path}) ==
+                0) {
+                mounts.append(path);
+                return true;
+            }
+#endif
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+            return !QFileInfo(path).isWritable();
+        };
+        if (!make_read_only(folder)) QSKIP("cannot make a folder read-only here");
         const QByteArray old_home = qgetenv("HOME");
         auto restore = qScopeGuard([&] { qputenv("HOME", old_home); });
         qputenv("HOME", home.path().toUtf8());
-        QCOMPARE(default_output_folder(folder), QDir::homePath());
-        QVERIFY(QDir(home.path()).mkpath("Videos"));
-        QCOMPARE(default_output_folder(folder), QDir(home.path()).filePath("Videos"));
+        QCOMPARE(default_output_folder(folder), videos);
         MediaConverterApp app(dialogs_, folder);
-        QCOMPARE(app.queue.settings().output_folder, QDir(home.path()).filePath("Videos"));
+        QCOMPARE(app.queue.settings().output_folder, videos);
         // A folder the user may write to stays the default.
         QCOMPARE(default_output_folder(home.path()), home.path());
+        // Without a Videos folder, or with one the user may not write to, the home folder.
+        QVERIFY(make_read_only(videos));
+        QCOMPARE(default_output_folder(folder), QDir::homePath());
+        if (mounts.removeAll(videos) > 0) QVERIFY(QProcess::execute("umount", {videos}) == 0);
+        QVERIFY(QDir(videos).removeRecursively());
+        QCOMPARE(default_output_folder(folder), QDir::homePath());
     }
 
     void missing_icon_is_reported_and_the_window_shows() {

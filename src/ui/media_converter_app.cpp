@@ -81,11 +81,11 @@ QPushButton* make_button(const char* object_name, const QString& text) {
 
 QString default_output_folder(const QString& base_dir) {
     // An installed program's folder belongs to the system, and conversions written there would
-    // all fail: then the user's Videos folder, or the home folder where there is none. Only
-    // creating a file there tells (Windows' file attributes say "writable" for Program Files).
+    // all fail: then the user's Videos folder, or the home folder where that cannot be written.
+    // Only creating a file there tells (Windows' file attributes say "writable" for Program Files).
     if (folder_accepts_new_files(base_dir)) return base_dir;
     const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (!videos.isEmpty() && QFileInfo(videos).isDir()) return videos;
+    if (!videos.isEmpty() && folder_accepts_new_files(videos)) return videos;
     return QDir::homePath();
 }
 
