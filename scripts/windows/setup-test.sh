@@ -159,7 +159,7 @@ else
 fi
 SESSION
 chmod 755 "$work/session.sh"
-as_user xvfb-run -a -s "-screen 0 1024x640x24" "$work/session.sh" | tee "$work/session.log" || true
+as_user xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" | tee "$work/session.log" || true
 cp "$home/queued.png" "$home/converted.png" "$shots/" 2>/dev/null || true
 streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 \
     "$home/Videos/holiday clip.mp4" 2>/dev/null || true)
