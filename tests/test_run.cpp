@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <mutex>
 
 #ifdef Q_OS_WIN
@@ -25,6 +27,18 @@ using namespace orx;
 using namespace orx::test;
 
 namespace {
+
+// A thread_local value, and a thread_local object that reads it when its thread ends. Were the
+// thread's thread-local storage freed before the object's destructor, the value read would be a
+// fresh one (0), not the thread's own.
+thread_local int thread_mark = 0;
+struct ThreadEndWitness {
+    std::atomic<int>* seen = nullptr;
+    ~ThreadEndWitness() {
+        if (seen) seen->store(thread_mark);
+    }
+};
+thread_local ThreadEndWitness thread_end_witness;
 
 // A queue and hooks that record what the window would have been told. The hooks may come from
 // several threads at once; they are taken one at a time.
@@ -1148,6 +1162,24 @@ class TestRun : public QObject {
         QVERIFY2(run.state(jb).error_message.startsWith("The converter program at " + ffmpeg +
                                                         " could not be started: "),
                  qPrintable(run.state(jb).error_message));
+    }
+
+    // A conversion thread that matched FFmpeg's lines ends with its thread_local objects (Qt
+    // keeps one for regular expressions) destroyed while their storage is still there; with
+    // MinGW they were not, and the crash at thread end hung the program at exit.
+    void threads_end_with_their_thread_locals_alive() {
+        std::atomic<int> seen{-1};
+        std::atomic<bool> matched{false};
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            matched = find_time_text(time_pattern(), "frame=1 time=00:00:01.50 bitrate=1") ==
+                      QString("00:00:01.50");
+            thread_mark = 42;
+            thread_end_witness.seen = &seen;
+        }));
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        QVERIFY(matched);
+        QCOMPARE(seen.load(), 42);
     }
 };
 
