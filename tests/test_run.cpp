@@ -1179,6 +1179,8 @@ class TestRun : public QObject {
         thread->start();
         QVERIFY(thread->wait(10000));
         QVERIFY(matched);
+        // wait() can return before the thread's own exit has run its thread_local destructors.
+        QTRY_VERIFY_WITH_TIMEOUT(seen.load() != -1, 10000);
         QCOMPARE(seen.load(), 42);
     }
 };
