@@ -1,15 +1,15 @@
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unordered_set>
 
 #include "conversion_queue.h"
+#include "test_support.h"
 #include "writable_folder.h"
 
 using namespace orx;
+using orx::test::ReadOnlyFolders;
 
 class TestQueue : public QObject {
     Q_OBJECT
@@ -136,24 +136,12 @@ class TestQueue : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("mine");
         }
-        bool mounted = false;
-        auto unmount = qScopeGuard([&] {
-            if (mounted) QProcess::execute("umount", {folder});
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
+        ReadOnlyFolders read_only;
         QString probed = folder;
         if (place == "read-only") {
             // Read-only for everyone, root included, where a read-only mount can be made.
-#ifdef Q_OS_LINUX
-            mounted = QProcess::execute("mount",
-                                        {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", folder}) == 0;
-#endif
-            if (!mounted) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-            QFile attempt(QDir(folder).filePath("attempt"));
-            if (attempt.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                attempt.remove();
+            if (!read_only.make(folder))
                 QSKIP("cannot make a folder read-only here (root without mount)");
-            }
         } else if (place == "missing") {
             probed = QDir(folder).filePath("not there");
         } else if (place == "file") {
@@ -167,7 +155,7 @@ class TestQueue : public QObject {
                                         QDir::NoDotAndDotDot),
                  before);
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("not there")));
-        if (!mounted) {
+        if (!read_only.mounted(folder)) {
             QFile file(users_file);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("mine"));

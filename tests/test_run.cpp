@@ -902,20 +902,15 @@ class TestRun : public QObject {
         QString out = dir.filePath("out");
         QVERIFY(QDir().mkpath(out));
         QString ffmpeg = kRealFfmpeg;
-        bool mounted = false;
-        auto unmount = qScopeGuard([&] {
-            if (mounted) QProcess::execute("umount", {out});
-        });
+        ReadOnlyFolders read_only;
         if (setup == "missing folder") {
             out = dir.filePath("no/such/folder");
         } else if (setup == "folder is a file") {
             out = dir.filePath("file");
             write_file(out, "a regular file");
         } else if (setup == "read-only folder") {
-#ifdef Q_OS_LINUX
-            mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro", "tmpfs", out}) == 0;
-#endif
-            if (!mounted) QSKIP("this machine does not let the test mount a read-only tmpfs");
+            if (!read_only.make(out, ReadOnlyFolders::Way::MountOnly))
+                QSKIP("this machine does not let the test mount a read-only tmpfs");
         } else if (setup == "output is a folder") {
             QVERIFY(QDir(out).mkdir("clip.mp4"));
         } else if (setup == "input deleted") {

@@ -230,4 +230,31 @@ void write_file(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+ReadOnlyFolders::~ReadOnlyFolders() {
+    for (const QString& folder : QStringList(mounts_ + locked_)) undo(folder);
+}
+
+bool ReadOnlyFolders::make(const QString& folder, Way way) {
+#ifdef Q_OS_LINUX
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", folder}) == 0) {
+        mounts_.append(folder);
+        return true;
+    }
+#endif
+    if (way == Way::MountOnly) return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    locked_.append(folder);
+    // Tried, not judged from the permissions: root writes whatever they say.
+    QFile attempt(QDir(folder).filePath(QStringLiteral("attempt")));
+    if (!attempt.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+    attempt.remove();
+    return false;
+}
+
+void ReadOnlyFolders::undo(const QString& folder) {
+    if (mounts_.removeAll(folder) > 0) QProcess::execute("umount", {folder});
+    if (locked_.removeAll(folder) > 0)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 }  // namespace orx::test

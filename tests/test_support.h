@@ -62,4 +62,26 @@ class StdoutCapture {
 };
 void write_file(const QString& path, const QByteArray& bytes);
 
+// Makes folders refuse new files while it lives, and undoes that when it ends. Where this machine
+// lets the test mount one, a read-only tmpfs goes over the folder, which refuses root too and
+// hides what the folder holds; else, unless a mount is required, the owner's write permission is
+// taken away, which refuses everyone but root.
+class ReadOnlyFolders {
+  public:
+    enum class Way { MountOrPermissions, MountOnly };
+    ReadOnlyFolders() = default;
+    ReadOnlyFolders(const ReadOnlyFolders&) = delete;
+    ReadOnlyFolders& operator=(const ReadOnlyFolders&) = delete;
+    ~ReadOnlyFolders();
+    // Whether `folder` refuses a new file now.
+    bool make(const QString& folder, Way way = Way::MountOrPermissions);
+    bool mounted(const QString& folder) const { return mounts_.contains(folder); }
+    // `folder` as it was before make().
+    void undo(const QString& folder);
+
+  private:
+    QStringList mounts_;
+    QStringList locked_;  // folders whose write permission was taken away
+};
+
 }  // namespace orx::test

@@ -652,22 +652,8 @@ class TestWindow : public QObject {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QDir().mkpath(videos));
         // Read-only for everyone, root included where a read-only mount can be made.
-        QStringList mounts;
-        auto unmount = qScopeGuard([&] {
-            for (const QString& mount : mounts) QProcess::execute("umount", {mount});
-        });
-        const auto make_read_only = [&](const QString& path) {
-#ifdef Q_OS_LINUX
-            if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", path}) ==
-                0) {
-                mounts.append(path);
-                return true;
-            }
-#endif
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-            return !QFileInfo(path).isWritable();
-        };
-        if (!make_read_only(folder)) QSKIP("cannot make a folder read-only here");
+        ReadOnlyFolders read_only;
+        if (!read_only.make(folder)) QSKIP("cannot make a folder read-only here");
         const QByteArray old_home = qgetenv("HOME");
         auto restore = qScopeGuard([&] { qputenv("HOME", old_home); });
         qputenv("HOME", home.path().toUtf8());
@@ -677,9 +663,9 @@ class TestWindow : public QObject {
         // A folder the user may write to stays the default.
         QCOMPARE(default_output_folder(home.path()), home.path());
         // Without a Videos folder, or with one the user may not write to, the home folder.
-        QVERIFY(make_read_only(videos));
+        QVERIFY(read_only.make(videos));
         QCOMPARE(default_output_folder(folder), QDir::homePath());
-        if (mounts.removeAll(videos) > 0) QVERIFY(QProcess::execute("umount", {videos}) == 0);
+        read_only.undo(videos);
         QVERIFY(QDir(videos).removeRecursively());
         QCOMPARE(default_output_folder(folder), QDir::homePath());
     }
