@@ -53,7 +53,7 @@ double time_run(const Batch& batch, const QString& out, int jobs) {
     orx::conversion_worker(
         queue, kFfmpeg,
         {[](const orx::JobPtr&) {}, [&](const orx::RunEnd& end) { converted = end.converted; }}, {},
-        jobs);
+        {.parallel_jobs = jobs});
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (converted != int(files.size()))
         std::printf("  (!) only %d of %d converted\n", converted.load(), int(files.size()));

@@ -131,14 +131,28 @@ class TestDialogue : public QObject {
         QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 0.0);
     }
 
-    void probe_releases_its_child_at_once() {
+    void probe_reads_the_streams_and_releases_its_child() {
         FakeFfmpeg fake;
-        fake.set_probe("  Duration: 00:01:00.00, start: 0\n", /*hang=*/true);
+        // A child that goes on after its report: the line past the listing ends the probe.
+        fake.set_probe(
+            "Input #0, matroska,webm, from 'x.mkv':\n"
+            "  Duration: 00:01:00.00, start: 0\n"
+            "  Stream #0:0(eng): Video: h264 (High), yuv420p, 320x240\n"
+            "    Metadata:\n"
+            "      title           : Stream #9 is not a stream line\n"
+            "  Stream #0:1: Audio: aac, 48000 Hz, stereo\n"
+            "At least one output file must be specified\n",
+            /*hang=*/true);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 60.0);
+        const ProbeResult probe = probe_input(kFakeFfmpeg, "x.mkv");
         QVERIFY2(timer.elapsed() < 5000, "the probe waited for a child that never ends");
         QVERIFY(!process_exists(fake.last_pid()));  // killed and reaped: not even a zombie
+        QCOMPARE(probe.duration, 60.0);
+        QCOMPARE(probe.streams,
+                 QStringList({"Stream #0:0(eng): Video: h264 (High), yuv420p, 320x240",
+                              "Stream #0:1: Audio: aac, 48000 Hz, stereo"}));
+        QVERIFY(probe.text.endsWith("stereo\nAt least one output file must be specified\n"));
     }
 
     void probe_of_a_missing_program_fails_with_the_system_text() {
@@ -164,7 +178,11 @@ class TestDialogue : public QObject {
         QTemporaryDir dir;
         const QString clip = make_media(dir.path(), "clip.mkv", true, 2.0);
         QVERIFY(!clip.isEmpty());
-        QVERIFY(qAbs(get_file_duration(kRealFfmpeg, clip) - 2.0) < 0.1);
+        const ProbeResult probe = probe_input(kRealFfmpeg, clip);
+        QVERIFY(qAbs(probe.duration - 2.0) < 0.1);
+        QCOMPARE(probe.streams.size(), 2);
+        QVERIFY2(probe.streams[0].contains("Video:") && probe.streams[1].contains("Audio:"),
+                 qPrintable(probe.streams.join('\n')));
         QCOMPARE(get_file_duration(kRealFfmpeg, dir.filePath("missing.mkv")), 0.0);
         write_file(dir.filePath("junk.mp4"), QByteArray(4096, 'j'));
         QCOMPARE(get_file_duration(kRealFfmpeg, dir.filePath("junk.mp4")), 0.0);

@@ -77,6 +77,21 @@ class TestQueue : public QObject {
         QCOMPARE(names(), QStringList({"a.mp4:" + a->id, "a.mp4:" + c->id}));
         QVERIFY(b.use_count() == 1);  // a removed job lives on only where it is still held
 
+        // One job of two that share an id leaves by itself; one that is gone changes nothing.
+        const JobPtr e = make_job("/m/e.mp4"), f = make_job("/m/f.mp4");
+        f->id = e->id;
+        queue.append({e, f});
+        queue.remove_job(f.get());
+        QCOMPARE(names(), QStringList({"a.mp4:" + a->id, "a.mp4:" + c->id, "e.mp4:" + e->id}));
+        QCOMPARE(queue.position_of(e.get()), 2);
+        QCOMPARE(queue.position_of(f.get()), -1);
+        queue.remove_job(f.get());
+        queue.remove_job(b.get());
+        queue.remove_job(make_job("/m/never.mp4").get());
+        QCOMPARE(queue.size(), 3);
+        queue.remove_job(a.get());
+        QCOMPARE(names(), QStringList({"a.mp4:" + c->id, "e.mp4:" + e->id}));
+
         queue.clear();
         QCOMPARE(queue.size(), 0);
         QVERIFY(queue.take_view().empty());

@@ -62,7 +62,7 @@ class TestQueueView : public QObject {
 
     // What a view built afresh on the same queue, at the same size and place, shows.
     QList<RowText> fresh_rows(const MediaConverterApp& app, QStringList* tips = nullptr) {
-        QueueView fresh(app.queue, [](const QString&) {});
+        QueueView fresh(app.queue, [](const std::weak_ptr<const ConversionFile>&) {});
         fresh.setObjectName(QStringLiteral("file_scroll_frame"));
         fresh.resize(app.file_scroll_frame->size());
         fresh.show();
@@ -215,7 +215,7 @@ class TestQueueView : public QObject {
         const std::vector<JobView> view = app.queue.take_view();
         app.queue.with_job(writable(view[1]), [](ConversionFile& f) { f.progress = 50; });
         app.update_job_row(writable(view[1]));
-        // c takes a's id after its row was built: its button now removes both.
+        // c takes a's id after its row was built: its button still removes c alone.
         app.queue.with_job(writable(view[2]), [&](ConversionFile& f) { f.id = view[0].id; });
         app.update_file_list();
         app.add_files({"/m/d.mp4", "/m/e.mp4"});
@@ -226,9 +226,12 @@ class TestQueueView : public QObject {
         };
         QCOMPARE(names(), QStringList({"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4"}));
         click(2);
+        QCOMPARE(names(), QStringList({"a.mp4", "b.mp4", "d.mp4", "e.mp4"}));
+        click(0);
         QCOMPARE(names(), QStringList({"b.mp4", "d.mp4", "e.mp4"}));
         QCOMPARE(shown_rows(app.file_scroll_frame->widget())[0].percent, QString("50%"));
-        click(1);
+        // Delete on a focused row is the same as its button.
+        QTest::keyClick(rows_of(app)[1]->findChild<QPushButton*>("remove_btn"), Qt::Key_Delete);
         QCOMPARE(names(), QStringList({"b.mp4", "e.mp4"}));
         click(1);
         click(0);
@@ -321,6 +324,64 @@ class TestQueueView : public QObject {
         QCOMPARE(app.queue.size(), 23);
         QCOMPARE(read_row(focused_row(app)).name, QString("clip 5.mp4"));
         QCOMPARE(app.queue_label->text(), QString("Conversion Queue (23 files)"));
+    }
+
+    void the_focused_job_keeps_the_focus_when_rows_above_it_grow_data() {
+        QTest::addColumn<bool>("row_by_row");
+        QTest::newRow("each row redrawn as the run changes it") << true;
+        QTest::newRow("one refresh of the list") << false;
+    }
+    void the_focused_job_keeps_the_focus_when_rows_above_it_grow() {
+        QFETCH(bool, row_by_row);
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.root.get()));
+        QApplication::setActiveWindow(app.root.get());
+        QStringList paths;
+        for (int i = 0; i < 40; ++i) paths << QStringLiteral("/m/clip %1.mp4").arg(i);
+        app.add_files(paths);
+        // The focus on the last row that is whole in view.
+        QList<QFrame*> rows = rows_of(app);
+        const int height = app.file_scroll_frame->widget()->height();
+        int last_whole = 0;
+        while (last_whole + 1 < rows.size() && rows[last_whole + 1]->geometry().bottom() < height)
+            ++last_whole;
+        QVERIFY(last_whole >= 2);
+        const QString name = read_row(rows[last_whole]).name;
+        rows[last_whole]->findChild<QPushButton*>("remove_btn")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(read_row(focused_row(app)).name, name);
+
+        // Two rows above it fail with long reasons.
+        const std::vector<JobView> view = app.queue.take_view();
+        for (int i : {0, 1}) {
+            const JobPtr job = writable(view[size_t(i)]);
+            app.queue.with_job(job, [](ConversionFile& f) {
+                f.status = "error";
+                f.error_message = QString("a reason long enough to wrap ").repeated(8);
+            });
+            if (row_by_row) app.update_job_row(job);
+        }
+        if (!row_by_row) app.update_file_list();
+        check_rows_are_the_queue_in_view(app);
+        QCOMPARE(app.file_scroll_frame->verticalScrollBar()->value(),
+                 int(app.file_scroll_frame->first_row()));
+        QCOMPARE(shown_rows(app.file_scroll_frame->widget()), fresh_rows(app));
+        QVERIFY(focused_row(app));
+        QCOMPARE(read_row(focused_row(app)).name, name);
+        QVERIFY2(app.file_scroll_frame->widget()->rect().contains(
+                     focused_row(app)->geometry().adjusted(0, 0, -1, -1)),
+                 "the focused row is whole in view");
+
+        // The keys go on from the job that has the focus.
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QCOMPARE(read_row(focused_row(app)).name,
+                 QStringLiteral("clip %1.mp4").arg(last_whole + 1));
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QCOMPARE(read_row(focused_row(app)).name,
+                 QStringLiteral("clip %1.mp4").arg(last_whole - 1));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(read_row(focused_row(app)).name, name);
     }
 
     void a_screen_reader_reads_each_row() {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ struct Run {
     RunEnd end;
     std::function<void(const JobPtr&)> on_refresh;
     int jobs = 1;
+    unsigned stack_size = 0;
 
     JobPtr add(const QString& path) {
         JobPtr job = make_job(path);
@@ -72,7 +74,8 @@ struct Run {
                 }};
     }
     void go(const QString& ffmpeg, std::stop_token stop = {}) {
-        conversion_worker(queue, ffmpeg, hooks(), stop, jobs);
+        conversion_worker(queue, ffmpeg, hooks(), stop,
+                          {.parallel_jobs = jobs, .thread_stack_size = stack_size});
     }
     ConversionFile state(const JobPtr& job) {
         ConversionFile copy;
@@ -991,6 +994,69 @@ class TestRun : public QObject {
         QCOMPARE(read_file(b), b_bytes);
         QCOMPARE(read_file(clip_mkv), mkv_bytes);
         QCOMPARE(read_file(clip_mp4), mp4_bytes);
+    }
+
+    // x.mkv is being converted to mp4 when its row is removed and the format becomes mkv: x.avi,
+    // converted next, must not write over the file the first conversion still reads.
+    void a_removed_row_s_input_is_safe_while_it_converts() {
+        FakeFfmpeg fake;
+        QTemporaryDir dir;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:01.00\r", 0, /*write_output=*/true, /*hang=*/true);
+        const QString mkv = dir.filePath("x.mkv"), avi = dir.filePath("x.avi");
+        write_file(mkv, "the user's film");
+        write_file(avi, "another film");
+        Run run(dir.path());
+        run.jobs = 2;
+        const JobPtr first = run.add(mkv);
+        JobPtr second;
+        run.on_refresh = [&](const JobPtr& job) {
+            if (job == first && !second && run.state(first).progress > 0) {
+                run.queue.remove_job(first.get());
+                run.queue.set_output_format("mkv");
+                second = run.add(avi);
+            }
+        };
+        std::stop_source stop;
+        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(second && run.state(second).status == "error", 10000);
+        QCOMPARE(run.state(second).error_message,
+                 QString("Output file would overwrite an input file."));
+        QCOMPARE(run.state(first).status, QString("converting"));
+        stop.request_stop();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        QCOMPARE(read_file(mkv), QByteArray("the user's film"));
+        QCOMPARE(converted_inputs(fake), QStringList({"x.mkv"}));
+    }
+
+    // A job whose thread cannot be made fails with a reason, and the run goes on to its end
+    // instead of waiting for a job that never runs.
+    void a_job_thread_that_cannot_start_fails_its_job() {
+#ifndef Q_OS_UNIX
+        QSKIP("only POSIX threads refuse a stack this small");
+#endif
+        FakeFfmpeg fake;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("", 0, true);
+        Run run("/o");
+        run.jobs = 2;
+        run.stack_size = 1;  // below any system's least: the thread is never made
+        const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv"), c = run.add("/in/c.mkv");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("QThread::start: .*"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("QThread::start: .*"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("QThread::start: .*"));
+        run.go(kFakeFfmpeg);
+        for (const JobPtr& job : {a, b, c}) {
+            QCOMPARE(run.state(job).status, QString("error"));
+            QCOMPARE(run.state(job).error_message,
+                     QString("Could not start a thread to convert this file."));
+        }
+        QCOMPARE(fake.calls(), 0);
+        QCOMPARE(run.ends, 1);
+        QCOMPARE(run.end.total, 3);
+        QVERIFY(!run.end.stopped);
     }
 
     void other_files_are_overwritten() {

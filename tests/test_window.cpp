@@ -476,8 +476,13 @@ class TestWindow : public QObject {
         QVERIFY(app_->stop_button->isEnabled());
         app_->clear_all_files();
         QCOMPARE(dialogs_.messages, QStringList{"warning|Cannot Clear|Conversion in progress."});
+        // Start again while the run goes: refused, even though the button was not the way in.
+        app_->start_conversion();
         dialogs_.on_message = [&] { at_message = shown(*app_); };
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 20000);
+        QTest::qWait(300);
+        QCOMPARE(dialogs_.messages.size(), 2);
+        QCOMPARE(fake.calls(), 4);  // a probe and a conversion for each file, once
         QCOMPARE(dialogs_.messages.last(),
                  QString("information|Conversion Complete|All files processed."));
         // The last refresh was drawn before the message.

@@ -29,6 +29,9 @@ struct ConversionFile {
     // The file written, when this run had to give it another name than the usual one because
     // an earlier job of the run wrote that name for a different input.
     QString saved_as;
+    // Where the job stands in the queue: stamped when it joins, larger for every later job, and
+    // never changed, so that the queue is always in this order.
+    quint64 order = 0;
 };
 
 using JobPtr = std::shared_ptr<ConversionFile>;

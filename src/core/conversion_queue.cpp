@@ -9,12 +9,35 @@ ConversionQueue::ConversionQueue(QString output_folder)
 
 void ConversionQueue::append(const std::vector<JobPtr>& jobs) {
     QMutexLocker lock(&queue_lock);
-    files.insert(files.end(), jobs.begin(), jobs.end());
+    files.reserve(files.size() + jobs.size());
+    for (const JobPtr& job : jobs) {
+        job->order = ++last_order_;
+        files.push_back(job);
+    }
 }
 
 void ConversionQueue::remove_by_id(const QString& id) {
     QMutexLocker lock(&queue_lock);
     std::erase_if(files, [&](const JobPtr& job) { return job->id == id; });
+}
+
+std::vector<JobPtr>::const_iterator ConversionQueue::find_locked(const ConversionFile* job) const {
+    if (!job || job->order == 0) return files.end();
+    // Stamps only grow along the queue, so the job is found by its stamp, not by a walk.
+    const auto at = first_after(job->order - 1);
+    return at != files.end() && at->get() == job ? at : files.end();
+}
+
+void ConversionQueue::remove_job(const ConversionFile* job) {
+    QMutexLocker lock(&queue_lock);
+    const auto at = find_locked(job);
+    if (at != files.end()) files.erase(at);
+}
+
+qsizetype ConversionQueue::position_of(const ConversionFile* job) const {
+    QMutexLocker lock(&queue_lock);
+    const auto at = find_locked(job);
+    return at == files.end() ? -1 : at - files.begin();
 }
 
 void ConversionQueue::clear() {
@@ -83,6 +106,71 @@ void ConversionQueue::set_output_format(const QString& format) {
 void ConversionQueue::set_output_folder(const QString& folder) {
     QMutexLocker lock(&queue_lock);
     settings_.output_folder = folder;
+}
+
+std::vector<JobPtr>::const_iterator ConversionQueue::first_after(quint64 after) const {
+    return std::upper_bound(files.begin(), files.end(), after,
+                            [](quint64 order, const JobPtr& job) { return order < job->order; });
+}
+
+JobPtr ConversionQueue::next_after(quint64 after) const {
+    QMutexLocker lock(&queue_lock);
+    const auto at = first_after(after);
+    return at == files.end() ? nullptr : *at;
+}
+
+quint64 ConversionQueue::order_of(const JobPtr& job) const {
+    QMutexLocker lock(&queue_lock);
+    return job->order;
+}
+
+qsizetype ConversionQueue::count_after(quint64 after) const {
+    QMutexLocker lock(&queue_lock);
+    return files.end() - first_after(after);
+}
+
+std::vector<JobInput> ConversionQueue::inputs_after(quint64 after) const {
+    QMutexLocker lock(&queue_lock);
+    std::vector<JobInput> inputs;
+    for (auto at = first_after(after); at != files.end(); ++at)
+        inputs.push_back({*at, (*at)->path, (*at)->order});
+    return inputs;
+}
+
+void ConversionQueue::start(const JobPtr& job, double total_duration) {
+    change(job, [&](ConversionFile& f) {
+        f.total_duration = total_duration;
+        f.status = kStatusConverting;
+        f.saved_as.clear();
+    });
+}
+
+void ConversionQueue::set_progress(const JobPtr& job, double progress) {
+    change(job, [&](ConversionFile& f) { f.progress = progress; });
+}
+
+void ConversionQueue::complete(const JobPtr& job, const QString& saved_as) {
+    change(job, [&](ConversionFile& f) {
+        f.status = kStatusCompleted;
+        f.progress = 100.0;
+        f.saved_as = saved_as;
+    });
+}
+
+void ConversionQueue::fail(const JobPtr& job, const JobResult& result) {
+    change(job, [&](ConversionFile& f) {
+        f.status = kStatusError;
+        f.error_message = result.message;
+        f.error_reason = result.reason;
+        f.error_details = result.details;
+    });
+}
+
+void ConversionQueue::requeue(const JobPtr& job) {
+    change(job, [](ConversionFile& f) {
+        f.status = kStatusQueued;
+        f.progress = 0.0;
+    });
 }
 
 }  // namespace orx

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "conversion_file.h"
+#include "job_result.h"
 
 namespace orx {
 
-// What the queue view needs of one job, copied under the lock. `job` only identifies the
-// job (two jobs may share an id); its fields must not be read without the lock.
+// What the queue view needs of one job, copied under the lock. `job` identifies the job (two
+// jobs may share an id); its fields must not be read without the lock.
 struct JobView {
     std::shared_ptr<const ConversionFile> job;
     QString id;
@@ -26,15 +27,27 @@ struct Settings {
     QString output_folder;
 };
 
-// The queue of jobs, the run flag and the two settings, all behind one lock. The lock is held
-// only for the moment of each access, never while a child process runs or a widget is built.
+// A job, its input path and its place in the queue, copied under the lock.
+struct JobInput {
+    JobPtr job;
+    QString path;
+    quint64 order = 0;
+};
+
+// The queue of jobs, the run flag and the two settings, all behind one lock. Each method takes
+// the lock for its own work only, and none of them waits for a child process, a dialog or a
+// widget; the longest hold is a copy of what a caller asked for (a page of the view, the jobs
+// appended since a given one).
 class ConversionQueue {
   public:
     explicit ConversionQueue(QString output_folder);
 
+    // The jobs go to the end, in the given order.
     void append(const std::vector<JobPtr>& jobs);
     // Every job whose id equals `id` leaves; the others keep their order.
     void remove_by_id(const QString& id);
+    // This one job leaves, if it is still queued; a job that shares its id stays.
+    void remove_job(const ConversionFile* job);
     void clear();
     std::vector<JobView> take_view() const;
     // The view of at most `count` jobs from position `first` on: what a list shows of a queue
@@ -50,32 +63,52 @@ class ConversionQueue {
     void set_output_format(const QString& format);
     void set_output_folder(const QString& folder);
 
-    // The first job, in queue order, that is not in `visited`: lets a run follow the queue as
-    // it stands now, so that removals and appends during the run neither skip nor repeat a job.
-    template <typename Visited>
-    JobPtr first_unvisited(const Visited& visited) const {
-        QMutexLocker lock(&queue_lock);
-        for (const JobPtr& job : files) {
-            if (!visited.contains(job.get())) return job;
-        }
-        return nullptr;
-    }
+    // The first job, in queue order, that joined after the job stamped `after` (0: the first
+    // job); null when there is none. A run that follows the queue this way neither skips nor
+    // repeats a job, however jobs are appended and removed meanwhile.
+    JobPtr next_after(quint64 after) const;
+    // Where the job stands in the queue now; -1 when it is not there.
+    qsizetype position_of(const ConversionFile* job) const;
+    // The job's stamp: 0 until it joins the queue.
+    quint64 order_of(const JobPtr& job) const;
+    // How many jobs joined after the job stamped `after` and are still queued.
+    qsizetype count_after(quint64 after) const;
+    // The jobs that joined after the job stamped `after`, with their paths.
+    std::vector<JobInput> inputs_after(quint64 after) const;
 
-    // Runs `fn` on the job with the lock held; for the run's writes to one job.
+    // The status changes of a job. Every change a run makes to a job goes through one of these.
+    // Probed: "converting", with its duration; an earlier "saved as" no longer holds.
+    void start(const JobPtr& job, double total_duration);
+    void set_progress(const JobPtr& job, double progress);
+    // Completed at 100 %; `saved_as` is the file written when it is not the usual name.
+    void complete(const JobPtr& job, const QString& saved_as);
+    // Failed; the progress stays where it was.
+    void fail(const JobPtr& job, const JobResult& result);
+    // Cut short: back to "queued" at 0 %, to be converted from the start next time.
+    void requeue(const JobPtr& job);
+
+    // Runs `fn` on the job with the lock held, for reading it whole.
     template <typename Fn>
     void with_job(const JobPtr& job, Fn&& fn) {
         QMutexLocker lock(&queue_lock);
         fn(*job);
     }
-    template <typename Fn>
-    auto with_files(Fn&& fn) const {
-        QMutexLocker lock(&queue_lock);
-        return fn(files);
-    }
 
   private:
+    // The one place a job's fields change after it was made.
+    template <typename Fn>
+    void change(const JobPtr& job, Fn&& fn) {
+        QMutexLocker lock(&queue_lock);
+        fn(*job);
+    }
+    // The first position whose job joined after `after`.
+    std::vector<JobPtr>::const_iterator first_after(quint64 after) const;
+    // Where `job` is in `files`, or the end.
+    std::vector<JobPtr>::const_iterator find_locked(const ConversionFile* job) const;
+
     mutable QMutex queue_lock;
-    std::vector<JobPtr> files;
+    std::vector<JobPtr> files;  // in the order of their stamps
+    quint64 last_order_ = 0;
     bool is_converting_ = false;
     Settings settings_;
 };

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "ffmpeg_dialogue.h"
 #include "file_identity.h"
@@ -22,6 +22,7 @@ namespace orx {
 namespace {
 
 const QString kWouldOverwrite = QStringLiteral("Output file would overwrite an input file.");
+const QString kNoThread = QStringLiteral("Could not start a thread to convert this file.");
 
 bool ends_in_separator(const QString& folder) {
 #ifdef Q_OS_WIN
@@ -31,14 +32,8 @@ bool ends_in_separator(const QString& folder) {
 #endif
 }
 
-void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message,
-              const QString& reason = {}, const QString& details = {}) {
-    queue.with_job(job, [&](ConversionFile& f) {
-        f.status = kStatusError;
-        f.error_message = message;
-        f.error_reason = reason;
-        f.error_details = details;
-    });
+void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message) {
+    queue.fail(job, {false, message, {}, {}});
 }
 
 // Whether anything, a dangling symbolic link included, stands at `path`.
@@ -58,12 +53,37 @@ void discard_output(const QString& outfile, bool existed_before) {
     if (!existed_before) QFile::remove(outfile);
 }
 
+struct IdentityHash {
+    size_t operator()(const FileIdentity& id) const noexcept {
+        return std::hash<unsigned long long>()(id.volume * 0x9e3779b97f4a7c15ULL ^ id.index);
+    }
+};
+
+// The files the run reads: the identity of each job's input, taken once when the job joins the
+// run, with the jobs that read it. A job counts while it is queued or being converted; one that
+// was removed before the run reached it has gone from everywhere, and its reference with it.
+class RunInputs {
+  public:
+    void add(const FileIdentity& id, const JobPtr& job) { readers_[id].push_back(job); }
+    bool is_read(const FileIdentity& id) const {
+        const auto at = readers_.find(id);
+        if (at == readers_.end()) return false;
+        return std::any_of(at->second.begin(), at->second.end(),
+                           [](const std::weak_ptr<ConversionFile>& job) { return !job.expired(); });
+    }
+
+  private:
+    std::unordered_map<FileIdentity, std::vector<std::weak_ptr<ConversionFile>>, IdentityHash>
+        readers_;
+};
+
 // What the job threads of one run share, behind the run's own lock; the jobs' fields stay
 // behind the queue's lock. The run's lock is taken before the queue's, never the other way.
 struct RunState {
     std::mutex lock;
     std::condition_variable job_ended;
     OutputNames outputs;
+    RunInputs inputs;
     int running = 0;
     int converted = 0;
     bool interrupted = false;  // a job was cut short by the stop
@@ -79,19 +99,14 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         name = f.name;
     });
 
-    QString probe_text;
-    const double duration = get_file_duration(ffmpeg_path, path, stop, &probe_text);
-    if (duration == 0.0) {
-        const JobResult result = no_duration(probe_text);
-        fail_job(queue, job, result.message, result.reason, result.details);
+    const ProbeResult probe = probe_input(ffmpeg_path, path, stop);
+    if (probe.duration == 0.0) {
+        queue.fail(job, no_duration(probe.text));
         hooks.job_changed(job);
         return;
     }
-    queue.with_job(job, [&](ConversionFile& f) {
-        f.total_duration = duration;
-        f.status = kStatusConverting;
-        f.saved_as.clear();
-    });
+    const double duration = probe.duration;
+    queue.start(job, duration);
     hooks.job_changed(job);
 
     const Settings settings = queue.settings();
@@ -107,20 +122,17 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         run.outputs.end_writing(outfile);
     });
     const QStringList argv = ffmpeg_command(ffmpeg_path, path, outfile, settings.output_format);
-    QStringList inputs = queue.with_files([](const std::vector<JobPtr>& files) {
-        QStringList paths;
-        paths.reserve(qsizetype(files.size()));
-        for (const JobPtr& f : files) paths.push_back(f->path);
-        return paths;
-    });
-    inputs.push_back(path);
-    if (would_overwrite_input(outfile, inputs)) throw ConversionError(kWouldOverwrite);
+    // Writing a file that does not exist yet cannot destroy an input.
+    if (const auto target = file_identity(outfile)) {
+        const std::lock_guard lock(run.lock);
+        if (run.inputs.is_read(*target)) throw ConversionError(kWouldOverwrite);
+    }
 
     const bool existed_before = something_at(outfile);
     QString diagnostic;
-    ConverterProcess::Exit exit;
+    FfmpegProcess::Exit exit;
     try {
-        ConverterProcess child(argv);
+        FfmpegProcess child(argv);
         QString line;
         bool ended = false;
         while (child.read_line(line, ended, stop)) {
@@ -129,7 +141,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
             const auto time_text = find_time_text(time_pattern(), line);
             if (!time_text) continue;
             const double progress = std::min(hms_to_seconds(*time_text) / duration * 100.0, 100.0);
-            queue.with_job(job, [&](ConversionFile& f) { f.progress = progress; });
+            queue.set_progress(job, progress);
             hooks.job_changed(job);
         }
         exit = child.wait_for_exit(stop);
@@ -148,18 +160,14 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
             ++run.converted;
         }
         const bool renamed = outfile != usual;
-        queue.with_job(job, [&](ConversionFile& f) {
-            f.status = kStatusCompleted;
-            f.progress = 100.0;
-            if (renamed) f.saved_as = outfile;
-        });
+        queue.complete(job, renamed ? outfile : QString());
         if (renamed) {
             print_diagnostic(QStringLiteral("Output renamed for ") + name + QStringLiteral(": ") +
                              outfile);
         }
     } else {
         discard_output(outfile, existed_before);
-        fail_job(queue, job, result.message, result.reason);
+        queue.fail(job, {false, result.message, result.reason, {}});
         print_diagnostic(QStringLiteral("Conversion failed for ") + name + QStringLiteral(": ") +
                          result.message);
     }
@@ -175,10 +183,7 @@ void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_pa
         convert_job(queue, job, ffmpeg_path, run, hooks, stop);
         return;
     } catch (const RunStopped&) {
-        queue.with_job(job, [](ConversionFile& f) {
-            f.status = kStatusQueued;
-            f.progress = 0.0;
-        });
+        queue.requeue(job);
         hooks.job_changed(job);
         const std::lock_guard lock(run.lock);
         run.interrupted = true;
@@ -216,16 +221,6 @@ QString output_path(const QString& folder, const QString& path, const QString& f
     return out + output_base_name(path) + u'.' + fmt;
 }
 
-bool would_overwrite_input(const QString& outfile, const QStringList& inputs) {
-    // Writing a file that does not exist yet cannot destroy an input.
-    const auto target = file_identity(outfile);
-    if (!target) return false;
-    for (const QString& input : inputs) {
-        if (file_identity(input) == target) return true;
-    }
-    return false;
-}
-
 void print_diagnostic(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -233,30 +228,49 @@ void print_diagnostic(const QString& line) {
 }
 
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
-                       std::stop_token stop, int parallel_jobs) {
-    const int slot_count = std::clamp(parallel_jobs, 1, kMaxParallelJobs);
-    // Visited jobs stay alive for the whole run so that no new job can take a visited address.
-    std::unordered_set<const ConversionFile*> visited;
-    std::vector<JobPtr> keep_alive;
+                       std::stop_token stop, const RunOptions& options) {
+    const int slot_count = std::clamp(options.parallel_jobs, 1, kMaxParallelJobs);
     RunState run;
     std::vector<std::unique_ptr<QThread>> threads;
+    quint64 last_taken = 0;  // the queue stamp of the last job this run took on
+    quint64 last_known = 0;  // the inputs of the jobs up to this stamp are in `run.inputs`
+    int taken = 0;
 
-    // This thread only hands out jobs: whenever a slot is free it starts the first job not yet
-    // visited on a thread of its own, and it ends the run once no job is left and none runs.
+    // The identities of the inputs of jobs that joined the queue since the last look: each is
+    // looked up once, without either lock held, however long the queue.
+    const auto learn_inputs = [&] {
+        const std::vector<JobInput> fresh = queue.inputs_after(last_known);
+        if (fresh.empty()) return;
+        std::vector<std::pair<FileIdentity, JobPtr>> found;
+        found.reserve(fresh.size());
+        for (const JobInput& input : fresh) {
+            if (const auto id = file_identity(input.path)) found.emplace_back(*id, input.job);
+        }
+        last_known = fresh.back().order;
+        const std::lock_guard lock(run.lock);
+        for (const auto& [id, job] : found) run.inputs.add(id, job);
+    };
+
+    // This thread only hands out jobs: whenever a slot is free it starts the next job in queue
+    // order on a thread of its own, and it ends the run once no job is left and none runs.
     // A job appended while every slot is busy, or while the last jobs run, is seen at the next
     // look, at the latest after kLook.
     constexpr auto kLook = std::chrono::milliseconds(50);
-    std::unique_lock lock(run.lock);
     while (!stop.stop_requested()) {
+        learn_inputs();
+        std::unique_lock lock(run.lock);
         if (run.running < slot_count) {
-            const JobPtr job = queue.first_unvisited(visited);
+            const JobPtr job = queue.next_after(last_taken);
             if (job) {
-                visited.insert(job.get());
-                keep_alive.push_back(job);
+                const quint64 order = queue.order_of(job);
+                // Appended since the inputs were looked up: look again before it starts.
+                if (order > last_known) continue;
+                last_taken = order;
+                ++taken;
                 ++run.running;
                 std::erase_if(threads,
                               [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
-                threads.emplace_back(QThread::create([&, job] {
+                std::unique_ptr<QThread> thread(QThread::create([&, job] {
                     run_job(queue, job, ffmpeg_path, run, hooks, stop);
                     {
                         const std::lock_guard ended(run.lock);
@@ -264,25 +278,36 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                     }
                     run.job_ended.notify_all();
                 }));
-                threads.back()->start();
+                if (options.thread_stack_size > 0) thread->setStackSize(options.thread_stack_size);
+                thread->start();
+                // A thread that could not be made has neither run nor finished; its job would
+                // otherwise hold its slot for ever.
+                if (!thread->isRunning() && !thread->isFinished()) {
+                    --run.running;
+                    lock.unlock();
+                    fail_job(queue, job, kNoThread);
+                    QString name;
+                    queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
+                    print_diagnostic(QStringLiteral("Conversion failed for ") + name +
+                                     QStringLiteral(": ") + kNoThread);
+                    hooks.job_changed(job);
+                    continue;
+                }
+                threads.push_back(std::move(thread));
                 continue;
             }
             if (run.running == 0) break;
         }
         run.job_ended.wait_for(lock, kLook);
     }
-    lock.unlock();
     // A stopped run's threads end as soon as their children are killed and reaped.
     for (const auto& thread : threads) thread->wait();
 
-    const int unvisited = queue.with_files([&](const std::vector<JobPtr>& files) {
-        return int(std::count_if(files.begin(), files.end(),
-                                 [&](const JobPtr& f) { return !visited.contains(f.get()); }));
-    });
+    const qsizetype unvisited = queue.count_after(last_taken);
     RunEnd end;
     end.stopped = stop.stop_requested() && (run.interrupted || unvisited > 0);
     end.converted = run.converted;
-    end.total = int(keep_alive.size()) + (end.stopped ? unvisited : 0);
+    end.total = taken + (end.stopped ? int(unvisited) : 0);
     hooks.end_of_run(end);
 }
 

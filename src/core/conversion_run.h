@@ -31,30 +31,36 @@ struct RunHooks {
     std::function<void(const RunEnd& end)> end_of_run;
 };
 
+// How a run is carried out.
+struct RunOptions {
+    // How many files are converted at the same time (1 to kMaxParallelJobs).
+    int parallel_jobs = 1;
+    // The stack size of each job's thread; 0 for the system's default.
+    unsigned thread_stack_size = 0;
+};
+
 // The input's last path component less its last extension; a name with nothing but points
 // before its last point, or with no point, is kept whole.
 QString output_base_name(const QString& path);
 // `folder`, a separator unless it already ends in one, the base name, a point and `fmt`.
 QString output_path(const QString& folder, const QString& path, const QString& fmt);
-// Whether writing `outfile` would write over one of `inputs`: the same file however either is
-// spelled (relative parts, `.`, trailing separators, symbolic links, letter case where the file
-// system ignores it) and also when one is a hard link to the other.
-bool would_overwrite_input(const QString& outfile, const QStringList& inputs);
 
 // Writes one diagnostic line to standard output.
 void print_diagnostic(const QString& line);
 
-// Converts every job of `queue`, starting them in queue order, up to `parallel_jobs` at a time
-// (1 to kMaxParallelJobs), each on a thread of its own. The run follows the queue as it stands:
-// jobs appended during the run join it, removed ones that were not started are left out, none is
-// visited twice. A job is completed only for a whole output that stays; a failed or stopped
-// job's unfinished output is removed unless a file was at that path before. Within the run, an
-// output name that an earlier job wrote for a different input, or that a running job is writing,
-// gives way to "name (2).ext" and so on.
+// The run's dispatcher: converts every job of `queue`, starting them in queue order, up to
+// `options.parallel_jobs` at a time, each on a thread of its own, and returns when the run is
+// over. The run follows the queue as it stands: jobs appended during the run join it, removed
+// ones that were not started are left out, none is visited twice. A job is completed only for a
+// whole output that stays; a failed or stopped job's unfinished output is removed unless a file
+// was at that path before. No job writes over an input of the run, however the two paths are
+// spelled: neither a queued one nor one still being converted after its row was removed. Within
+// the run, an output name that an earlier job wrote for a different input, or that a running job
+// is writing, gives way to "name (2).ext" and so on.
 // When `stop` is requested, every running child is killed and reaped, its unfinished output is
 // removed as above, its job goes back to "queued" at 0 %, and no further job is started.
 // `end_of_run` comes once, after every job thread has ended, stopped or not.
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
-                       std::stop_token stop, int parallel_jobs = 1);
+                       std::stop_token stop, const RunOptions& options = {});
 
 }  // namespace orx

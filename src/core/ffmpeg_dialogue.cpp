@@ -85,7 +85,7 @@ std::optional<QByteArray> LineSplitter::finish() {
     return rest;
 }
 
-ConverterProcess::ConverterProcess(const QStringList& argv) {
+FfmpegProcess::FfmpegProcess(const QStringList& argv) {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     // A child that inherits a terminal on standard input may switch it to raw mode and leave it
     // so; it never needs input, so it gets none.
@@ -103,17 +103,17 @@ ConverterProcess::ConverterProcess(const QStringList& argv) {
         throw ConversionError(cannot_start(argv.value(0), process_.errorString()));
 }
 
-ConverterProcess::~ConverterProcess() {
+FfmpegProcess::~FfmpegProcess() {
     kill_and_reap();
 }
 
-void ConverterProcess::kill_and_reap() {
+void FfmpegProcess::kill_and_reap() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
     process_.waitForFinished(-1);
 }
 
-bool ConverterProcess::read_line(QString& line, bool& ended_line, const std::stop_token& stop) {
+bool FfmpegProcess::read_line(QString& line, bool& ended_line, const std::stop_token& stop) {
     while (lines_.empty()) {
         if (stream_ended_) {
             if (!tail_) return false;
@@ -143,7 +143,7 @@ bool ConverterProcess::read_line(QString& line, bool& ended_line, const std::sto
     return true;
 }
 
-ConverterProcess::Exit ConverterProcess::wait_for_exit(const std::stop_token& stop) {
+FfmpegProcess::Exit FfmpegProcess::wait_for_exit(const std::stop_token& stop) {
     while (process_.state() != QProcess::NotRunning) {
         if (stop.stop_requested()) throw RunStopped{};
         process_.waitForFinished(kPollMs);
@@ -151,20 +151,39 @@ ConverterProcess::Exit ConverterProcess::wait_for_exit(const std::stop_token& st
     return {process_.exitStatus() != QProcess::NormalExit, process_.exitCode()};
 }
 
-double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
-                         const std::stop_token& stop, QString* said) {
-    ConverterProcess child({ffmpeg_path, QStringLiteral("-i"), file_path});
+ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
+                        const std::stop_token& stop) {
+    FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), file_path});
+    ProbeResult result;
+    bool have_duration = false;
     QString line;
     bool ended = false;
+    // FFmpeg lists the input's streams under its duration, indented, and then says that it was
+    // given no output. The first line out of that listing ends the report: the child is not
+    // needed any more, whether or not it would exit by itself.
     while (child.read_line(line, ended, stop)) {
-        if (said) *said += line + u'\n';
-        if (auto text = find_time_text(duration_pattern(), line)) {
+        if (have_duration && !line.isEmpty() && !line.front().isSpace()) {
             child.kill_and_reap();
-            return hms_to_seconds(*text);
+            result.text += line + u'\n';
+            return result;
         }
+        result.text += line + u'\n';
+        if (!have_duration) {
+            if (auto text = find_time_text(duration_pattern(), line)) {
+                result.duration = hms_to_seconds(*text);
+                have_duration = true;
+            }
+        }
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
     }
     child.wait_for_exit(stop);
-    return 0.0;
+    return result;
+}
+
+double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
+                         const std::stop_token& stop) {
+    return probe_input(ffmpeg_path, file_path, stop).duration;
 }
 
 }  // namespace orx

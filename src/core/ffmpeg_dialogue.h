@@ -50,17 +50,17 @@ class LineSplitter {
     bool after_cr_ = false;
 };
 
-// One FFmpeg child: started from an argument list without a shell, standard input and output on
-// the null device, standard error read as UTF-8 lines. The child is killed and reaped when this
-// object goes, so neither a process nor a handle outlives it.
-class ConverterProcess {
+// One FFmpeg child, for a probe or a conversion: started from an argument list without a shell,
+// standard input and output on the null device, standard error read as UTF-8 lines. The child is
+// killed and reaped when this object goes, so neither a process nor a handle outlives it.
+class FfmpegProcess {
   public:
     // Throws ConversionError naming the program and giving the system's text when it cannot be
     // started.
-    explicit ConverterProcess(const QStringList& argv);
-    ~ConverterProcess();
-    ConverterProcess(const ConverterProcess&) = delete;
-    ConverterProcess& operator=(const ConverterProcess&) = delete;
+    explicit FfmpegProcess(const QStringList& argv);
+    ~FfmpegProcess();
+    FfmpegProcess(const FfmpegProcess&) = delete;
+    FfmpegProcess& operator=(const FfmpegProcess&) = delete;
 
     // The next line of the error stream; false at its end. `ended_line` tells whether the line
     // had a line end. Throws RunStopped when `stop` is requested.
@@ -80,11 +80,22 @@ class ConverterProcess {
     bool stream_ended_ = false;
 };
 
-// The input's duration in seconds from FFmpeg's "Duration:" line, or 0.0 without one. Stops
-// reading at the first match and releases the child at once. `said`, when given, receives what
-// FFmpeg wrote up to there, each line ended by one line feed: without a duration, its words on
-// why.
+// What the probe (`ffmpeg -i file`) learnt of an input.
+struct ProbeResult {
+    // In seconds, from FFmpeg's first "Duration:" line; 0.0 without one.
+    double duration = 0.0;
+    // The input's streams as FFmpeg lists them: its "Stream #…" lines, without the indent.
+    QStringList streams;
+    // All FFmpeg said, each line ended by one line feed: without a duration, its words on why.
+    QString text;
+};
+
+// Runs the probe on `file_path` and reads FFmpeg's report to its end.
+ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
+                        const std::stop_token& stop = {});
+
+// The probe's duration alone.
 double get_file_duration(const QString& ffmpeg_path, const QString& file_path,
-                         const std::stop_token& stop = {}, QString* said = nullptr);
+                         const std::stop_token& stop = {});
 
 }  // namespace orx

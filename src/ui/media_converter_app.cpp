@@ -113,11 +113,16 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     queue.set_output_folder(default_output_folder(base_dir));
 
     setup_ui();
+    connect(&run_control, &RunController::started, this, &MediaConverterApp::run_started);
+    connect(&run_control, &RunController::job_changed, this, &MediaConverterApp::update_job_row);
+    connect(&run_control, &RunController::ended, this, &MediaConverterApp::end_of_run);
 }
 
 MediaConverterApp::~MediaConverterApp() {
     stop_walks();
-    stop_worker();
+    // Closing during a run: the running FFmpeg children are killed and reaped and their
+    // unfinished outputs removed, so that no process outlives the window.
+    run_control.shut_down();
 }
 
 void MediaConverterApp::setup_ui() {
@@ -202,7 +207,7 @@ void MediaConverterApp::setup_ui() {
     column->addSpacing(10);
 
     file_scroll_frame = new QueueView(
-        queue, [this](const QString& id) { remove_file(id); },
+        queue, [this](const std::weak_ptr<const ConversionFile>& job) { remove_job(job); },
         [this](const QString& name, const QString& text) {
             dialogs_.show_text(root.get(), QStringLiteral("Error Details: ") + name, text);
         });
@@ -372,6 +377,11 @@ void MediaConverterApp::remove_file(const QString& file_id) {
     update_file_list();
 }
 
+void MediaConverterApp::remove_job(const std::weak_ptr<const ConversionFile>& job) {
+    if (const auto held = job.lock()) queue.remove_job(held.get());
+    update_file_list();
+}
+
 void MediaConverterApp::clear_all_files() {
     if (queue.is_converting()) {
         dialogs_.message(root.get(), MessageKind::Warning, QStringLiteral("Cannot Clear"),
@@ -402,16 +412,10 @@ void MediaConverterApp::visit_orrendel() {
     dialogs_.open_url(QUrl(kMakerSite));
 }
 
-double MediaConverterApp::get_file_duration(const QString& file_path) const {
-    return orx::get_file_duration(ffmpeg_path, file_path);
-}
-
-QStringList MediaConverterApp::ffmpeg_command(const QString& infile, const QString& outfile,
-                                              const QString& fmt) const {
-    return orx::ffmpeg_command(ffmpeg_path, infile, outfile, fmt);
-}
-
 void MediaConverterApp::start_conversion() {
+    // The button is disabled during a run, but the command can be reached from elsewhere too;
+    // a second run would convert the same jobs beside the first.
+    if (run_control.is_running()) return;
     if (!QFileInfo::exists(ffmpeg_path)) {
         dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("FFmpeg Missing"),
                          kFfmpegName + QStringLiteral(" not found."));
@@ -422,33 +426,24 @@ void MediaConverterApp::start_conversion() {
                          QStringLiteral("No files to convert."));
         return;
     }
-    queue.set_is_converting(true);
+    run_control.start(ffmpeg_path, {parallel_jobs});
+}
+
+void MediaConverterApp::run_started() {
     start_button->setText(kConvertingText);
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
-
-    // The previous run posted its end before finishing, so this wait is over at once.
-    wait_for_worker();
-    stop_ = std::stop_source();
-    // When the window closes during a run, the end the run posts is dropped with this object.
-    RunHooks hooks{[this](const JobPtr& job) { post_to_ui([this, job] { update_job_row(job); }); },
-                   [this](const RunEnd& end) { post_to_ui([this, end] { end_of_run(end); }); }};
-    worker_ = QThread::create([this, hooks, token = stop_.get_token(), jobs = parallel_jobs] {
-        conversion_worker(queue, ffmpeg_path, hooks, token, jobs);
-    });
-    worker_->start();
 }
 
 void MediaConverterApp::stop_conversion() {
-    if (!queue.is_converting()) return;
+    if (!run_control.is_running()) return;
     // The run ends on its own once its children are gone; pressing again changes nothing.
     stop_button->setEnabled(false);
-    stop_.request_stop();
+    run_control.stop();
 }
 
 void MediaConverterApp::end_of_run(const RunEnd& end) {
-    queue.set_is_converting(false);
     start_button->setText(kStartText);
     start_button->setEnabled(true);
     stop_button->setVisible(false);
@@ -464,20 +459,6 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     }
     dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Complete"),
                      QStringLiteral("All files processed."));
-}
-
-void MediaConverterApp::wait_for_worker() {
-    if (!worker_) return;
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
-}
-
-void MediaConverterApp::stop_worker() {
-    // Closing during a run: the running FFmpeg is killed and reaped and its unfinished output
-    // removed, so that no process outlives the window.
-    stop_.request_stop();
-    wait_for_worker();
 }
 
 }  // namespace orx

@@ -12,6 +12,7 @@
 #include "conversion_run.h"
 #include "dialogs.h"
 #include "queue_view.h"
+#include "run_controller.h"
 
 class QComboBox;
 class QFrame;
@@ -54,13 +55,18 @@ class MediaConverterApp : public QObject {
     // add_files of `file_paths`, made absolute, as soon as the event loop runs; nothing when
     // there are none.
     void add_files_when_shown(const QStringList& file_paths);
+    // Every job with this id leaves the queue.
     void remove_file(const QString& file_id);
+    // This one job leaves the queue, if it is still there: what a row's remove button does, so
+    // that a job that happens to share its id stays.
+    void remove_job(const std::weak_ptr<const ConversionFile>& job);
     void clear_all_files();
     void update_file_list();
     // Redraws the row of `job`, which the run has just changed, if it is in view.
     void update_job_row(const JobPtr& job);
     void select_output_folder();
     void visit_orrendel();
+    // Starts a run of the queue; refused while a run is going.
     void start_conversion();
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
     // back to the queue, and the run ends as soon as they are gone. Nothing when no run is going.
@@ -77,16 +83,14 @@ class MediaConverterApp : public QObject {
     // Whether a drop walk is still going on.
     bool is_walking() const;
 
-    double get_file_duration(const QString& file_path) const;
-    QStringList ffmpeg_command(const QString& infile, const QString& outfile,
-                               const QString& fmt) const;
-
     bool is_converting() const { return queue.is_converting(); }
 
     // How many files a run converts at the same time (--jobs).
     int parallel_jobs = 1;
 
     ConversionQueue queue;
+    // The conversion run; made before the window's widgets and gone after them.
+    RunController run_control{queue};
     QString base_dir;
     QString icon_path;
     QString ffmpeg_path;
@@ -111,14 +115,10 @@ class MediaConverterApp : public QObject {
     void setup_ui();
     void show_drop_target(bool on);
     void stop_walks();
+    void run_started();
     void end_of_run(const RunEnd& end);
-    void stop_worker();
-    // Joins a run's thread that has ended or is about to.
-    void wait_for_worker();
 
     Dialogs& dialogs_;
-    QThread* worker_ = nullptr;
-    std::stop_source stop_;
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
 };

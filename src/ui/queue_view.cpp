@@ -176,13 +176,14 @@ QString error_text(const JobView& job) {
 
 // A row's widgets and what they show now, so that binding it again touches only what changed.
 struct QueueView::Row {
-    const ConversionFile* job = nullptr;
+    const ConversionFile* job = nullptr;  // which job is shown; null when none
+    std::weak_ptr<const ConversionFile> job_ref;
     QString id;
     QString name;
     QString status;
     QString saved_as;
-    QString error;          // shown only while the status is "error"
-    QString error_message;  // the whole text, for the Details button
+    QString error;    // shown only while the status is "error"
+    QString details;  // the whole text, for the Details button
     QString percent;
     int bar = -1;
 
@@ -300,9 +301,9 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
     // built acts on the job it shows now.
     Row* self = row.get();
     QObject::connect(row->remove_btn, &QPushButton::clicked, row->frame,
-                     [this, self] { on_remove_(QString(self->id)); });
+                     [this, self] { on_remove_(self->job_ref); });
     QObject::connect(row->details_btn, &QPushButton::clicked, row->frame, [this, self] {
-        if (on_details_) on_details_(self->name, self->error_message);
+        if (on_details_) on_details_(self->name, self->details);
     });
     row->remove_btn->installEventFilter(this);
     row->details_btn->installEventFilter(this);
@@ -333,6 +334,7 @@ QueueView::Row& QueueView::pool_row(size_t i) {
 
 bool QueueView::bind(Row& row, const JobView& job) {
     row.job = job.job.get();
+    row.job_ref = job.job;
     row.id = job.id;
     if (row.name != job.name || row.name_label->text().isEmpty()) {
         row.name = job.name;
@@ -346,9 +348,9 @@ bool QueueView::bind(Row& row, const JobView& job) {
     }
     const bool failed = job.status == kStatusError;
     const QString error = failed ? error_text(job) : QString();
-    row.error_message = !failed                       ? QString()
-                        : job.error_details.isEmpty() ? job.error_message
-                                                      : job.error_details;
+    row.details = !failed                       ? QString()
+                  : job.error_details.isEmpty() ? job.error_message
+                                                : job.error_details;
     bool resized = false;
     if (row.error != error) {
         row.error = error;
@@ -356,9 +358,6 @@ bool QueueView::bind(Row& row, const JobView& job) {
         resized = true;
     }
     if (row.error_box->isVisibleTo(row.frame) != failed) {
-        // The focus stays in the row, not with the next one.
-        if (!failed && row.error_box->isAncestorOf(QApplication::focusWidget()))
-            row.remove_btn->setFocus(Qt::OtherFocusReason);
         row.error_box->setVisible(failed);
         resized = true;
     }
@@ -399,11 +398,11 @@ int QueueView::capacity() const {
     return viewport()->height() / (plain_height_ + kRowGap) + 2;
 }
 
-qsizetype QueueView::first_row() const {
-    return verticalScrollBar()->value();
+void QueueView::refresh() {
+    refresh_keeping(focus_place());
 }
 
-void QueueView::refresh() {
+void QueueView::refresh_keeping(const std::optional<FocusPlace>& had) {
     // Showing or hiding the scroll bar resizes the rows, which may come back here.
     if (refreshing_) {
         refresh_again_ = true;
@@ -417,8 +416,10 @@ void QueueView::refresh() {
         update_range();
         if (!refresh_again_) break;
     }
-    relayout();
+    top_ = verticalScrollBar()->value();
+    place_rows();
     refreshing_ = false;
+    if (had) settle_focus(*had, true);
 }
 
 void QueueView::refresh_job(const JobPtr& job) {
@@ -428,7 +429,14 @@ void QueueView::refresh_job(const JobPtr& job) {
         // A bound row's job is in the queue: only this thread removes jobs, and it refreshes
         // the view after every removal. Only the reason changes a row's height: names and
         // statuses are one line each.
-        if (bind(row, queue_.view_of(job))) refresh();
+        const std::optional<FocusPlace> had = focus_place();
+        laying_out_ = true;
+        const bool resized = bind(row, queue_.view_of(job));
+        laying_out_ = false;
+        if (resized)
+            refresh_keeping(had);
+        else if (had)
+            settle_focus(*had, false);
         return;
     }
 }
@@ -463,11 +471,10 @@ void QueueView::update_range() {
     bar->setPageStep(std::max<int>(1, int(fit)));
 }
 
-void QueueView::relayout() {
+void QueueView::place_rows() {
     if (laying_out_) return;
     laying_out_ = true;
-    const qsizetype top = first_row();
-    const std::vector<JobView> jobs = queue_.take_view(top, capacity());
+    const std::vector<JobView> jobs = queue_.take_view(top_, capacity());
     const int width = row_width();
     const int bottom = viewport()->height();
     int y = kListMargin;
@@ -481,16 +488,39 @@ void QueueView::relayout() {
         y += height + kRowGap;
     }
     for (size_t j = i; j < pool_.size(); ++j) {
-        if (pool_[j]->frame->isVisibleTo(viewport())) {
-            // A focused row that leaves hands the focus to the last row left.
-            if (i > 0 && pool_[j]->frame->isAncestorOf(QApplication::focusWidget()))
-                pool_[i - 1]->remove_btn->setFocus(Qt::OtherFocusReason);
-            pool_[j]->frame->hide();
-        }
+        if (pool_[j]->frame->isVisibleTo(viewport())) pool_[j]->frame->hide();
         pool_[j]->job = nullptr;
+        pool_[j]->job_ref.reset();
     }
     shown_ = i;
     laying_out_ = false;
+}
+
+std::optional<QueueView::FocusPlace> QueueView::focus_place() const {
+    QWidget* focus = QApplication::focusWidget();
+    const int at = shown_row_of(focus);
+    if (at < 0) return std::nullopt;
+    const Row& row = *pool_[size_t(at)];
+    return FocusPlace{row.job_ref, top_ + at,
+                      focus == row.details_btn ? Control::Details : Control::Remove};
+}
+
+void QueueView::settle_focus(const FocusPlace& had, bool scroll) {
+    const qsizetype count = queue_.size();
+    if (count == 0) {
+        // The list is empty: the focus goes on to the next control of the window, as Qt does
+        // for a control that is hidden.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && viewport()->isAncestorOf(focus) && !focus->isVisibleTo(window()))
+            QAbstractScrollArea::focusNextPrevChild(true);
+        return;
+    }
+    // The job itself where it is still queued, else the one that took its place.
+    qsizetype index = -1;
+    if (const auto job = had.job.lock()) index = queue_.position_of(job.get());
+    if (index < 0) index = std::min(had.index, count - 1);
+    if (!scroll && shown_ > 0) index = std::clamp(index, top_, top_ + qsizetype(shown_) - 1);
+    focus_job(index, had.control, Qt::OtherFocusReason);
 }
 
 void QueueView::resizeEvent(QResizeEvent* event) {
@@ -499,7 +529,11 @@ void QueueView::resizeEvent(QResizeEvent* event) {
 }
 
 void QueueView::scrollContentsBy(int, int) {
-    if (!refreshing_) relayout();  // a refresh lays the rows out when it is done
+    top_ = verticalScrollBar()->value();
+    if (refreshing_) return;  // a refresh places the rows when it is done
+    const std::optional<FocusPlace> had = settling_ ? std::nullopt : focus_place();
+    place_rows();
+    if (had) settle_focus(*had, false);
 }
 
 void QueueView::scroll_to_row(qsizetype index) {
@@ -528,21 +562,26 @@ int QueueView::shown_row_of(const QObject* widget) const {
 }
 
 bool QueueView::focus_job(qsizetype index, Control control, Qt::FocusReason reason) {
+    const bool was_settling = settling_;
+    settling_ = true;
     scroll_to_row(index);
     const qsizetype at = index - first_row();
-    if (at < 0 || at >= qsizetype(shown_)) return false;
-    const Row& row = *pool_[size_t(at)];
-    QWidget* target = control == Control::Remove    ? row.remove_btn
-                      : control == Control::Details ? row.details_btn
-                                                    : row.last_control();
-    if (target != QApplication::focusWidget()) target->setFocus(reason);
-    return true;
+    bool found = false;
+    if (at >= 0 && at < qsizetype(shown_)) {
+        const Row& row = *pool_[size_t(at)];
+        QWidget* target = control == Control::Remove ? row.remove_btn : row.last_control();
+        if (target != QApplication::focusWidget()) target->setFocus(reason);
+        found = true;
+    }
+    settling_ = was_settling;
+    return found;
 }
 
 bool QueueView::eventFilter(QObject* watched, QEvent* event) {
     const int at = shown_row_of(watched);
     if (at < 0) return QAbstractScrollArea::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
+        if (laying_out_ || settling_) return false;
         // A control that takes the focus brings its whole row into view; the focus stays with
         // the job, which another row widget may show after scrolling.
         focus_job(first_row() + at,
@@ -552,7 +591,7 @@ bool QueueView::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::NoModifier) return false;
         if (key->key() == Qt::Key_Delete) {
-            on_remove_(QString(pool_[size_t(at)]->id));
+            on_remove_(pool_[size_t(at)]->job_ref);
             return true;
         }
         // The arrows, Page Up and Down, Home and End move along the list as in any list.
@@ -591,6 +630,8 @@ bool QueueView::eventFilter(QObject* watched, QEvent* event) {
 // Tab goes on past the rows in view: from the last shown row to the next job's row, from the
 // first back to the one before, scrolling as it goes.
 bool QueueView::focusNextPrevChild(bool next) {
+    // A focused control hidden while the rows are bound again: the focus is settled afterwards.
+    if (laying_out_) return true;
     QWidget* focus = QApplication::focusWidget();
     const int at = shown_row_of(focus);
     if (at >= 0) {

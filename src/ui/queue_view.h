@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "conversion_queue.h"
@@ -17,7 +18,8 @@ namespace orx {
 // fit on the last page.
 class QueueView : public QAbstractScrollArea {
   public:
-    using RemoveHandler = std::function<void(const QString& id)>;
+    // Asked to remove the job a row shows: that job, not every job that shares its id.
+    using RemoveHandler = std::function<void(const std::weak_ptr<const ConversionFile>& job)>;
     // Asked to show a failed job's whole error text.
     using DetailsHandler = std::function<void(const QString& name, const QString& text)>;
     QueueView(const ConversionQueue& queue, RemoveHandler on_remove,
@@ -33,7 +35,7 @@ class QueueView : public QAbstractScrollArea {
     // The widget that holds the rows.
     QWidget* widget() const { return viewport(); }
     // The position in the queue of the job in the top row.
-    qsizetype first_row() const;
+    qsizetype first_row() const { return top_; }
     // Scrolls so that the job at `index` is in view, whole where it fits.
     void scroll_to_row(qsizetype index);
 
@@ -56,11 +58,25 @@ class QueueView : public QAbstractScrollArea {
     int row_height(Row& row) const;
     int row_width() const;
     int capacity() const;
-    void relayout();
+    // Binds the rows from the top row on to their jobs and places them; moves neither the focus
+    // nor the scroll bar.
+    void place_rows();
     void update_range();
     // Where `widget` is among the shown rows: its row's index in the pool, or -1.
     int shown_row_of(const QObject* widget) const;
     enum class Control { Remove, Details, Last };
+    // The focused job and control, when the focus is in a shown row.
+    struct FocusPlace {
+        std::weak_ptr<const ConversionFile> job;
+        qsizetype index = 0;  // where the job stood
+        Control control = Control::Remove;
+    };
+    std::optional<FocusPlace> focus_place() const;
+    // Gives the focus back after the rows were bound again: to the job that had it, or the one
+    // that took its place. With `scroll`, the list scrolls to keep that job whole in view;
+    // without, the focus goes to the nearest row in view instead.
+    void settle_focus(const FocusPlace& had, bool scroll);
+    void refresh_keeping(const std::optional<FocusPlace>& had);
     // Scrolls the job at `index` into view and gives its row's `control` the focus; false when
     // the row is not in view even so.
     bool focus_job(qsizetype index, Control control, Qt::FocusReason reason);
@@ -71,8 +87,13 @@ class QueueView : public QAbstractScrollArea {
     std::vector<std::unique_ptr<Row>> pool_;
     std::unique_ptr<Row> measure_;  // never shown: measures rows that are not in view
     size_t shown_ = 0;
+    qsizetype top_ = 0;     // the position in the queue of the job in the top row
     int plain_height_ = 0;  // the height of a row without a reason, the lowest a row can be
+    // While rows are bound and placed, focus moves that Qt makes on its own (a focused control
+    // hidden) are left alone: the focus is settled once, afterwards.
     bool laying_out_ = false;
+    // While the focus is being settled, scrolling places the rows and nothing more.
+    bool settling_ = false;
     bool refreshing_ = false;
     bool refresh_again_ = false;
 };
