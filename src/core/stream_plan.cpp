@@ -44,8 +44,7 @@ int channels_of(const QString& layout) {
     static const QHash<QString, int> named{{"mono", 1},          {"stereo", 2},    {"downmix", 2},
                                            {"quad", 4},          {"hexagonal", 6}, {"octagonal", 8},
                                            {"hexadecagonal", 16}};
-    QString name = layout;
-    name.truncate(name.indexOf(u'('));
+    const QString name = layout.section(u'(', 0, 0);
     if (auto it = named.find(name); it != named.end()) return *it;
     static const QRegularExpression counted(QStringLiteral(R"(^(\d+) channels)"));
     if (auto m = counted.match(layout); m.hasMatch()) return m.captured(1).toInt();
