@@ -76,6 +76,9 @@ QList<Clip> clips() {
         {"odd.mkv", "-f lavfi -i testsrc=size=161x121:rate=10:duration=1 " + sound +
                         "-c:v ffv1 -pix_fmt yuv420p -c:a aac odd.mkv"},
         {"tenbit.mp4", picture + sound + "-c:v libx264 -pix_fmt yuv420p10le -c:a aac tenbit.mp4"},
+        {"fullrange.mkv", picture + sound +
+                              "-vf scale=out_range=pc,format=yuv420p -color_range pc -c:v ffv1 "
+                              "-c:a aac fullrange.mkv"},
         {"mjpeg422.avi",
          picture + sound + "-c:v mjpeg -pix_fmt yuvj422p -c:a pcm_s16le mjpeg422.avi"},
         // Without -fix_sub_duration the bitmap subtitle has no known end and the file claims to
@@ -235,6 +238,9 @@ void TestStreamPlan::reads_streams_data() {
     QTest::newRow("odd") << "odd"
                          << QStringList{"video ffv1 yuv420p tv 161x121 sar",
                                         "audio aac 44100Hz 1ch"};
+    QTest::newRow("fullrange") << "fullrange"
+                               << QStringList{"video ffv1 yuv420p pc 96x64 sar",
+                                              "audio aac 44100Hz 1ch"};
     QTest::newRow("tenbit") << "tenbit"
                             << QStringList{"video h264 und yuv420p10le 96x64 sar default",
                                            "audio aac und 44100Hz 1ch default"};
@@ -310,6 +316,9 @@ void TestStreamPlan::extra_args_data() {
     QTest::newRow("4:2:2 full range mov")
         << "mjpeg422"
         << "mov" << true << QStringList{"-pix_fmt:v:0 yuv420p"} << "" << QStringList{} << false;
+    QTest::newRow("full range 4:2:0 mp4") << "fullrange"
+                                          << "mp4" << true << QStringList{"-pix_fmt:v:0 yuv420p"}
+                                          << "out_range=tv" << QStringList{} << false;
     QTest::newRow("PQ with zscale")
         << "hdr"
         << "mkv" << true << QStringList{} << "zscale=tin=smpte2084:pin=bt2020:min=bt2020nc"
@@ -452,6 +461,11 @@ void TestStreamPlan::converts_data() {
                                 << "" << 0 << -1 << false;
     QTest::newRow("4:2:2 full range mov") << "mjpeg422.avi"
                                           << "mov"
+                                          << "96x64"
+                                          << "" << mono << ""
+                                          << "" << 0 << -1 << false;
+    QTest::newRow("full range 4:2:0 mkv") << "fullrange.mkv"
+                                          << "mkv"
                                           << "96x64"
                                           << "" << mono << ""
                                           << "" << 0 << -1 << false;
