@@ -1,0 +1,480 @@
+#include "stream_plan.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace orx {
+
+namespace {
+
+int indent_of(const QString& line) {
+    int n = 0;
+    while (n < line.size() && line[n] == u' ') ++n;
+    return n;
+}
+
+// The comma-separated fields of a stream line; commas inside parentheses or brackets, as in
+// "yuv420p10le(tv, bt2020nc/bt2020/smpte2084)", do not split.
+QStringList top_level_fields(const QString& text) {
+    QStringList fields;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'(' || c == u'[') ++depth;
+        if ((c == u')' || c == u']') && depth > 0) --depth;
+        if (c == u',' && depth == 0) {
+            fields << text.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    fields << text.mid(start).trimmed();
+    return fields;
+}
+
+// Channels of a layout as FFmpeg names it: "mono", "stereo", "5.1(side)", "7.1", "6 channels".
+int channels_of(const QString& layout) {
+    static const QHash<QString, int> named{{"mono", 1},          {"stereo", 2},    {"downmix", 2},
+                                           {"quad", 4},          {"hexagonal", 6}, {"octagonal", 8},
+                                           {"hexadecagonal", 16}};
+    const QString name = layout.section(u'(', 0, 0);
+    if (auto it = named.find(name); it != named.end()) return *it;
+    static const QRegularExpression counted(QStringLiteral(R"(^(\d+) channels)"));
+    if (auto m = counted.match(layout); m.hasMatch()) return m.captured(1).toInt();
+    static const QRegularExpression dotted(QStringLiteral(R"(^(\d+)\.(\d+))"));
+    if (auto m = dotted.match(layout); m.hasMatch())
+        return m.captured(1).toInt() + m.captured(2).toInt();
+    return 0;
+}
+
+// "yuv420p10le(tv, bt2020nc/bt2020/smpte2084, progressive)": FFmpeg prints the range, then the
+// colour space, primaries and transfer (one name when all three are the same), then the field
+// order.
+void read_pixel_format(const QString& field, ProbedStream& s) {
+    const qsizetype open = field.indexOf(u'(');
+    s.pix_fmt = field.left(open).trimmed();
+    if (open < 0) return;
+    static const QStringList not_colours{"progressive", "top first", "bottom first",
+                                         "top coded first (swapped)",
+                                         "bottom coded first (swapped)"};
+    const QString inside = field.mid(open + 1, field.lastIndexOf(u')') - open - 1);
+    for (const QString& raw : inside.split(QStringLiteral(", "))) {
+        const QString item = raw.trimmed();
+        if (item == u"tv" || item == u"pc") {
+            s.color_range = item;
+        } else if (item.count(u'/') == 2) {
+            const QStringList parts = item.split(u'/');
+            s.color_space = parts[0];
+            s.color_primaries = parts[1];
+            s.color_transfer = parts[2];
+        } else if (!not_colours.contains(item) && s.color_space.isEmpty()) {
+            s.color_space = s.color_primaries = s.color_transfer = item;
+        }
+    }
+}
+
+void read_video_fields(const QStringList& fields, ProbedStream& s) {
+    static const QRegularExpression pixel_format(QStringLiteral(R"(^[a-z][a-z0-9_]*(\(.*\))?$)"));
+    static const QRegularExpression size(QStringLiteral(R"(^(\d+)x(\d+)\b)"));
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (auto m = size.match(fields[i]); m.hasMatch()) {
+            s.width = m.captured(1).toInt();
+            s.height = m.captured(2).toInt();
+            break;
+        }
+        if (s.pix_fmt.isEmpty() && pixel_format.match(fields[i]).hasMatch())
+            read_pixel_format(fields[i], s);
+    }
+}
+
+void read_audio_fields(const QStringList& fields, ProbedStream& s) {
+    static const QRegularExpression rate(QStringLiteral(R"(^(\d+) Hz$)"));
+    for (qsizetype i = 1; i + 1 < fields.size(); ++i) {
+        if (auto m = rate.match(fields[i]); m.hasMatch()) {
+            s.sample_rate = m.captured(1).toInt();
+            s.channels = channels_of(fields[i + 1]);
+            return;
+        }
+    }
+}
+
+StreamKind kind_of(const QString& word) {
+    if (word == u"Video") return StreamKind::Video;
+    if (word == u"Audio") return StreamKind::Audio;
+    if (word == u"Subtitle") return StreamKind::Subtitle;
+    if (word == u"Attachment") return StreamKind::Attachment;
+    if (word == u"Data") return StreamKind::Data;
+    return StreamKind::Other;
+}
+
+}  // namespace
+
+QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
+    static const QRegularExpression header(
+        QStringLiteral(R"(^\s*Stream #0:(\d+)(?:\[[^\]]*\])?(?:\(([^)]*)\))?: (\w+): (.*)$)"));
+    static const QRegularExpression rotation(
+        QStringLiteral(R"(displaymatrix: rotation of (-?\d+(?:\.\d+)?) degrees)"));
+    static const QRegularExpression sar(QStringLiteral(R"(\bSAR ([1-9]\d*):([1-9]\d*))"));
+
+    QList<ProbedStream> streams;
+    bool in_block = false;  // the lines after a stream line belong to it while indented deeper
+    int stream_indent = 0;
+    bool in_metadata = false;
+    for (QString line : probe_text.split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        // Only the input is wanted; a pasted conversion log goes on with its output's streams.
+        if (line.startsWith(QStringLiteral("Output #")) ||
+            line.startsWith(QStringLiteral("Stream mapping:")))
+            break;
+        if (auto m = header.match(line); m.hasMatch()) {
+            ProbedStream s;
+            s.index = m.captured(1).toInt();
+            s.language = m.captured(2);
+            s.kind = kind_of(m.captured(3));
+            const QString rest = m.captured(4);
+            const QStringList fields = top_level_fields(rest);
+            s.codec = fields.value(0).section(u' ', 0, 0);
+            s.is_default = rest.contains(QStringLiteral("(default)"));
+            s.attached_pic = rest.contains(QStringLiteral("(attached pic)"));
+            if (s.kind == StreamKind::Video) {
+                read_video_fields(fields, s);
+                s.has_sar = sar.match(rest).hasMatch();
+            }
+            if (s.kind == StreamKind::Audio) read_audio_fields(fields, s);
+            streams << s;
+            in_block = true;
+            in_metadata = false;
+            stream_indent = indent_of(line);
+            continue;
+        }
+        if (!in_block) continue;
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || indent_of(line) <= stream_indent) {
+            in_block = false;
+            continue;
+        }
+        ProbedStream& s = streams.last();
+        if (trimmed == u"Metadata:" || trimmed == u"Side data:") {
+            in_metadata = trimmed == u"Metadata:";
+            continue;
+        }
+        if (auto m = rotation.match(trimmed); m.hasMatch()) {
+            s.rotation = m.captured(1).toDouble();
+            continue;
+        }
+        if (!in_metadata) continue;
+        const qsizetype colon = trimmed.indexOf(QStringLiteral(": "));
+        if (colon < 0) continue;
+        const QString key = trimmed.left(colon).trimmed().toLower();
+        const QString value = trimmed.mid(colon + 2);
+        if (key == u"title") s.title = value;
+        if (key == u"language" && s.language.isEmpty()) s.language = value;
+    }
+    return streams;
+}
+
+namespace {
+
+const QStringList kVideoFormats{"mp4", "mov", "avi", "flv", "mkv"};
+
+enum class SubtitleKind { Text, Bitmap, Unknown };
+
+SubtitleKind subtitle_kind(const QString& codec) {
+    static const QStringList text{"subrip",  "srt",  "ass",      "ssa",       "mov_text",
+                                  "webvtt",  "text", "microdvd", "subviewer", "subviewer1",
+                                  "jacosub", "sami", "realtext", "mpl2",      "pjs",
+                                  "vplayer", "stl"};
+    static const QStringList bitmap{"dvd_subtitle", "dvb_subtitle", "hdmv_pgs_subtitle", "xsub"};
+    if (text.contains(codec)) return SubtitleKind::Text;
+    if (bitmap.contains(codec)) return SubtitleKind::Bitmap;
+    return SubtitleKind::Unknown;
+}
+
+// How a subtitle goes into Matroska: copied when Matroska has a place for its codec, else
+// converted to the most widely read codec of its kind; empty when it cannot go at all.
+QString matroska_subtitle_codec(const QString& codec) {
+    static const QStringList storable{
+        "subrip", "ass", "ssa", "text", "dvd_subtitle", "dvb_subtitle", "hdmv_pgs_subtitle"};
+    if (storable.contains(codec)) return QStringLiteral("copy");
+    switch (subtitle_kind(codec)) {
+        case SubtitleKind::Text:
+            return QStringLiteral("subrip");
+        case SubtitleKind::Bitmap:
+            return QStringLiteral("dvdsub");
+        case SubtitleKind::Unknown:
+            break;
+    }
+    return {};
+}
+
+// Players and muxers take JPEG and PNG cover pictures as they are; other kinds become PNG.
+QString cover_codec(const ProbedStream& cover) {
+    return cover.codec == u"mjpeg" || cover.codec == u"png" ? QStringLiteral("copy")
+                                                            : QStringLiteral("png");
+}
+
+// The video stream FFmpeg itself would pick: the largest picture, a default one first.
+const ProbedStream* main_video(const QList<const ProbedStream*>& videos) {
+    const ProbedStream* best = nullptr;
+    qint64 best_score = -1;
+    for (const ProbedStream* v : videos) {
+        const qint64 score = qint64(v->width) * v->height + (v->is_default ? 5'000'000 : 0);
+        if (score > best_score) {
+            best = v;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+// The audio stream FFmpeg itself would pick: the most channels, a default one first.
+const ProbedStream* default_audio(const QList<const ProbedStream*>& audios) {
+    const ProbedStream* best = nullptr;
+    qint64 best_score = -1;
+    for (const ProbedStream* a : audios) {
+        const qint64 score = a->channels + (a->is_default ? 5'000'000 : 0);
+        if (score > best_score) {
+            best = a;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+bool is_hdr(const ProbedStream& v) {
+    return v.color_transfer == u"smpte2084" || v.color_transfer == u"arib-std-b67";
+}
+
+// 8-bit 4:2:0 in limited range: what every H.264 decoder plays, and what libx264 then keeps to
+// the High profile or lower.
+bool plays_everywhere(const ProbedStream& v) {
+    return (v.pix_fmt == u"yuv420p" || v.pix_fmt == u"nv12") && v.color_range != u"pc";
+}
+
+bool odd_size(const ProbedStream& v) {
+    return v.width % 2 != 0 || v.height % 2 != 0;
+}
+
+// zscale reads the source's colours from what the probe said rather than from the frames, which
+// some files leave untagged although the container names them.
+QStringList tone_map_filters(const ProbedStream& v) {
+    static const QStringList primaries{"bt2020", "bt709", "smpte431", "smpte432"};
+    static const QStringList matrices{"bt2020nc", "bt2020c", "bt709"};
+    const QString pin = primaries.contains(v.color_primaries) ? v.color_primaries : "bt2020";
+    const QString min = matrices.contains(v.color_space) ? v.color_space : "bt2020nc";
+    return {"zscale=tin=" + v.color_transfer + ":pin=" + pin + ":min=" + min + ":t=linear:npl=100",
+            "format=gbrpf32le",
+            "zscale=p=bt709",
+            "tonemap=tonemap=hable:desat=0",
+            "zscale=t=bt709:m=bt709:r=tv",
+            "format=yuv420p"};
+}
+
+// The options for the first output video stream, the one that is encoded.
+QStringList main_video_args(const ProbedStream& v, bool has_zscale) {
+    const bool tone_map = has_zscale && is_hdr(v);
+    // yuvj formats are full range by name and -pix_fmt converts them; a yuv format flagged full
+    // range keeps its flag through a format change unless the scaler is told.
+    const bool full_range_yuv = v.color_range == u"pc" && !v.pix_fmt.startsWith(u"yuvj");
+    QStringList filters;
+    if (odd_size(v)) {
+        // The scaler keeps the display aspect ratio by adjusting the sample aspect ratio, which
+        // it can only do when it knows one; a file that states none is shown with square pixels.
+        if (!v.has_sar) filters << QStringLiteral("setsar=1");
+    }
+    if (odd_size(v) || full_range_yuv) {
+        // Rounds down: an odd side loses one pixel rather than gaining an invented one. The
+        // expressions see the picture after FFmpeg has turned it upright.
+        QString scale = odd_size(v) ? QStringLiteral("scale=w=trunc(iw/2)*2:h=trunc(ih/2)*2")
+                                    : QStringLiteral("scale=w=iw:h=ih");
+        if (full_range_yuv) scale += QStringLiteral(":out_range=tv");
+        filters << scale;
+    }
+    if (tone_map) filters << tone_map_filters(v);
+    QStringList args;
+    if (!filters.isEmpty()) args << QStringLiteral("-filter:v:0") << filters.join(u',');
+    if (!tone_map && !plays_everywhere(v)) args << QStringLiteral("-pix_fmt:v:0") << "yuv420p";
+    return args;
+}
+
+QString input_stream(const ProbedStream* s) {
+    return QStringLiteral("0:") + QString::number(s->index);
+}
+
+QStringList mp3_args(const QList<const ProbedStream*>& audios,
+                     const QList<const ProbedStream*>& covers) {
+    const ProbedStream* audio = default_audio(audios);
+    if (covers.isEmpty() || !audio) return {};
+    // The base command's -vn would drop the cover too; -novn lifts it, and the explicit maps
+    // leave out any moving picture.
+    return {"-novn",
+            "-map",
+            input_stream(audio),
+            "-map",
+            input_stream(covers.first()),
+            "-c:v:0",
+            cover_codec(*covers.first()),
+            "-disposition:v:0",
+            "attached_pic"};
+}
+
+}  // namespace
+
+QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
+                                  bool has_zscale) {
+    QList<const ProbedStream*> videos, covers, audios, subtitles, attachments;
+    for (const ProbedStream& s : streams) {
+        switch (s.kind) {
+            case StreamKind::Video:
+                (s.attached_pic ? covers : videos) << &s;
+                break;
+            case StreamKind::Audio:
+                audios << &s;
+                break;
+            case StreamKind::Subtitle:
+                subtitles << &s;
+                break;
+            case StreamKind::Attachment:
+                attachments << &s;
+                break;
+            case StreamKind::Data:
+            case StreamKind::Other:
+                break;
+        }
+    }
+    if (fmt == u"mp3") return mp3_args(audios, covers);
+    if (!kVideoFormats.contains(fmt)) return {};
+
+    const ProbedStream* video = main_video(videos);
+    QStringList args;
+    if (fmt == u"avi" || fmt == u"flv") {
+        // These take one sound track (FFmpeg's own choice), no subtitles and no cover; left to
+        // itself FFmpeg would encode a song's cover as a one-frame film.
+        if (!video && !covers.isEmpty()) args << QStringLiteral("-vn");
+        if (video) args << main_video_args(*video, has_zscale);
+        return args;
+    }
+
+    const bool mkv = fmt == u"mkv";
+    // FFmpeg 5.1 writes no cover picture into Matroska: it would become a one-frame video track.
+    const QList<const ProbedStream*> kept_covers = mkv ? QList<const ProbedStream*>{} : covers;
+    QList<const ProbedStream*> kept_subtitles;
+    QStringList subtitle_codecs;
+    for (const ProbedStream* s : subtitles) {
+        const QString codec = mkv ? matroska_subtitle_codec(s->codec)
+                              : subtitle_kind(s->codec) == SubtitleKind::Text
+                                  ? QStringLiteral("mov_text")
+                                  : QString();
+        if (codec.isEmpty()) continue;
+        kept_subtitles << s;
+        subtitle_codecs << codec;
+    }
+    const QList<const ProbedStream*> kept_attachments =
+        mkv ? attachments : QList<const ProbedStream*>{};
+
+    // FFmpeg's own choice is one stream of each kind, a cover taken for a video when there is no
+    // other; anything beyond that needs the streams named.
+    const bool name_streams = videos.size() > 1 || audios.size() > 1 || !subtitles.isEmpty() ||
+                              !covers.isEmpty() || !kept_attachments.isEmpty();
+    if (name_streams) {
+        if (video) args << "-map" << input_stream(video);
+        for (const ProbedStream* a : audios) args << "-map" << input_stream(a);
+        for (const ProbedStream* s : kept_subtitles) args << "-map" << input_stream(s);
+        for (const ProbedStream* c : kept_covers) args << "-map" << input_stream(c);
+        for (const ProbedStream* t : kept_attachments) args << "-map" << input_stream(t);
+    }
+    if (video) args << main_video_args(*video, has_zscale);
+
+    // Covers follow the encoded video; the base -c:v would encode them, these options win.
+    const int first_cover = video ? 1 : 0;
+    for (qsizetype i = 0; i < kept_covers.size(); ++i) {
+        const QString n = QString::number(first_cover + i);
+        args << "-c:v:" + n << cover_codec(*kept_covers[i]) << "-disposition:v:" + n
+             << "attached_pic";
+    }
+
+    if (!subtitle_codecs.isEmpty()) {
+        if (subtitle_codecs.count(subtitle_codecs.first()) == subtitle_codecs.size()) {
+            args << "-c:s" << subtitle_codecs.first();
+        } else {
+            for (qsizetype i = 0; i < subtitle_codecs.size(); ++i)
+                args << "-c:s:" + QString::number(i) << subtitle_codecs[i];
+        }
+    }
+
+    // MP4 and QuickTime keep no track title; their handler name is what players show instead.
+    if (!mkv) {
+        for (qsizetype i = 0; i < audios.size(); ++i) {
+            if (!audios[i]->title.isEmpty())
+                args << "-metadata:s:a:" + QString::number(i) << "handler_name=" + audios[i]->title;
+        }
+        for (qsizetype i = 0; i < kept_subtitles.size(); ++i) {
+            if (!kept_subtitles[i]->title.isEmpty())
+                args << "-metadata:s:s:" + QString::number(i)
+                     << "handler_name=" + kept_subtitles[i]->title;
+        }
+    }
+    return args;
+}
+
+QStringList conversion_extra_args(const QString& probe_text, const QString& fmt, bool has_zscale) {
+    return conversion_extra_args(parse_probe_streams(probe_text), fmt, has_zscale);
+}
+
+QStringList with_extra_args(QStringList base, const QStringList& extras) {
+    const qsizetype at = base.isEmpty() ? 0 : base.size() - 1;
+    for (qsizetype i = 0; i < extras.size(); ++i) base.insert(at + i, extras[i]);
+    return base;
+}
+
+namespace {
+
+// The filter names in FFmpeg's `-filters` list, empty when it could not be run.
+QSet<QString> list_filters(const QString& ffmpeg_path) {
+    QProcess ffmpeg;
+    ffmpeg.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    ffmpeg.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_HIDE;
+    });
+#endif
+    ffmpeg.start(ffmpeg_path, {QStringLiteral("-hide_banner"), QStringLiteral("-filters")});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitStatus() != QProcess::NormalExit) {
+        ffmpeg.kill();
+        ffmpeg.waitForFinished(-1);
+        return {};
+    }
+    // " .SC zscale            V->V       Apply resizing, ..."
+    static const QRegularExpression entry(QStringLiteral(R"(^\s*[A-Z.|]{2,4}\s+(\S+)\s+\S*->\S*)"));
+    QSet<QString> names;
+    for (const QString& line : QString::fromUtf8(ffmpeg.readAllStandardOutput()).split(u'\n')) {
+        if (auto m = entry.match(line); m.hasMatch()) names.insert(m.captured(1));
+    }
+    return names;
+}
+
+}  // namespace
+
+bool ffmpeg_has_filter(const QString& ffmpeg_path, const QString& name) {
+    static QMutex mutex;
+    static QHash<QString, QSet<QString>> known;
+    const QMutexLocker lock(&mutex);
+    auto it = known.find(ffmpeg_path);
+    if (it == known.end()) {
+        QSet<QString> names = list_filters(ffmpeg_path);
+        // A program that could not be run is asked again next time.
+        if (names.isEmpty()) return false;
+        it = known.insert(ffmpeg_path, names);
+    }
+    return it->contains(name);
+}
+
+}  // namespace orx

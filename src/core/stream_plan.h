@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orx {
+
+enum class StreamKind { Video, Audio, Subtitle, Attachment, Data, Other };
+
+// One input stream as FFmpeg describes it when it opens a file ("Stream #0:N..." and the
+// indented blocks under it). Empty texts and zeros mean FFmpeg did not say.
+struct ProbedStream {
+    int index = -1;  // N in "Stream #0:N"
+    StreamKind kind = StreamKind::Other;
+    QString codec;     // "h264", "aac", "subrip", "dvd_subtitle", "mjpeg"
+    QString language;  // "eng"; "und" is kept as FFmpeg prints it
+    QString title;
+    bool is_default = false;
+    bool attached_pic = false;  // a cover picture, not a moving picture
+    // Video.
+    QString pix_fmt;      // "yuv420p10le"
+    QString color_range;  // "tv" or "pc"
+    QString color_space;  // "bt2020nc"
+    QString color_primaries;
+    QString color_transfer;  // "smpte2084", "arib-std-b67"
+    int width = 0;
+    int height = 0;
+    bool has_sar = false;   // the stream states its sample aspect ratio
+    double rotation = 0.0;  // degrees, as the display matrix side data gives it
+    // Audio.
+    int sample_rate = 0;
+    int channels = 0;
+};
+
+// The streams of the first input in the text of `ffmpeg -i FILE`, in their order.
+QList<ProbedStream> parse_probe_streams(const QString& probe_text);
+
+// The arguments a conversion of this input into `fmt` needs beyond the base command of
+// ffmpeg_command(), to go right before the output path. Empty when the base command already does
+// right by the input. `has_zscale` tells whether the FFmpeg in use has the zscale filter, which
+// tone mapping needs.
+QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
+                                  bool has_zscale);
+QStringList conversion_extra_args(const QString& probe_text, const QString& fmt, bool has_zscale);
+
+// `base` (program first, output path last) with `extras` put in before the output path.
+QStringList with_extra_args(QStringList base, const QStringList& extras);
+
+// Whether the FFmpeg at `ffmpeg_path` lists the filter `name` in `-filters`. Starts FFmpeg the
+// first time it is asked about that program and remembers the list; false when FFmpeg cannot be
+// run. Safe to call from several threads.
+bool ffmpeg_has_filter(const QString& ffmpeg_path, const QString& name);
+
+}  // namespace orx
