@@ -677,6 +677,9 @@ class TestWindow : public QObject {
         QProcess converter;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // A window of its own, never handed to another start's window.
+        env.insert("ORX_INSTANCE_SUFFIX",
+                   "test_window-" + QString::number(QCoreApplication::applicationPid()));
         converter.setProcessEnvironment(env);
         converter.start(program, {});
         QVERIFY(converter.waitForStarted());
