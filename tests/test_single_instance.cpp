@@ -313,7 +313,7 @@ class TestSingleInstance : public QObject {
     void options_in_a_second_start_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exit_code");
-        QTest::addColumn<QString>("out");         // a part of standard output; empty: nothing
+        QTest::addColumn<QString>("out");         // in standard output; empty: nothing at all
         QTest::addColumn<bool>("refused");        // whether --jobs is refused
         QTest::addColumn<bool>("contacted");      // whether the first start heard of it
         QTest::addColumn<QStringList>("queued");  // names, in the second start's folder

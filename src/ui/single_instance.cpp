@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <memory>
 
 #include "conversion_run.h"
@@ -49,7 +50,7 @@ HandOverRead bad(const QString& why) {
     return read;
 }
 
-// The name's part that keeps test runs and deliberate second windows apart; only letters,
+// The name's ending that keeps test runs and deliberate second windows apart; only letters,
 // digits, '-', '_' and '.', as it ends up in a file or pipe name.
 QString instance_suffix() {
     QString suffix = qEnvironmentVariable("ORX_INSTANCE_SUFFIX");
