@@ -682,6 +682,11 @@ class TestWindow : public QObject {
         QProcess converter;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // A window of its own, never handed to another start's window, and whose lock and socket
+        // go with the folder.
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        env.insert("ORX_INSTANCE_SUFFIX",
+                   "test_window-" + QString::number(QCoreApplication::applicationPid()));
         converter.setProcessEnvironment(env);
         converter.start(program, {});
         QVERIFY(converter.waitForStarted());

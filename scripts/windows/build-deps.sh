@@ -65,7 +65,9 @@ if ! done_step ffmpeg; then
     mark ffmpeg
 fi
 
-if ! done_step qt; then
+# Its stamp names the last module added (Network, for the hand-over between program starts), so
+# that a cache built without it is built again, in the same folder.
+if ! done_step qt-network; then
     say "building Qt"
     # Qt is by far the longest step: an interrupted build resumes where it stopped (Ninja
     # rebuilds whatever it had not recorded as done), so its folder is kept.
@@ -75,10 +77,10 @@ if ! done_step qt; then
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_INSTALL_PREFIX="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=ON -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF -DINPUT_openssl=no >/dev/null
     cmake --build "$b" --parallel "$jobs" >/dev/null
     cmake --install "$b" >/dev/null
-    mark qt
+    mark qt-network
 fi
 say "dependencies ready in $cache"

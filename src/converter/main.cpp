@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include "command_line.h"
 #include "dialogs.h"
 #include "media_converter_app.h"
+#include "single_instance.h"
 #include "theme.h"
 
 namespace {
@@ -47,11 +49,32 @@ int main(int argc, char* argv[]) {
         case orx::CommandLine::Action::Run:
             break;
     }
+    // One window per user and session: a later start ("Open With" in the file manager, the
+    // command in a shell) hands its files to the window that is open and ends.
+    QStringList paths;
+    for (const QString& file : command_line.files) paths << QFileInfo(file).absoluteFilePath();
+    orx::SingleInstance instance(orx::instance_address());
+    switch (instance.start(paths)) {
+        case orx::SingleInstance::Role::Handed:
+            // The files went where the user expects them; only the option could not be honoured.
+            if (command_line.jobs_given)
+                print_to(stderr,
+                         QStringLiteral("already running; --jobs applies to the next start\n"));
+            return 0;
+        case orx::SingleInstance::Role::First:
+        case orx::SingleInstance::Role::Alone:
+            break;
+    }
     // The look is set before any widget exists, so every widget is polished once.
     orx::apply_app_theme(application);
     orx::DesktopDialogs dialogs;
     orx::MediaConverterApp converter(dialogs);
     converter.parallel_jobs = command_line.jobs;
+    orx::take_hand_overs(instance.server(), converter);
+    // Once the window has closed, the next start opens its own rather than handing its files to
+    // a program on its way out.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [&instance] { instance.release(); });
     // Files named on the command line ("Open With", the desktop entry's %F) join the queue once
     // the window is up, so that a refusal has a window to stand on.
     converter.add_files_when_shown(command_line.files);

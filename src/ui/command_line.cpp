@@ -52,6 +52,7 @@ CommandLine parse_command_line(const QStringList& arguments) {
                          .arg(kMaxParallelJobs)
                          .arg(value));
     }
+    result.jobs_given = parser.isSet(jobs);
     result.files = parser.positionalArguments();
     return result;
 }

@@ -14,8 +14,9 @@ struct CommandLine {
         Error     // print `text` to standard error and end with a failure
     };
     Action action = Action::Run;
-    int jobs = 1;       // files converted at the same time
-    QStringList files;  // as given; relative ones are made absolute by the window
+    int jobs = 1;             // files converted at the same time
+    bool jobs_given = false;  // whether --jobs was on the command line
+    QStringList files;        // as given; relative ones are made absolute by the window
     QString text;
 };
 

@@ -337,6 +337,13 @@ int MediaConverterApp::run() {
     return QApplication::exec();
 }
 
+void MediaConverterApp::bring_to_front() {
+    root->setWindowState(root->windowState() & ~Qt::WindowMinimized);
+    root->show();
+    root->raise();
+    root->activateWindow();
+}
+
 void MediaConverterApp::post_to_ui(std::function<void()> call) {
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }

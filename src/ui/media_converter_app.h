@@ -46,6 +46,8 @@ class MediaConverterApp : public QObject {
     ~MediaConverterApp() override;
 
     int run();
+    // Shows the window in front of the others, restored if it was minimised.
+    void bring_to_front();
 
     void browse_files();
     void add_files(const QStringList& file_paths);

@@ -1,0 +1,336 @@
+#include "single_instance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+#include <algorithm>
+#include <memory>
+
+#include "conversion_run.h"
+#include "media_converter_app.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+// windows.h first: sddl.h needs its types.
+#include <sddl.h>
+
+#include <vector>
+#else
+#include <unistd.h>
+#endif
+
+namespace orx {
+
+namespace {
+
+// How long a later start waits for the first to take its files.
+constexpr int kAnswerTimeoutMs = 3000;
+
+void put_u32(QByteArray& bytes, quint32 value) {
+    char big_endian[4];
+    qToBigEndian(value, big_endian);
+    bytes.append(big_endian, 4);
+}
+
+quint32 get_u32(const QByteArray& bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+HandOverRead bad(const QString& why) {
+    HandOverRead read;
+    read.state = HandOverRead::State::Bad;
+    read.error = why;
+    return read;
+}
+
+// The name's ending that keeps test runs and deliberate second windows apart; only letters,
+// digits, '-', '_' and '.', as it ends up in a file or pipe name.
+QString instance_suffix() {
+    QString suffix = qEnvironmentVariable("ORX_INSTANCE_SUFFIX");
+    suffix.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
+    suffix.truncate(40);
+    return suffix.isEmpty() ? QString() : u'-' + suffix;
+}
+
+#ifdef Q_OS_WIN
+// The user's security identifier and the login session's number. Named pipes are one name
+// space for the whole machine, every session and user included.
+QString windows_user_and_session() {
+    QString sid;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<char> buffer(size);
+        if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+            LPWSTR text = nullptr;
+            auto* user = reinterpret_cast<TOKEN_USER*>(buffer.data());
+            if (ConvertSidToStringSidW(user->User.Sid, &text)) {
+                sid = QString::fromWCharArray(text);
+                LocalFree(text);
+            }
+        }
+        CloseHandle(token);
+    }
+    if (sid.isEmpty()) sid = qEnvironmentVariable("USERNAME");
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return sid + u'-' + QString::number(session);
+}
+#endif
+
+}  // namespace
+
+QByteArray encode_hand_over(const QStringList& paths) {
+    QByteArray body;
+    put_u32(body, quint32(paths.size()));
+    for (const QString& path : paths) {
+        const QByteArray utf8 = path.toUtf8();
+        put_u32(body, quint32(utf8.size()));
+        body += utf8;
+    }
+    QByteArray message(kHandOverMagic, 4);
+    put_u32(message, kHandOverVersion);
+    put_u32(message, quint32(body.size()));
+    return message + body;
+}
+
+HandOverRead decode_hand_over(const QByteArray& bytes) {
+    // Each field is judged as soon as it is there, so that garbage is refused at once rather
+    // than waited on.
+    const qsizetype magic = std::min<qsizetype>(bytes.size(), 4);
+    if (bytes.left(magic) != QByteArray(kHandOverMagic, magic))
+        return bad(QStringLiteral("not a hand-over"));
+    if (bytes.size() < 8) return {};
+    if (const quint32 version = get_u32(bytes, 4); version != kHandOverVersion)
+        return bad(QStringLiteral("version %1, not %2").arg(version).arg(kHandOverVersion));
+    if (bytes.size() < kHandOverHeader) return {};
+    const quint32 body = get_u32(bytes, 8);
+    if (body > kMaxHandOverBody)
+        return bad(
+            QStringLiteral("%1 bytes, over the limit of %2").arg(body).arg(kMaxHandOverBody));
+    const qsizetype end = kHandOverHeader + qsizetype(body);
+    if (bytes.size() < end) return {};
+    if (bytes.size() > end) return bad(QStringLiteral("bytes after the message"));
+
+    if (body < 4) return bad(QStringLiteral("no path count"));
+    const quint32 count = get_u32(bytes, kHandOverHeader);
+    qsizetype at = kHandOverHeader + 4;
+    // Each path takes at least its length field: a count beyond that is a lie, whatever follows.
+    if (count > quint32(end - at) / 4) return bad(QStringLiteral("%1 paths cannot fit").arg(count));
+    HandOverRead read;
+    for (quint32 i = 0; i < count; ++i) {
+        if (end - at < 4) return bad(QStringLiteral("path %1 has no length").arg(i + 1));
+        const quint32 length = get_u32(bytes, at);
+        at += 4;
+        if (length > quint64(end - at))
+            return bad(QStringLiteral("path %1 runs past the message").arg(i + 1));
+        auto decoder =
+            QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        const QString path = decoder.decode(QByteArrayView(bytes.constData() + at, length));
+        at += length;
+        if (decoder.hasError()) return bad(QStringLiteral("path %1 is not UTF-8").arg(i + 1));
+        // Qt would take ":/name" for one of its resources, which no file manager hands over.
+        if (path.isEmpty() || path.contains(QChar(0)) || path.startsWith(u':') ||
+            !QDir::isAbsolutePath(path))
+            return bad(QStringLiteral("path %1 is not an absolute path").arg(i + 1));
+        read.paths << path;
+    }
+    if (at != end) return bad(QStringLiteral("bytes after the last path"));
+    read.state = HandOverRead::State::Complete;
+    return read;
+}
+
+InstanceAddress instance_address() {
+    const QString suffix = instance_suffix();
+#ifdef Q_OS_WIN
+    const QString base = QStringLiteral("orx-converter-") + windows_user_and_session() + suffix;
+    // The pipe name is the user's alone; the lock lives in the user's own temporary folder.
+    return {base, QDir(QDir::tempPath()).filePath(base + QStringLiteral(".lock"))};
+#else
+    // The runtime folder is the user's own (0700), made for such sockets and locks; Qt checks
+    // its owner and permissions, and gives none when they are wrong. The user id in the name
+    // keeps apart a user and root started with the user's environment.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) return {};
+    const QString base = QStringLiteral("orx-converter-") + QString::number(::getuid()) + suffix;
+    return {QDir(dir).filePath(base + QStringLiteral(".socket")),
+            QDir(dir).filePath(base + QStringLiteral(".lock"))};
+#endif
+}
+
+HandOverServer::HandOverServer(QObject* parent)
+    : QObject(parent), server_(std::make_unique<QLocalServer>()) {
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_.get(), &QLocalServer::newConnection, this, &HandOverServer::take_connection);
+}
+
+HandOverServer::~HandOverServer() = default;
+
+bool HandOverServer::listen(const QString& name) {
+    QLocalServer::removeServer(name);
+    return server_->listen(name);
+}
+
+void HandOverServer::close() {
+    server_->close();
+}
+
+QString HandOverServer::full_server_name() const {
+    return server_->fullServerName();
+}
+
+// A connection's bytes until they make a message, and whether it has been answered.
+struct HandOverServer::Pending {
+    QByteArray bytes;
+    bool done = false;
+};
+
+void HandOverServer::take_connection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        auto pending = std::make_shared<Pending>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A sender that stops half-way must not hold its connection, or its memory, for ever.
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, socket, pending] {
+            refuse(socket, *pending,
+                   QStringLiteral("no whole message within %1 ms").arg(read_timeout_ms));
+        });
+        timer->start(read_timeout_ms);
+        auto read = [this, socket, pending] { read_from(socket, *pending); };
+        connect(socket, &QLocalSocket::readyRead, this, read);
+        connect(socket, &QLocalSocket::disconnected, this, read);
+        read();  // what came with the connection
+    }
+}
+
+void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
+    if (pending.done) return;
+    pending.bytes += socket->readAll();
+    const HandOverRead read = decode_hand_over(pending.bytes);
+    switch (read.state) {
+        case HandOverRead::State::Incomplete:
+            if (socket->state() != QLocalSocket::ConnectedState)
+                refuse(socket, pending,
+                       QStringLiteral("cut short after %1 bytes").arg(pending.bytes.size()));
+            return;
+        case HandOverRead::State::Bad:
+            refuse(socket, pending, read.error);
+            return;
+        case HandOverRead::State::Complete:
+            break;
+    }
+    pending.done = true;
+    pending.bytes.clear();
+    socket->write(&kHandOverAck, 1);
+    socket->disconnectFromServer();  // once the answer has gone
+    print_diagnostic(
+        QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
+    emit handed_over(read.paths);
+}
+
+void HandOverServer::refuse(QLocalSocket* socket, Pending& pending, const QString& why) {
+    if (pending.done) return;
+    pending.done = true;
+    pending.bytes.clear();
+    print_diagnostic(QStringLiteral("Hand-over refused: ") + why);
+    socket->abort();
+    socket->deleteLater();
+}
+
+HandOverResult hand_over(const QString& server_name, const QStringList& paths, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    auto left = [&] { return std::max(1, int(timeout_ms - clock.elapsed())); };
+    QLocalSocket socket;
+    socket.connectToServer(server_name);
+    if (!socket.waitForConnected(left())) return HandOverResult::NoServer;
+#ifdef Q_OS_WIN
+    // Windows lets a program bring its window forward only with leave from the one in front,
+    // which is this start, launched by the user a moment ago.
+    AllowSetForegroundWindow(ASFW_ANY);
+#endif
+    socket.write(encode_hand_over(paths));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(left())) return HandOverResult::NoAnswer;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(left())) return HandOverResult::NoAnswer;
+    }
+    char answer = 0;
+    socket.getChar(&answer);
+    return answer == kHandOverAck ? HandOverResult::Delivered : HandOverResult::NoAnswer;
+}
+
+SingleInstance::SingleInstance(InstanceAddress address)
+    : address_(std::move(address)), lock_(address_.lock_path) {
+    // Held for as long as the window is open, however long: only a dead holder makes it stale,
+    // which the lock file's process id tells.
+    lock_.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() {
+    release();
+}
+
+SingleInstance::Role SingleInstance::start(const QStringList& paths, int patience_ms) {
+    auto alone = [](const QString& why) {
+        print_diagnostic(why + QStringLiteral(": this start opens a window of its own."));
+        return Role::Alone;
+    };
+    if (address_.server_name.isEmpty())
+        return alone(QStringLiteral("No private runtime folder to meet other starts in"));
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        switch (hand_over(address_.server_name, paths, kAnswerTimeoutMs)) {
+            case HandOverResult::Delivered:
+                return Role::Handed;
+            case HandOverResult::NoAnswer:
+                return alone(QStringLiteral("The window that is open did not take the files"));
+            case HandOverResult::NoServer:
+                break;
+        }
+        // Nobody listens: the first start is gone (a server it left behind refuses
+        // connections), or it has the lock but does not listen yet. The lock tells which.
+        if (lock_.tryLock(0)) {
+            if (server_.listen(address_.server_name)) return Role::First;
+            lock_.unlock();
+            return alone(QStringLiteral("Cannot listen for other starts"));
+        }
+        if (lock_.error() != QLockFile::LockFailedError)
+            return alone(QStringLiteral("Cannot lock ") + address_.lock_path);
+        if (clock.elapsed() > patience_ms)
+            return alone(QStringLiteral("The window that is open does not listen"));
+        QThread::msleep(20);
+    }
+}
+
+void SingleInstance::release() {
+    // In this order: a start that took the lock first would have its new server's socket
+    // removed by this server's close.
+    server_.close();
+    if (lock_.isLocked()) lock_.unlock();
+}
+
+void take_hand_overs(HandOverServer& server, MediaConverterApp& app) {
+    // Queued: a message box the drop may raise must not open inside the socket's handler.
+    QObject::connect(
+        &server, &HandOverServer::handed_over, &app,
+        [&app](const QStringList& paths) {
+            app.bring_to_front();
+            if (!paths.isEmpty()) app.drop_paths(paths);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace orx

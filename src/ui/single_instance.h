@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace orx {
+
+class MediaConverterApp;
+
+// The hand-over: what a later start of the program sends to the one whose window is open.
+//
+//   "ORXH"                      4 bytes, the magic
+//   version                     uint32, big-endian, kHandOverVersion
+//   body length                 uint32, big-endian, at most kMaxHandOverBody
+//   body:
+//     path count                uint32, big-endian
+//     for each path: length     uint32, big-endian, then that many bytes of UTF-8
+//
+// The paths are absolute; none at all asks only for the window to come forward. The first
+// start answers a whole, well-formed message with the single byte kHandOverAck.
+inline constexpr char kHandOverMagic[] = "ORXH";
+inline constexpr quint32 kHandOverVersion = 1;
+inline constexpr quint32 kMaxHandOverBody = 16u * 1024 * 1024;
+inline constexpr qsizetype kHandOverHeader = 12;
+inline constexpr char kHandOverAck = '\x06';
+
+QByteArray encode_hand_over(const QStringList& paths);
+
+// What the bytes read so far amount to.
+struct HandOverRead {
+    enum class State {
+        Incomplete,  // a prefix of a possible message: read on
+        Complete,    // `paths` is the message
+        Bad          // never a message, whatever follows; `error` says why
+    };
+    State state = State::Incomplete;
+    QStringList paths;
+    QString error;
+};
+// Judges `bytes`, everything the sender has sent so far. An oversized message is refused from
+// its header, before its body has come.
+HandOverRead decode_hand_over(const QByteArray& bytes);
+
+// Where the starts of one user's session meet: the local server's name and the lock file that
+// decides, without races, which start is the first. Per user (and, on Windows, per login
+// session), so that no other user can reach or take over the window. ORX_INSTANCE_SUFFIX, when
+// set, is appended to both, so that separate test runs and a user's own window never meet.
+struct InstanceAddress {
+    QString server_name;
+    QString lock_path;
+};
+InstanceAddress instance_address();
+
+// The first start's end: takes hand-overs from later starts.
+class HandOverServer : public QObject {
+    Q_OBJECT
+  public:
+    explicit HandOverServer(QObject* parent = nullptr);
+    ~HandOverServer() override;
+
+    // Listens under `name`, reachable by this user only; a server left there by a program that
+    // died is removed first. The caller holds the instance lock, so nobody else listens there.
+    bool listen(const QString& name);
+    void close();
+    // The socket's path (Unix) or the pipe's name (Windows) while listening.
+    QString full_server_name() const;
+
+    // How long a sender may take to send its whole message once connected.
+    int read_timeout_ms = 3000;
+
+  signals:
+    // A well-formed hand-over has come; `paths` are absolute, perhaps none.
+    void handed_over(const QStringList& paths);
+
+  private:
+    struct Pending;
+    void take_connection();
+    void read_from(QLocalSocket* socket, Pending& pending);
+    void refuse(QLocalSocket* socket, Pending& pending, const QString& why);
+
+    std::unique_ptr<QLocalServer> server_;
+};
+
+// Sends `paths` to the first start listening under `server_name` and waits for its answer.
+enum class HandOverResult {
+    Delivered,  // the first start has taken them
+    NoServer,   // nobody listens there (none, or one that died)
+    NoAnswer    // connected, but the message was not taken in time
+};
+HandOverResult hand_over(const QString& server_name, const QStringList& paths, int timeout_ms);
+
+// Decides, for one start of the program, whether it is the first start of the session, which
+// keeps its window and takes later starts' files, or a later one, which hands its files over.
+class SingleInstance {
+  public:
+    enum class Role {
+        First,   // holds the lock and listens: open the window
+        Handed,  // the files went to the first start: end now
+        Alone    // neither could be done in time: open a window of its own
+    };
+    explicit SingleInstance(InstanceAddress address);
+    ~SingleInstance();
+
+    // `paths` must be absolute. Tries for `patience_ms` at most, while a first start that has
+    // just taken the lock comes to listen.
+    Role start(const QStringList& paths, int patience_ms = 5000);
+    HandOverServer& server() { return server_; }
+    // Stops listening and lets the next start be first; before the program's long way out (a
+    // run's children being stopped), so that a start meanwhile opens a window of its own.
+    void release();
+
+  private:
+    InstanceAddress address_;
+    QLockFile lock_;
+    HandOverServer server_;
+};
+
+// Makes every hand-over to `server` a drop of its paths on `app`'s window, and brings the
+// window to the front.
+void take_hand_overs(HandOverServer& server, MediaConverterApp& app);
+
+}  // namespace orx

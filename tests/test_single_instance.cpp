@@ -1,0 +1,497 @@
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include "media_converter_app.h"
+#include "single_instance.h"
+#include "test_support.h"
+
+using namespace orx;
+using namespace orx::test;
+
+namespace {
+
+struct RecordingDialogs : SilentDialogs {
+    QStringList messages;
+    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
+        messages << title + "|" + text;
+    }
+};
+
+// The window of a first start, in this process, so that its queue can be read.
+struct InProcessFirst {
+    RecordingDialogs dialogs;
+    QTemporaryDir base;
+    MediaConverterApp app{dialogs, base.path()};
+    SingleInstance instance{instance_address()};
+
+    QStringList queued() {
+        QStringList paths;
+        for (const JobView& job : app.queue.take_view()) paths << job.job->path;
+        return paths;
+    }
+};
+
+QProcessEnvironment program_environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// A start of the real program; its standard output goes to a file to be read at any time.
+std::unique_ptr<QProcess> start_program(const QStringList& args, const QString& out_file,
+                                        const QString& dir = QString()) {
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(program_environment());
+    program->setStandardOutputFile(out_file);
+    if (!dir.isEmpty()) program->setWorkingDirectory(dir);
+    program->start(QStringLiteral(ORX_CONVERTER), args);
+    program->waitForStarted();
+    return program;
+}
+
+struct Ended {
+    bool ended = false;
+    int exit_code = -1;
+    qint64 ms = -1;  // from start to exit
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a later start to its end. This process's event loop runs meanwhile: the first start may
+// be this process.
+Ended run_second(const QStringList& args, const QString& dir = QString()) {
+    QProcess program;
+    program.setProcessEnvironment(program_environment());
+    if (!dir.isEmpty()) program.setWorkingDirectory(dir);
+    QElapsedTimer clock;
+    Ended ended;
+    QObject::connect(&program, &QProcess::finished, [&] { ended.ms = clock.elapsed(); });
+    clock.start();
+    program.start(QStringLiteral(ORX_CONVERTER), args);
+    QDeadlineTimer deadline(20000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(5);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+        return ended;
+    }
+    ended.ended = program.exitStatus() == QProcess::NormalExit;
+    ended.exit_code = program.exitCode();
+    ended.out = program.readAllStandardOutput();
+    ended.err = program.readAllStandardError();
+    return ended;
+}
+
+// The lines of `text` that start with `head`.
+QStringList lines_with(const QByteArray& text, const QString& head) {
+    QStringList found;
+    for (const QString& line : QString::fromUtf8(text).split('\n'))
+        if (line.startsWith(head)) found << line.trimmed();
+    return found;
+}
+
+// Whether a first start listens under `name`, asked the way a later start asks.
+bool serves(const QString& name) {
+    return hand_over(name, {}, 2000) == HandOverResult::Delivered;
+}
+
+// Asks until a first start listens under `name`; each ask that gets through is a hand-over of
+// no paths.
+bool served_within(const QString& name, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!serves(name)) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QByteArray u32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray frame(const QByteArray& body, quint32 version = kHandOverVersion) {
+    return QByteArray("ORXH") + u32(version) + u32(quint32(body.size())) + body;
+}
+
+// A body with these paths' bytes, claiming `count` paths (their number when negative).
+QByteArray body(const QList<QByteArray>& paths, qint64 count = -1) {
+    QByteArray bytes = u32(quint32(count < 0 ? paths.size() : count));
+    for (const QByteArray& path : paths) bytes += u32(quint32(path.size())) + path;
+    return bytes;
+}
+
+QString copy_program(const QString& from, const QString& dir, const QString& name) {
+    const QString to = QDir(dir).filePath(name);
+    QFile::copy(from, to);
+    QFile(to).setPermissions(QFile::permissions(from) | QFileDevice::ExeOwner);
+    return to;
+}
+
+}  // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    // Each test meets its starts in a runtime folder and under a name of its own, so that
+    // parallel test runs and the user's own window never meet.
+    std::unique_ptr<QTemporaryDir> runtime_;
+    int round_ = 0;
+    std::vector<std::unique_ptr<QProcess>> programs_;
+
+    QString out_file(const QString& name) const { return runtime_->filePath(name + ".out"); }
+    QProcess* start(const QStringList& args, const QString& out_name,
+                    const QString& dir = QString()) {
+        programs_.push_back(start_program(args, out_file(out_name), dir));
+        return programs_.back().get();
+    }
+    QByteArray out_of(const QString& out_name) const { return read_file(out_file(out_name)); }
+
+  private slots:
+    void init() {
+        runtime_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", runtime_->path().toLocal8Bit());
+        qputenv("ORX_INSTANCE_SUFFIX", QByteArray::number(QCoreApplication::applicationPid()) +
+                                           '-' + QByteArray::number(++round_));
+    }
+    void cleanup() {
+        for (const auto& program : programs_) {
+            program->kill();
+            program->waitForFinished();
+        }
+        programs_.clear();
+        runtime_.reset();
+    }
+
+    void a_message_reads_back_whole_and_not_before() {
+        const QStringList paths{QDir::rootPath() + "clips/Grüße aus Köln.mkv",
+                                QDir::rootPath() + "🎬/a,b;\"c\".mp4", QDir::rootPath() + "x"};
+        for (const QStringList& sent : {paths, QStringList()}) {
+            const QByteArray message = encode_hand_over(sent);
+            const HandOverRead read = decode_hand_over(message);
+            QCOMPARE(read.state, HandOverRead::State::Complete);
+            QCOMPARE(read.paths, sent);
+            for (qsizetype n = 0; n < message.size(); ++n)
+                QCOMPARE(decode_hand_over(message.left(n)).state, HandOverRead::State::Incomplete);
+        }
+        // The size limit is judged from the header alone, at its very edge.
+        const QByteArray at_limit = QByteArray("ORXH") + u32(1) + u32(kMaxHandOverBody);
+        QCOMPARE(decode_hand_over(at_limit).state, HandOverRead::State::Incomplete);
+        const QByteArray over = QByteArray("ORXH") + u32(1) + u32(kMaxHandOverBody + 1);
+        QCOMPARE(decode_hand_over(over).state, HandOverRead::State::Bad);
+    }
+
+#ifdef Q_OS_UNIX
+    // The socket and the lock are in the user's runtime folder, the socket for the user alone.
+    void the_meeting_place_is_the_users_alone() {
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        const InstanceAddress address = instance_address();
+        const QString server = first.instance.server().full_server_name();
+        QCOMPARE(server, address.server_name);
+        QCOMPARE(QFileInfo(server).absolutePath(), QDir(runtime_->path()).absolutePath());
+        QCOMPARE(QFileInfo(address.lock_path).absolutePath(),
+                 QDir(runtime_->path()).absolutePath());
+        QVERIFY(QFileInfo::exists(address.lock_path));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(server).permissions() & others, QFile::Permissions());
+        first.instance.release();
+        QVERIFY(!QFileInfo::exists(server));
+        QVERIFY(!QFileInfo::exists(address.lock_path));
+    }
+#endif
+
+    // Both ends real programs: the first takes the files of a second start, which ends at once.
+    void a_second_program_hands_its_files_to_the_first() {
+        QTemporaryDir media;
+        write_file(media.filePath("a.mkv"), "x");
+        write_file(media.filePath("b c.wav"), "x");
+        QProcess* first = start({}, "first");
+        const QString name = instance_address().server_name;
+        QVERIFY(served_within(name, 20000));
+        QCOMPARE(lines_with(out_of("first"), "Handed over"),
+                 QStringList{"Handed over by another start: 0 paths"});
+        const Ended second = run_second({"a.mkv", media.filePath("b c.wav")}, media.path());
+        QVERIFY(second.ended);
+        QCOMPARE(second.exit_code, 0);
+        qInfo("the second start ended after %lld ms", second.ms);
+        QTRY_COMPARE(lines_with(out_of("first"), "Handed over").size(), 2);
+        QCOMPARE(lines_with(out_of("first"), "Handed over").last(),
+                 QString("Handed over by another start: 2 paths"));
+        QCOMPARE(first->state(), QProcess::Running);
+        QVERIFY(lines_with(out_of("first"), "Hand-over refused").isEmpty());
+    }
+
+    // The window takes handed-over paths as a drop: files as Browse Files takes them, folders
+    // walked, relative names as the second start meant them.
+    void handed_over_files_and_folders_join_the_queue() {
+        QTemporaryDir media;
+        for (const char* name : {"a.mkv", "notes.txt", "in/b.mp4", "in/c.txt", "in/d/e.wav"}) {
+            QDir().mkpath(QFileInfo(media.filePath(name)).path());
+            write_file(media.filePath(name), "x");
+        }
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        take_hand_overs(first.instance.server(), first.app);
+        const Ended second = run_second({"a.mkv", "notes.txt", "in"}, media.path());
+        QVERIFY(second.ended);
+        QCOMPARE(second.exit_code, 0);
+        QVERIFY2(second.err.isEmpty(), second.err.constData());
+        const QStringList expected{media.filePath("a.mkv"), media.filePath("in/b.mp4"),
+                                   media.filePath("in/d/e.wav")};
+        QTRY_COMPARE_WITH_TIMEOUT(first.queued(), expected, 10000);
+        QVERIFY(first.dialogs.messages.isEmpty());
+        QVERIFY(first.app.root->isVisible());
+    }
+
+    void a_second_start_without_files_brings_the_window_forward() {
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        take_hand_overs(first.instance.server(), first.app);
+        QWidget& window = *first.app.root;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        const Ended second = run_second({});
+        QVERIFY(second.ended);
+        QCOMPARE(second.exit_code, 0);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(first.app.queue.size(), 0);
+        QVERIFY(first.dialogs.messages.isEmpty());
+    }
+
+    void files_handed_over_during_a_run_join_it() {
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        take_hand_overs(first.instance.server(), first.app);
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:01.00\r", 0, true, /*hang=*/true);
+        copy_program(kFakeFfmpeg, first.base.path(), kFfmpegName);
+        QTemporaryDir out;
+        first.app.queue.set_output_folder(out.path());
+        first.app.parallel_jobs = 2;
+        first.app.add_files({QDir::rootPath() + "in/a.mkv"});
+        first.app.start_conversion();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == 1 && fake.calls() == 2, 10000);
+        const Ended second = run_second({QDir::rootPath() + "in/b.mkv"});
+        QVERIFY(second.ended);
+        QCOMPARE(second.exit_code, 0);
+        // The run's free slot takes it: its probe and its conversion start.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == 2 && fake.calls() == 4, 10000);
+        QVERIFY(fake.call(2).contains(QDir::rootPath() + "in/b.mkv"));
+        QVERIFY(fake.call(3).contains(QDir::rootPath() + "in/b.mkv"));
+        first.app.stop_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(first.dialogs.messages.size(), 1, 10000);
+        QCOMPARE(first.dialogs.messages[0],
+                 QString("Conversion Stopped|Stopped after converting 0 of 2 files. The rest are "
+                         "still in the queue."));
+    }
+
+    void options_in_a_second_start_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("out");         // in standard output; empty: nothing at all
+        QTest::addColumn<bool>("refused");        // whether --jobs is refused
+        QTest::addColumn<bool>("contacted");      // whether the first start heard of it
+        QTest::addColumn<QStringList>("queued");  // names, in the second start's folder
+        const QStringList none;
+        QTest::newRow("help") << QStringList{"--help", "a.mkv"} << 0 << "-j, --jobs <N>" << false
+                              << false << none;
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "converter 1.0.0" << false
+                                 << false << none;
+        QTest::newRow("jobs with a file") << QStringList{"--jobs", "2", "a.mkv"} << 0 << "" << true
+                                          << true << QStringList{"a.mkv"};
+        QTest::newRow("jobs alone") << QStringList{"-j3"} << 0 << "" << true << true << none;
+        QTest::newRow("jobs at its default")
+            << QStringList{"a.mkv", "--jobs=1"} << 0 << "" << true << true << QStringList{"a.mkv"};
+        QTest::newRow("a bad value")
+            << QStringList{"--jobs", "0", "a.mkv"} << 2 << "" << false << false << none;
+        QTest::newRow("a file") << QStringList{"a.mkv"} << 0 << "" << false << true
+                                << QStringList{"a.mkv"};
+    }
+    void options_in_a_second_start() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit_code);
+        QFETCH(QString, out);
+        QFETCH(bool, refused);
+        QFETCH(bool, contacted);
+        QFETCH(QStringList, queued);
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        take_hand_overs(first.instance.server(), first.app);
+        QSignalSpy heard(&first.instance.server(), &HandOverServer::handed_over);
+        QTemporaryDir dir;
+        const Ended second = run_second(args, dir.path());
+        QVERIFY(second.ended);
+        QCOMPARE(second.exit_code, exit_code);
+        const QString got_out = QString::fromLocal8Bit(second.out);
+        QVERIFY2(out.isEmpty() ? got_out.isEmpty() : got_out.contains(out), qPrintable(got_out));
+        const QStringList err_lines = QString::fromLocal8Bit(second.err).split('\n');
+        QCOMPARE(err_lines.contains("already running; --jobs applies to the next start"), refused);
+        if (exit_code == 2) QVERIFY(second.err.startsWith("converter: --jobs takes"));
+        QCOMPARE(heard.size(), contacted ? 1 : 0);
+        QStringList expected;
+        for (const QString& name : queued) expected << QDir(dir.path()).filePath(name);
+        QTRY_COMPARE(first.queued(), expected);
+    }
+
+    void malformed_messages_are_dropped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("close");   // whether the sender closes after sending
+        QTest::addColumn<QString>("why");  // what the diagnostic says
+        const QByteArray path = (QDir::rootPath() + "in/a.mkv").toUtf8();
+        const QByteArray good = frame(body({path}));
+        QTest::newRow("garbage") << QByteArray("hello, world\n") << true << "not a hand-over";
+        QTest::newRow("garbage kept open")
+            << QByteArray("GET / HTTP/1.1\r\n") << false << "not a hand-over";
+        QTest::newRow("nothing") << QByteArray() << true << "cut short after 0 bytes";
+        QTest::newRow("another version") << frame(body({path}), 2) << true << "version 2, not 1";
+        QTest::newRow("header cut short") << good.left(9) << true << "cut short after 9 bytes";
+        QTest::newRow("body cut short")
+            << good.chopped(3) << true << QString("cut short after %1 bytes").arg(good.size() - 3);
+        QTest::newRow("stops half-way")
+            << good.chopped(3) << false << "no whole message within 3000 ms";
+        QTest::newRow("over the size limit")
+            << QByteArray("ORXH") + u32(1) + u32(kMaxHandOverBody + 1) + body({path}) << false
+            << QString("%1 bytes, over the limit of %2")
+                   .arg(kMaxHandOverBody + 1)
+                   .arg(kMaxHandOverBody);
+        QTest::newRow("more paths than fit")
+            << frame(body({path}, 1000000)) << true << "1000000 paths cannot fit";
+        QTest::newRow("a path past the end")
+            << frame(u32(1) + u32(100) + path) << true << "path 1 runs past the message";
+        QTest::newRow("bytes after the last path")
+            << frame(body({path}) + "xy") << true << "bytes after the last path";
+        QTest::newRow("bytes after the message") << good + "z" << true << "bytes after the message";
+        QTest::newRow("not UTF-8")
+            << frame(body({path, "/in/\xff\xfe.mkv"})) << true << "path 2 is not UTF-8";
+        QTest::newRow("relative") << frame(body({path, "in/a.mkv"})) << true
+                                  << "path 2 is not an absolute path";
+        QTest::newRow("empty") << frame(body({""})) << true << "path 1 is not an absolute path";
+        QTest::newRow("a resource")
+            << frame(body({":/orrendel_logo.ico"})) << true << "path 1 is not an absolute path";
+    }
+    void malformed_messages_are_dropped() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, close);
+        QFETCH(QString, why);
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        take_hand_overs(first.instance.server(), first.app);
+        StdoutCapture capture;
+        QLocalSocket raw;
+        raw.connectToServer(first.instance.server().full_server_name());
+        QVERIFY(raw.waitForConnected(5000));
+        raw.write(bytes);
+        raw.flush();
+        if (close) raw.disconnectFromServer();
+        QTRY_VERIFY_WITH_TIMEOUT(!lines_with(capture.text(), "Hand-over").isEmpty(), 10000);
+        QCOMPARE(lines_with(capture.text(), "Hand-over"), QStringList{"Hand-over refused: " + why});
+        // The first start hangs up on it without an answer.
+        QTRY_COMPARE(raw.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(raw.readAll(), QByteArray());
+        // And serves the next start.
+        QTemporaryDir media;
+        write_file(media.filePath("next.mkv"), "x");
+        const Ended next = run_second({media.filePath("next.mkv")});
+        QVERIFY(next.ended);
+        QCOMPARE(next.exit_code, 0);
+        QTRY_COMPARE(first.queued(), QStringList{media.filePath("next.mkv")});
+        QCOMPARE(lines_with(capture.text(), "Hand-over").size(), 1);
+        QVERIFY(first.dialogs.messages.isEmpty());
+    }
+
+    // A first start that died without a word (SIGKILL on Unix) leaves its socket and lock behind:
+    // the next start finds nobody answering there and becomes the first.
+    void a_killed_first_leaves_its_place_to_the_next_start() {
+        QProcess* dead = start({}, "dead");
+        const InstanceAddress address = instance_address();
+        QVERIFY(served_within(address.server_name, 20000));
+        dead->kill();
+        QVERIFY(dead->waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(address.lock_path));
+#ifdef Q_OS_UNIX
+        QVERIFY(QFileInfo::exists(address.server_name));
+#endif
+        QCOMPARE(hand_over(address.server_name, {}, 2000), HandOverResult::NoServer);
+
+        QTemporaryDir media;
+        write_file(media.filePath("a.mkv"), "x");
+        QElapsedTimer clock;
+        clock.start();
+        QProcess* next = start({media.filePath("a.mkv")}, "next");
+        QVERIFY(served_within(address.server_name, 20000));
+        qInfo("the next start served after %lld ms", clock.elapsed());
+        QCOMPARE(next->state(), QProcess::Running);
+        QVERIFY(lines_with(out_of("next"), "No private").isEmpty());
+        QVERIFY(!out_of("next").contains("a window of its own"));
+        const Ended third = run_second({media.filePath("a.mkv")});
+        QVERIFY(third.ended);
+        QCOMPARE(third.exit_code, 0);
+        QTRY_VERIFY(lines_with(out_of("next"), "Handed over")
+                        .contains("Handed over by another start: 1 paths"));
+    }
+
+    // The lock decides who is first: a start that finds it held waits for its holder to listen
+    // rather than opening a second window.
+    void a_start_waits_for_the_lock_holder_to_listen() {
+        const InstanceAddress address = instance_address();
+        QLockFile lock(address.lock_path);
+        QVERIFY(lock.tryLock(0));
+        QTemporaryDir media;
+        write_file(media.filePath("a.mkv"), "x");
+        QProcess* second = start({media.filePath("a.mkv")}, "second");
+        QTest::qWait(500);
+        QCOMPARE(second->state(), QProcess::Running);
+        HandOverServer server;
+        QSignalSpy heard(&server, &HandOverServer::handed_over);
+        QVERIFY(server.listen(address.server_name));
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0][0].toStringList(), QStringList{media.filePath("a.mkv")});
+    }
+
+    // A first start that takes the connection but never answers (hung) does not swallow the
+    // files: the later start opens a window of its own with them.
+    void a_first_that_never_answers_gets_a_window_beside_it() {
+        const InstanceAddress address = instance_address();
+        QLockFile lock(address.lock_path);
+        QVERIFY(lock.tryLock(0));
+        QLocalServer mute;
+        QVERIFY(mute.listen(address.server_name));
+        QProcess* second = start({QDir::rootPath() + "in/a.mkv"}, "second");
+        QTRY_VERIFY_WITH_TIMEOUT(out_of("second").contains("window of its own"), 20000);
+        QCOMPARE(lines_with(out_of("second"), "The window"),
+                 QStringList{"The window that is open did not take the files: this start opens a "
+                             "window of its own."});
+        QTest::qWait(300);
+        QCOMPARE(second->state(), QProcess::Running);
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "test_single_instance.moc"
