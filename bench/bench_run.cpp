@@ -4,8 +4,9 @@
 //   run N   the run with N files at a time (--jobs N);
 //   bare    the same probe and conversion argument lists started one after another.
 // run 1 / bare is the program's own overhead; run N / run 1 is what N slots gain.
-// Batches: `files` wav files of 30 s to mp3 (LAME uses one core) and `files` video clips of 5 s
-// at 640x360 to mp4 (x264 uses every core already).
+// Batches: `files` wav files of 30 s to mp3 (LAME uses one core), `files` video clips of 5 s
+// at 640x360 to mp4 (x264 uses every core already), and 30 clips of one second, where the two
+// process starts of each file (probe and conversion) weigh the most.
 // Usage: bench_run [jobs (2)] [files (16)] [rounds (3)]
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +85,14 @@ int main(int argc, char* argv[]) {
 
     Batch audio{"wav 30 s -> mp3", "mp3", {}};
     Batch video{"clip 5 s 640x360 -> mp4", "mp4", {}};
+    Batch shorts{"30 clips of 1 s -> mp4", "mp4", {}};
+    for (int i = 0; i < 30; ++i) {
+        const QString clip = dir.filePath(QStringLiteral("short%1.mkv").arg(i));
+        run_to_end({kFfmpeg, "-y", "-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
+                    "testsrc2=size=320x240:rate=25:duration=1", "-pix_fmt", "yuv420p", "-c:v",
+                    "ffv1", clip});
+        shorts.inputs << clip;
+    }
     for (int i = 0; i < files; ++i) {
         const QString wav = dir.filePath(QStringLiteral("tone%1.wav").arg(i));
         run_to_end({kFfmpeg, "-y", "-f", "lavfi", "-i",
@@ -98,7 +107,7 @@ int main(int argc, char* argv[]) {
     std::printf("%d files per batch, --jobs %d against --jobs 1, %d rounds, %d cores\n", files,
                 jobs, rounds, QThread::idealThreadCount());
 
-    for (Batch* batch : {&audio, &video}) {
+    for (Batch* batch : {&audio, &video, &shorts}) {
         for (int round = 0; round < rounds; ++round) {
             batch->run1 = std::min(batch->run1, time_run(*batch, out, 1));
             batch->run_n = std::min(batch->run_n, time_run(*batch, out, jobs));
@@ -109,14 +118,17 @@ int main(int argc, char* argv[]) {
     }
     std::printf("\n%-24s %9s %9s %9s %12s %12s\n", "batch", "run 1 s", "run N s", "bare s",
                 "run N/run 1", "run 1/bare");
-    for (const Batch* batch : {&audio, &video}) {
+    for (const Batch* batch : {&audio, &video, &shorts}) {
         std::printf("%-24s %9.3f %9.3f %9.3f %12.3f %12.4f\n", batch->name, batch->run1,
                     batch->run_n, batch->bare, batch->run_n / batch->run1,
                     batch->run1 / batch->bare);
     }
-    std::printf("goals: wav run N/run 1 <= 0.60 (%s); run 1/bare <= 1.03 (wav %s, video %s)\n",
-                audio.run_n / audio.run1 <= 0.6 ? "met" : "missed",
-                audio.run1 / audio.bare <= 1.03 ? "met" : "missed",
-                video.run1 / video.bare <= 1.03 ? "met" : "missed");
+    std::printf(
+        "goals: wav run N/run 1 <= 0.60 (%s); run 1/bare <= 1.03 (wav %s, video %s, 1 s clips "
+        "%s)\n",
+        audio.run_n / audio.run1 <= 0.6 ? "met" : "missed",
+        audio.run1 / audio.bare <= 1.03 ? "met" : "missed",
+        video.run1 / video.bare <= 1.03 ? "met" : "missed",
+        shorts.run1 / shorts.bare <= 1.03 ? "met" : "missed");
     return 0;
 }

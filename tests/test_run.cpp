@@ -866,6 +866,41 @@ class TestRun : public QObject {
 
     // Failures the real FFmpeg meets, each set up for real. FFmpeg names the file it could not
     // open ("<path>: <cause>"); the row must carry that line.
+    // What the base command alone failed on: a song with a cover picture (taken for a film) and
+    // a picture of odd size (refused by x264). Through the run, both convert into every format.
+    void inputs_that_need_more_than_the_base_command_convert() {
+        QTemporaryDir dir;
+        const auto make = [&](const QStringList& args) {
+            QProcess ffmpeg;
+            ffmpeg.setWorkingDirectory(dir.path());
+            ffmpeg.start(kRealFfmpeg, QStringList{"-v", "error", "-y"} + args);
+            return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+        };
+        QVERIFY(make(
+            {"-f", "lavfi", "-i", "testsrc=size=50x33:duration=1", "-frames:v", "1", "cover.jpg"}));
+        QVERIFY(make({"-f", "lavfi", "-i", "sine=duration=1", "-i", "cover.jpg", "-map", "0",
+                      "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-disposition:v",
+                      "attached_pic", "song.mp3"}));
+        QVERIFY(make({"-f", "lavfi", "-i", "testsrc=size=161x121:rate=10:duration=1", "-c:v",
+                      "ffv1", "odd.mkv"}));
+        for (const QString fmt : {"mp4", "mov", "avi", "flv", "mkv", "mp3"}) {
+            const QString out = dir.filePath("out-" + fmt);
+            QVERIFY(QDir().mkpath(out));
+            Run run(out);
+            run.queue.set_output_format(fmt);
+            const JobPtr song = run.add(dir.filePath("song.mp3"));
+            const JobPtr odd = fmt == "mp3" ? nullptr : run.add(dir.filePath("odd.mkv"));
+            run.go(kRealFfmpeg);
+            for (const JobPtr& job : {song, odd}) {
+                if (!job) continue;
+                QVERIFY2(run.state(job).status == "completed",
+                         qPrintable(fmt + ": " + run.state(job).error_message));
+            }
+            QVERIFY(stream_kinds(QDir(out).filePath("song." + fmt)).contains("audio"));
+            if (odd) QCOMPARE(stream_kinds(QDir(out).filePath("odd." + fmt)), {"video"});
+        }
+    }
+
     void real_ffmpeg_failures_name_the_cause_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("probe_fails");  // true: the input, false: the output is named
@@ -951,7 +986,10 @@ class TestRun : public QObject {
         } else {
             QVERIFY2(f.error_message.contains("ffmpeg version") && f.error_message.contains(said),
                      qPrintable(f.error_message));
-            QVERIFY(f.error_details.isEmpty());
+            // Details gives the command that ran, then FFmpeg's report.
+            QVERIFY2(f.error_details.startsWith("Command: " + ffmpeg + " -y -i " + input) &&
+                         f.error_details.endsWith("\n\n" + f.error_message),
+                     qPrintable(f.error_details));
         }
     }
 

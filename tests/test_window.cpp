@@ -340,12 +340,6 @@ class TestWindow : public QObject {
                            "silent.mp4"}
             << "mp3"
             << "Output file #0 does not contain any stream";
-        QTest::newRow("odd frame size for libx264")
-            << QStringList{"-f",     "lavfi", "-i",       "testsrc=size=96x63:rate=10:duration=1",
-                           "-c:v",   "ffv1",  "-pix_fmt", "yuv420p",
-                           "odd.mkv"}
-            << "mp4"
-            << "height not divisible by 2 (96x63)";
         // Its header gives a duration, its pictures are zeroed out below.
         QTest::newRow("unreadable but with a duration")
             << QStringList{"-f",        "lavfi",
@@ -394,6 +388,10 @@ class TestWindow : public QObject {
         QCOMPARE(dialogs_.texts.size(), 1);
         QVERIFY(dialogs_.texts[0].contains("ffmpeg version"));
         QVERIFY(dialogs_.texts[0].contains(reason));
+        if (make.size() > 1) {
+            QVERIFY2(dialogs_.texts[0].contains("|Command: " + app_->ffmpeg_path + " -y -i "),
+                     qPrintable(dialogs_.texts[0]));
+        }
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());  // nothing left behind
         QFile::remove(app_->ffmpeg_path);
     }

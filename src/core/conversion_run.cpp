@@ -16,6 +16,7 @@
 #include "file_identity.h"
 #include "job_result.h"
 #include "output_names.h"
+#include "stream_plan.h"
 
 namespace orx {
 
@@ -121,7 +122,14 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         const std::lock_guard lock(run.lock);
         run.outputs.end_writing(outfile);
     });
-    const QStringList argv = ffmpeg_command(ffmpeg_path, path, outfile, settings.output_format);
+    // The base command, and what this input calls for on top of it (several sound tracks,
+    // subtitles, a cover, a picture format or size x264 would refuse or players would not play).
+    const QList<ProbedStream> streams = parse_probe_streams(probe.text);
+    const bool hdr = std::any_of(streams.begin(), streams.end(), is_hdr);
+    const QStringList argv = with_extra_args(
+        ffmpeg_command(ffmpeg_path, path, outfile, settings.output_format),
+        conversion_extra_args(streams, settings.output_format,
+                              hdr && ffmpeg_has_filter(ffmpeg_path, QStringLiteral("zscale"))));
     // Writing a file that does not exist yet cannot destroy an input.
     if (const auto target = file_identity(outfile)) {
         const std::lock_guard lock(run.lock);
@@ -167,7 +175,11 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         }
     } else {
         discard_output(outfile, existed_before);
-        queue.fail(job, {false, result.message, result.reason, {}});
+        // Details tells what ran as well as what FFmpeg said.
+        const QString details = QStringLiteral("Command: ") + command_line_text(argv) +
+                                QStringLiteral("\n\n") +
+                                (result.details.isEmpty() ? result.message : result.details);
+        queue.fail(job, {false, result.message, result.reason, details});
         print_diagnostic(QStringLiteral("Conversion failed for ") + name + QStringLiteral(": ") +
                          result.message);
     }

@@ -54,6 +54,16 @@ QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
     throw ConversionError(QStringLiteral("Unsupported format"));
 }
 
+QString command_line_text(const QStringList& argv) {
+    QStringList shown;
+    for (const QString& arg : argv) {
+        const bool plain = !arg.isEmpty() && !arg.contains(u' ') && !arg.contains(u'"') &&
+                           !arg.contains(u'\'') && !arg.contains(u'\t');
+        shown << (plain ? arg : u'"' + QString(arg).replace(u'"', QLatin1String("\\\"")) + u'"');
+    }
+    return shown.join(u' ');
+}
+
 void LineSplitter::feed(const QByteArray& chunk, std::vector<QByteArray>& lines) {
     if (chunk.isEmpty()) return;
     qsizetype start = 0;

@@ -37,6 +37,10 @@ double hms_to_seconds(const QString& hms);
 QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
                            const QString& outfile, const QString& fmt);
 
+// The argument list as one line to show a person: arguments with spaces or quotes are put in
+// double quotes.
+QString command_line_text(const QStringList& argv);
+
 // Splits a byte stream into lines ended by LF, CR or CRLF, also when a CRLF is cut between
 // two chunks. A partial line waits for the rest of it.
 class LineSplitter {

@@ -116,6 +116,10 @@ StreamKind kind_of(const QString& word) {
 
 }  // namespace
 
+bool is_hdr(const ProbedStream& stream) {
+    return stream.color_transfer == u"smpte2084" || stream.color_transfer == u"arib-std-b67";
+}
+
 QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
     static const QRegularExpression header(
         QStringLiteral(R"(^\s*Stream #0:(\d+)(?:\[[^\]]*\])?(?:\(([^)]*)\))?: (\w+): (.*)$)"));
@@ -246,10 +250,6 @@ const ProbedStream* default_audio(const QList<const ProbedStream*>& audios) {
         }
     }
     return best;
-}
-
-bool is_hdr(const ProbedStream& v) {
-    return v.color_transfer == u"smpte2084" || v.color_transfer == u"arib-std-b67";
 }
 
 // 8-bit 4:2:0 in limited range: what every H.264 decoder plays, and what libx264 then keeps to

@@ -36,6 +36,9 @@ struct ProbedStream {
 // The streams of the first input in the text of `ffmpeg -i FILE`, in their order.
 QList<ProbedStream> parse_probe_streams(const QString& probe_text);
 
+// Whether the stream's picture is HDR (PQ or HLG transfer): converting it needs tone mapping.
+bool is_hdr(const ProbedStream& stream);
+
 // The arguments a conversion of this input into `fmt` needs beyond the base command of
 // ffmpeg_command(), to go right before the output path. Empty when the base command already does
 // right by the input. `has_zscale` tells whether the FFmpeg in use has the zscale filter, which
