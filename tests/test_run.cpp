@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
 #include "output_names.h"
+#include "safe_output.h"
 #include "test_support.h"
 
 using namespace orx;
@@ -388,10 +390,13 @@ class TestRun : public QObject {
         QCOMPARE(f.error_message, message.replace("<out>", outfile));
         QCOMPARE(f.error_reason, reason.replace("<out>", outfile));
         QCOMPARE(f.total_duration, 10.0);
+        // FFmpeg writes a partial file of the named format; only a completed job's takes the
+        // output's name, and what a failed one made is gone.
         QCOMPARE(fake.call(1), QStringList({"-y", "-i", "/in/clip.mkv", "-c:v", "libx264", "-c:a",
-                                            "aac", outfile}));
-        // Only a completed job leaves a file; what a failed one made is gone.
+                                            "aac", "-f", "mp4", outfile + ".orx-part"}));
         QCOMPARE(QFileInfo::exists(outfile), status == "completed");
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                 status == "completed" ? QStringList{"clip.mp4"} : QStringList{});
         QCOMPARE(run.ends, 1);
         QCOMPARE(run.refreshes_before_end, run.refreshes);
     }
@@ -414,8 +419,9 @@ class TestRun : public QObject {
         QCOMPARE(run.state(job).status, QString("error"));
         QCOMPARE(run.state(job).error_reason,
                  QString("Output file #0 does not contain any stream"));
-        QCOMPARE(read_file(out.filePath("clip.mp4")),
-                 ffmpeg_writes ? QByteArray("converted") : QByteArray("the user's own file"));
+        // FFmpeg never wrote under the output's name, so the earlier file is as it was.
+        QCOMPARE(read_file(out.filePath("clip.mp4")), QByteArray("the user's own file"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
     }
 
     void failures_are_reported_on_standard_output() {
@@ -615,7 +621,7 @@ class TestRun : public QObject {
                                  10000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
-            QTRY_VERIFY(QFileInfo::exists(out.filePath(QString("%1.mp4").arg(i))));
+            QTRY_VERIFY(QFileInfo::exists(out.filePath(QString("%1.mp4.orx-part").arg(i))));
         }
         stop.request_stop();
         QVERIFY(worker->wait(10000));
@@ -703,6 +709,7 @@ class TestRun : public QObject {
         // A stand-in that records each real FFmpeg's process id before it becomes it.
         const QString ffmpeg = ffmpeg_wrapper(
             root.filePath("ffmpeg"), QStringLiteral("echo $$ >> '%1'").arg(root.filePath("pids")));
+        write_file(QDir(out).filePath("b.mp4"), "yesterday's b.mp4");
         Run run(out);
         const JobPtr ja = run.add(a), jb = run.add(b), jc = run.add(c);
         std::stop_source stop;
@@ -717,7 +724,9 @@ class TestRun : public QObject {
         QCOMPARE(run.state(jb).status, QString("queued"));
         QCOMPARE(run.state(jb).progress, 0.0);
         QCOMPARE(run.state(jc).status, QString("queued"));
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"a.mp4"});
+        // No partial file is left, and the earlier b.mp4 is as it was.
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"a.mp4", "b.mp4"}));
+        QCOMPARE(read_file(QDir(out).filePath("b.mp4")), QByteArray("yesterday's b.mp4"));
         QVERIFY(run.end.stopped);
         QCOMPARE(run.end.converted, 1);
         QCOMPARE(run.end.total, 3);
@@ -797,7 +806,8 @@ class TestRun : public QObject {
             if (args.contains("-y")) outputs << QFileInfo(args.last()).fileName();
         }
         outputs.sort();
-        QCOMPARE(outputs, QStringList({"clip (2).mp4", "clip (3).mp4", "clip.mp4"}));
+        QCOMPARE(outputs, QStringList({"clip (2).mp4.orx-part", "clip (3).mp4.orx-part",
+                                       "clip.mp4.orx-part"}));
         fake.set_convert("", 0, true, /*hang=*/false);
         QVERIFY(worker->wait(20000));
         delete worker;
@@ -808,7 +818,8 @@ class TestRun : public QObject {
         }
         saved.sort();
         QCOMPARE(saved, QStringList({"", "clip (2).mp4", "clip (3).mp4"}));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), outputs);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+                 QStringList({"clip (2).mp4", "clip (3).mp4", "clip.mp4"}));
     }
 
     void real_ffmpeg_side_by_side() {
@@ -916,12 +927,6 @@ class TestRun : public QObject {
 #endif
         QTest::newRow("read-only output folder")
             << "read-only folder" << false << "Read-only file system";
-        QTest::newRow("output path is a folder") << "output is a folder" << false
-#ifdef Q_OS_WIN
-                                                 << "Permission denied";
-#else
-                                                 << "Is a directory";
-#endif
         QTest::newRow("input deleted before its turn")
             << "input deleted" << true << "No such file or directory";
         QTest::newRow("text file named .mp4")
@@ -930,6 +935,24 @@ class TestRun : public QObject {
             << "empty input" << true << "Invalid data found when processing input";
         QTest::newRow("unreadable input") << "unreadable input" << true << "Permission denied";
     }
+    // A folder of the output's name: found before FFmpeg spends the conversion on it.
+    void a_folder_of_the_output_s_name_fails_the_job_at_once() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("", 0, true);
+        QVERIFY(QDir(out.path()).mkdir("clip.mp4"));
+        Run run(out.path());
+        const JobPtr job = run.add("/in/clip.mkv");
+        run.go(kFakeFfmpeg);
+        QCOMPARE(run.state(job).status, QString("error"));
+        QCOMPARE(run.state(job).error_message,
+                 "A folder has the output's name: " +
+                     QDir::toNativeSeparators(out.filePath("clip.mp4")));
+        QCOMPARE(converted_inputs(fake), QStringList());
+        QVERIFY(QFileInfo(out.filePath("clip.mp4")).isDir());
+    }
+
     void real_ffmpeg_failures_name_the_cause() {
         QFETCH(QString, setup);
         QFETCH(bool, probe_fails);
@@ -949,8 +972,6 @@ class TestRun : public QObject {
         } else if (setup == "read-only folder") {
             if (!read_only.make(out, ReadOnlyFolders::Way::MountOnly))
                 QSKIP("this machine does not let the test mount a read-only tmpfs");
-        } else if (setup == "output is a folder") {
-            QVERIFY(QDir(out).mkdir("clip.mp4"));
         } else if (setup == "input deleted") {
             input = dir.filePath("gone.mp4");
             QVERIFY(QFile::copy(dir.filePath("clip.mkv"), input));
@@ -1097,6 +1118,82 @@ class TestRun : public QObject {
         QVERIFY(!run.end.stopped);
     }
 
+    void moving_a_finished_file_into_place_data() {
+        QTest::addColumn<QString>("there");  // what stands at the output's name
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("an earlier output") << "file" << true;
+        QTest::newRow("a read-only earlier output") << "read-only file" << true;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("no finished file") << "no source" << false;
+    }
+    void moving_a_finished_file_into_place() {
+        QFETCH(QString, there);
+        QFETCH(bool, moved);
+        QTemporaryDir dir;
+        const QString to = dir.filePath("clip.mp4"), from = partial_path(to);
+        QCOMPARE(from, to + ".orx-part");
+        if (there != "no source") write_file(from, "the new output");
+        if (there == "file" || there == "read-only file") write_file(to, "yesterday's output");
+        if (there == "read-only file") QVERIFY(QFile::setPermissions(to, QFile::ReadOwner));
+        if (there == "folder") QVERIFY(QDir(dir.path()).mkdir("clip.mp4"));
+        const QString refused = move_into_place(from, to);
+        QCOMPARE(refused.isEmpty(), moved);
+        if (moved) {
+            QCOMPARE(read_file(to), QByteArray("the new output"));
+            QVERIFY(!QFileInfo::exists(from));
+        } else if (there == "folder") {
+            QVERIFY(QFileInfo(to).isDir());
+            QCOMPARE(read_file(from), QByteArray("the new output"));
+        }
+    }
+
+#ifdef Q_OS_UNIX
+    // The program is killed outright in the middle of a conversion, as a crash, the task manager
+    // or the out-of-memory killer would: its FFmpeg goes with it, and the output's name still
+    // holds yesterday's file. The next run of that output clears the partial file it left.
+    void a_killed_program_takes_its_ffmpeg_along_and_keeps_the_earlier_output() {
+        QTemporaryDir root;
+        const QString clip = make_media(root.path(), "film.mkv", true, 30.0);
+        QVERIFY(!clip.isEmpty());
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        const QString output = QDir(out).filePath("film.mp4");
+        write_file(output, "yesterday's film.mp4");
+        // FFmpeg at the input's own pace: a 30-second conversion that records its process id.
+        const QString ffmpeg = ffmpeg_wrapper(
+            root.filePath("ffmpeg"),
+            QStringLiteral("if [ \"$1\" = -y ]; then echo $$ > '%1'; exec '%2' -re \"$@\"; fi")
+                .arg(root.filePath("pid"), kRealFfmpeg));
+        QProcess program;
+        program.start(kRunVictim, {ffmpeg, clip, out});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial_path(output)).size() > 0, 20000);
+        const qint64 child = read_file(root.filePath("pid")).trimmed().toLongLong();
+        QVERIFY(child > 0 && process_running(child));
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(5000));
+        QElapsedTimer gone;
+        gone.start();
+        while (process_running(child) && gone.elapsed() < 5000) QThread::msleep(10);
+        qInfo("FFmpeg gone %lld ms after its program", gone.elapsed());
+        QVERIFY2(gone.elapsed() < 1000, "FFmpeg outlived its program");
+        QCOMPARE(read_file(output), QByteArray("yesterday's film.mp4"));
+
+        // A partial file from a crash is the program's own: the next conversion of that output
+        // replaces it, and nothing else of the folder is touched.
+        QVERIFY(QFileInfo::exists(partial_path(output)));
+        write_file(QDir(out).filePath("film.mp4.part"), "a download of the user's");
+        Run run(out);
+        const JobPtr job = run.add(make_media(root.path(), "film.wav", false, 1.0));
+        run.go(kRealFfmpeg);
+        QCOMPARE(run.state(job).status, QString("completed"));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"film.mp4", "film.mp4.part"}));
+        QCOMPARE(stream_kinds(output), QStringList{"audio"});
+    }
+#endif
+
     void other_files_are_overwritten() {
         QTemporaryDir root;
         const QString clip = make_media(root.path(), "clip.mkv", true, 1.0);
@@ -1175,6 +1272,7 @@ class TestRun : public QObject {
         const QString big = make_media(root.path(), "big.mkv", true, 8.0);
         const QString small = make_media(root.path(), "small.wav", false, 1.0);
         const QByteArray big_bytes = read_file(big);
+        write_file(QDir(out).filePath("big.mp4"), "yesterday's big.mp4");
         Run run(out);
         const JobPtr jb = run.add(big), js = run.add(small);
         run.go(ffmpeg);
@@ -1185,8 +1283,11 @@ class TestRun : public QObject {
         QVERIFY2(reason.startsWith("FFmpeg could not finish writing the output file " +
                                    QDir(out).filePath("big.mp4")),
                  qPrintable(reason));
-        // The cut output is gone, which leaves room for the small one.
-        QVERIFY(!QFileInfo::exists(QDir(out).filePath("big.mp4")));
+        // The cut output is gone, which leaves room for the small one, and the earlier file of
+        // its name is as it was.
+        QCOMPARE(read_file(QDir(out).filePath("big.mp4")), QByteArray("yesterday's big.mp4"));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"big.mp4", "small.mp4"}));
         QCOMPARE(run.state(js).status, QString("completed"));
         QCOMPARE(stream_kinds(QDir(out).filePath("small.mp4")), QStringList{"audio"});
         QCOMPARE(read_file(big), big_bytes);

@@ -184,6 +184,16 @@ double media_duration(const QString& file) {
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
 }
 
+bool process_running(qint64 pid) {
+#if defined(Q_OS_LINUX)
+    const QByteArray stat = read_file(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
+#else
+    return process_exists(pid);
+#endif
+}
+
 bool process_exists(qint64 pid) {
 #if defined(Q_OS_LINUX)
     return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));

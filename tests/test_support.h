@@ -8,6 +8,8 @@ namespace orx::test {
 
 inline const QString kFakeFfmpeg = QStringLiteral(ORX_FAKE_FFMPEG);
 inline const QString kRealFfmpeg = QStringLiteral(ORX_REAL_FFMPEG);
+// Converts one file with the conversion run: run_victim FFMPEG INPUT OUTPUT_FOLDER.
+inline const QString kRunVictim = QStringLiteral(ORX_RUN_VICTIM);
 
 // Scripts the fake FFmpeg through files in a temporary folder and reads back what it was given.
 class FakeFfmpeg {
@@ -47,6 +49,9 @@ QStringList stream_kinds(const QString& file);
 double media_duration(const QString& file);
 // Whether a process with this id still exists (a zombie counts as existing).
 bool process_exists(qint64 pid);
+// Whether a process with this id still runs: a zombie, which nothing may reap once its parent is
+// gone, does not.
+bool process_running(qint64 pid);
 QByteArray read_file(const QString& path);
 
 // Collects what this process writes to standard output while it lives.

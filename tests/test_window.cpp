@@ -560,12 +560,15 @@ class TestWindow : public QObject {
         app_->select_output_folder();
         app_->parallel_jobs = jobs;
         app_->add_files({"/in/a.mkv", "/in/b.mkv", "/in/c.mkv", "/in/d.mkv"});
+        write_file(QDir(out.path()).filePath("a.mp4"), "yesterday's a.mp4");
         app_->start_conversion();
         QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && fake.calls() == 2 * jobs, 10000);
-        QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files).size(), jobs);
+        QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files).size(), jobs + 1);
         app_.reset();  // the window goes
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        // The partial files are gone; the earlier output is as it was.
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.mp4"});
+        QCOMPARE(read_file(QDir(out.path()).filePath("a.mp4")), QByteArray("yesterday's a.mp4"));
         QVERIFY(dialogs_.messages.isEmpty());
         QFile::remove(QDir(base_.path()).filePath(kFfmpegName));
     }

@@ -16,6 +16,7 @@
 #include "file_identity.h"
 #include "job_result.h"
 #include "output_names.h"
+#include "safe_output.h"
 #include "stream_plan.h"
 
 namespace orx {
@@ -37,21 +38,9 @@ void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message)
     queue.fail(job, {false, message, {}, {}});
 }
 
-// Whether anything, a dangling symbolic link included, stands at `path`.
-bool something_at(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 qint64 output_size(const QString& path) {
     const QFileInfo info(path);
     return info.isFile() ? info.size() : -1;
-}
-
-// Removes what a failed or stopped conversion left at `outfile`, unless a file was there before
-// the job started: that one is the user's, and FFmpeg may never have touched it.
-void discard_output(const QString& outfile, bool existed_before) {
-    if (!existed_before) QFile::remove(outfile);
 }
 
 struct IdentityHash {
@@ -118,6 +107,9 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         outfile = run.outputs.choose(usual, path);
         run.outputs.begin_writing(outfile);
     }
+    // FFmpeg writes beside the output, and the output's name is given to the file only once it
+    // is judged whole. A file of this partial name can only be one a crash left: it is ours.
+    const QString partial = partial_path(outfile);
     const auto end_writing = qScopeGuard([&] {
         const std::lock_guard lock(run.lock);
         run.outputs.end_writing(outfile);
@@ -126,17 +118,24 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     // subtitles, a cover, a picture format or size x264 would refuse or players would not play).
     const QList<ProbedStream> streams = parse_probe_streams(probe.text);
     const bool hdr = std::any_of(streams.begin(), streams.end(), is_hdr);
-    const QStringList argv = with_extra_args(
-        ffmpeg_command(ffmpeg_path, path, outfile, settings.output_format),
+    QStringList extras =
         conversion_extra_args(streams, settings.output_format,
-                              hdr && ffmpeg_has_filter(ffmpeg_path, QStringLiteral("zscale"))));
+                              hdr && ffmpeg_has_filter(ffmpeg_path, QStringLiteral("zscale")));
+    // The partial name does not tell FFmpeg the format.
+    extras << QStringLiteral("-f") << output_muxer(settings.output_format);
+    const QStringList argv =
+        with_extra_args(ffmpeg_command(ffmpeg_path, path, partial, settings.output_format), extras);
+    // The finished file could never take the name of a folder.
+    if (QFileInfo(outfile).isDir()) {
+        throw ConversionError(QStringLiteral("A folder has the output's name: ") +
+                              QDir::toNativeSeparators(outfile));
+    }
     // Writing a file that does not exist yet cannot destroy an input.
     if (const auto target = file_identity(outfile)) {
         const std::lock_guard lock(run.lock);
         if (run.inputs.is_read(*target)) throw ConversionError(kWouldOverwrite);
     }
 
-    const bool existed_before = something_at(outfile);
     QString diagnostic;
     FfmpegProcess::Exit exit;
     try {
@@ -155,12 +154,24 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         exit = child.wait_for_exit(stop);
     } catch (...) {
         // The child is gone by now; what it wrote is unfinished.
-        discard_output(outfile, existed_before);
+        QFile::remove(partial);
         throw;
     }
 
-    const JobResult result =
-        judge_job({exit.crashed, exit.code, outfile, output_size(outfile), diagnostic});
+    // FFmpeg speaks of the file it wrote; the user knows it by the output's name.
+    diagnostic.replace(partial, outfile);
+    JobResult result =
+        judge_job({exit.crashed, exit.code, outfile, output_size(partial), diagnostic});
+    if (result.completed) {
+        const QString refused = move_into_place(partial, outfile);
+        if (!refused.isEmpty()) {
+            result = {false,
+                      QStringLiteral("Could not give the finished file its name %1: %2")
+                          .arg(QDir::toNativeSeparators(outfile), refused),
+                      {},
+                      {}};
+        }
+    }
     if (result.completed) {
         {
             const std::lock_guard lock(run.lock);
@@ -174,7 +185,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
                              outfile);
         }
     } else {
-        discard_output(outfile, existed_before);
+        QFile::remove(partial);
         // Details tells what ran as well as what FFmpeg said.
         const QString details = QStringLiteral("Command: ") + command_line_text(argv) +
                                 QStringLiteral("\n\n") +

@@ -51,15 +51,16 @@ void print_diagnostic(const QString& line);
 // The run's dispatcher: converts every job of `queue`, starting them in queue order, up to
 // `options.parallel_jobs` at a time, each on a thread of its own, and returns when the run is
 // over. The run follows the queue as it stands: jobs appended during the run join it, removed
-// ones that were not started are left out, none is visited twice. A job is completed only for a
-// whole output that stays; a failed or stopped job's unfinished output is removed unless a file
-// was at that path before. No job writes over an input of the run, however the two paths are
-// spelled: neither a queued one nor one still being converted after its row was removed. Within
-// the run, an output name that an earlier job wrote for a different input, or that a running job
-// is writing, gives way to "name (2).ext" and so on.
-// When `stop` is requested, every running child is killed and reaped, its unfinished output is
-// removed as above, its job goes back to "queued" at 0 %, and no further job is started.
-// `end_of_run` comes once, after every job thread has ended, stopped or not.
+// ones that were not started are left out, none is visited twice. FFmpeg writes each output under
+// its partial name (partial_path), and the file takes the output's name, replacing a file there,
+// only once the job is judged completed; a failed or stopped job's partial file is removed and a
+// file of the output's name is left as it was. No job writes over an input of the run, however the
+// two paths are spelled: neither a queued one nor one still being converted after its row was
+// removed. Within the run, an output name that an earlier job wrote for a different input, or that
+// a running job is writing, gives way to "name (2).ext" and so on. When `stop` is requested, every
+// running child is killed and reaped, its unfinished output is removed, its job goes back to
+// "queued" at 0 %, and no further job is started. `end_of_run` comes once, after every job thread
+// has ended, stopped or not.
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
                        std::stop_token stop, const RunOptions& options = {});
 

@@ -1,9 +1,16 @@
 #include "ffmpeg_dialogue.h"
 
+#include <QHash>
+
 #include "job_result.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <csignal>
 #endif
 
 namespace orx {
@@ -11,6 +18,33 @@ namespace orx {
 namespace {
 // How long a blocking wait sleeps before it looks at the stop request again.
 constexpr int kPollMs = 50;
+
+#ifdef Q_OS_WIN
+// The program's job object: every FFmpeg goes into it, and the system ends them all when the
+// last handle to it closes, which is when this program ends, however it ends.
+HANDLE program_job() {
+    static const HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (!made) return HANDLE(nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        return made;
+    }();
+    return job;
+}
+
+// Puts the child `pid` into the program's job. FFmpeg starts no children of its own, so the
+// moment between its start and this leaves nothing outside the job.
+void join_program_job(qint64 pid) {
+    HANDLE job = program_job();
+    if (!job) return;
+    if (HANDLE process = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(pid))) {
+        AssignProcessToJobObject(job, process);
+        CloseHandle(process);
+    }
+}
+#endif
 }  // namespace
 
 const QRegularExpression& duration_pattern() {
@@ -52,6 +86,13 @@ QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
     if (fmt == u"wav")
         return {ffmpeg_path, "-y", "-i", infile, "-vn", "-c:a", "pcm_s16le", outfile};
     throw ConversionError(QStringLiteral("Unsupported format"));
+}
+
+QString output_muxer(const QString& fmt) {
+    static const QHash<QString, QString> muxers{{"mp4", "mp4"},     {"mov", "mov"}, {"avi", "avi"},
+                                                {"flv", "flv"},     {"mp3", "mp3"}, {"wav", "wav"},
+                                                {"mkv", "matroska"}};
+    return muxers.value(fmt);
 }
 
 QString command_line_text(const QStringList& argv) {
@@ -108,9 +149,21 @@ FfmpegProcess::FfmpegProcess(const QStringList& argv) {
         args->startupInfo->wShowWindow = SW_HIDE;
     });
 #endif
+#ifdef Q_OS_LINUX
+    // In the child, between fork and exec: the kernel kills it when the thread that started it
+    // ends, which for a job's child is at the latest when this program does. A parent that died
+    // before the request was made would never send the signal, so the child looks for itself.
+    process_.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+    });
+#endif
     process_.start(argv.value(0), argv.mid(1), QIODevice::ReadOnly);
     if (!process_.waitForStarted(-1))
         throw ConversionError(cannot_start(argv.value(0), process_.errorString()));
+#ifdef Q_OS_WIN
+    join_program_job(process_.processId());
+#endif
 }
 
 FfmpegProcess::~FfmpegProcess() {

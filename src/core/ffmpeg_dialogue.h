@@ -37,6 +37,9 @@ double hms_to_seconds(const QString& hms);
 QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
                            const QString& outfile, const QString& fmt);
 
+// The name FFmpeg knows the container of format `fmt` by (for "-f"), or empty for another text.
+QString output_muxer(const QString& fmt);
+
 // The argument list as one line to show a person: arguments with spaces or quotes are put in
 // double quotes.
 QString command_line_text(const QStringList& argv);
