@@ -20,6 +20,7 @@
 
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
+#include "stream_plan.h"
 
 namespace {
 
@@ -66,8 +67,11 @@ double time_bare(const Batch& batch, const QString& out) {
     timer.start();
     for (const QString& in : batch.inputs) {
         run_to_end({kFfmpeg, "-i", in});
-        run_to_end(orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, batch.format),
-                                       batch.format));
+        // As the run would: the base command, the format named, into a partial file.
+        run_to_end(orx::with_extra_args(
+            orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, batch.format) + ".part",
+                                batch.format),
+            {"-f", orx::output_muxer(batch.format)}));
     }
     return timer.nsecsElapsed() / 1e9;
 }

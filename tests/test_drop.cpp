@@ -19,13 +19,6 @@ using namespace orx::test;
 
 namespace {
 
-struct RecordingDialogs : SilentDialogs {
-    QStringList messages;
-    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
-        messages << title + "|" + text;
-    }
-};
-
 QMimeData* files_mime(const QStringList& paths) {
     auto* mime = new QMimeData;
     QList<QUrl> urls;

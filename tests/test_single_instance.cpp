@@ -16,18 +16,12 @@
 #include "media_converter_app.h"
 #include "single_instance.h"
 #include "test_support.h"
+#include "view_support.h"
 
 using namespace orx;
 using namespace orx::test;
 
 namespace {
-
-struct RecordingDialogs : SilentDialogs {
-    QStringList messages;
-    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
-        messages << title + "|" + text;
-    }
-};
 
 // The window of a first start, in this process, so that its queue can be read.
 struct InProcessFirst {
@@ -133,13 +127,6 @@ QByteArray body(const QList<QByteArray>& paths, qint64 count = -1) {
     QByteArray bytes = u32(quint32(count < 0 ? paths.size() : count));
     for (const QByteArray& path : paths) bytes += u32(quint32(path.size())) + path;
     return bytes;
-}
-
-QString copy_program(const QString& from, const QString& dir, const QString& name) {
-    const QString to = QDir(dir).filePath(name);
-    QFile::copy(from, to);
-    QFile(to).setPermissions(QFile::permissions(from) | QFileDevice::ExeOwner);
-    return to;
 }
 
 }  // namespace

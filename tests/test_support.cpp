@@ -229,6 +229,13 @@ QByteArray StdoutCapture::text() {
     return read_file(dir_.filePath("stdout")).replace("\r\n", "\n");
 }
 
+QString copy_program(const QString& from, const QString& dir, const QString& name) {
+    const QString to = QDir(dir).filePath(name);
+    QFile::copy(from, to);
+    QFile(to).setPermissions(QFile::permissions(from) | QFileDevice::ExeOwner);
+    return to;
+}
+
 QByteArray read_file(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -77,13 +77,6 @@ QList<RowText> shown(const MediaConverterApp& app) {
     return shown_rows(app.file_scroll_frame->widget());
 }
 
-QString copy_program(const QString& from, const QString& dir, const QString& name) {
-    const QString to = QDir(dir).filePath(name);
-    QFile::copy(from, to);
-    QFile(to).setPermissions(QFile::permissions(from) | QFileDevice::ExeOwner);
-    return to;
-}
-
 }  // namespace
 
 class TestWindow : public QObject {

@@ -6,7 +6,17 @@
 #include <QTest>
 #include <algorithm>
 
+#include "dialogs.h"
+
 namespace orx::test {
+
+// Shows no dialog and remembers each message as "title|text".
+struct RecordingDialogs : SilentDialogs {
+    QStringList messages;
+    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
+        messages << title + "|" + text;
+    }
+};
 
 // What one row of the queue view shows, read off its widgets.
 struct RowText {

@@ -34,8 +34,15 @@ bool ends_in_separator(const QString& folder) {
 #endif
 }
 
-void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message) {
+// Fails the job with `message`, says so on standard output after `heading` and the job's name,
+// and has its row redrawn.
+void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message,
+              const QString& heading, const RunHooks& hooks) {
     queue.fail(job, {false, message, {}, {}});
+    QString name;
+    queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
+    print_diagnostic(heading + name + QStringLiteral(": ") + message);
+    hooks.job_changed(job);
 }
 
 qint64 output_size(const QString& path) {
@@ -218,12 +225,7 @@ void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_pa
     } catch (...) {
         failure = QStringLiteral("Unknown error");
     }
-    fail_job(queue, job, failure);
-    QString name;
-    queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
-    print_diagnostic(QStringLiteral("Conversion failed with exception for ") + name +
-                     QStringLiteral(": ") + failure);
-    hooks.job_changed(job);
+    fail_job(queue, job, failure, QStringLiteral("Conversion failed with exception for "), hooks);
 }
 
 }  // namespace
@@ -308,12 +310,8 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                 if (!thread->isRunning() && !thread->isFinished()) {
                     --run.running;
                     lock.unlock();
-                    fail_job(queue, job, kNoThread);
-                    QString name;
-                    queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
-                    print_diagnostic(QStringLiteral("Conversion failed for ") + name +
-                                     QStringLiteral(": ") + kNoThread);
-                    hooks.job_changed(job);
+                    fail_job(queue, job, kNoThread, QStringLiteral("Conversion failed for "),
+                             hooks);
                     continue;
                 }
                 threads.push_back(std::move(thread));
