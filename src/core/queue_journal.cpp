@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -185,53 +186,92 @@ void remove_files(const QString& path) {
         QFile::remove(path + suffix);
 }
 
-bool write_batch(QSqlDatabase& db, const std::vector<QueueJournal::Op>& batch) {
+// What a string column is given: never NULL, which the columns refuse.
+QVariant text(const QString& value) {
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+// Rows one statement inserts when many come at once (a drop): each statement costs far more than
+// a row, and 64 rows of 8 values stay below SQLite's oldest limit of 999 values.
+constexpr int kRowsPerInsert = 64;
+
+QString insert_text(int rows) {
+    QString text = QStringLiteral(
+        "INSERT OR REPLACE INTO jobs (position, id, path, status, error_message, error_reason, "
+        "error_details, saved_as) VALUES ");
+    for (int i = 0; i < rows; ++i)
+        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
+    return text;
+}
+
+void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
+    query.bindValue(first, qint64(row.order));
+    query.bindValue(first + 1, text(row.id));
+    query.bindValue(first + 2, text(row.path));
+    query.bindValue(first + 3, text(row.status));
+    query.bindValue(first + 4, text(row.error_message));
+    query.bindValue(first + 5, text(row.error_reason));
+    query.bindValue(first + 6, text(row.error_details));
+    query.bindValue(first + 7, text(row.saved_as));
+}
+
+// Writes the batch in one transaction; the error, or nothing.
+QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal::Op>>& batches) {
     using Kind = QueueJournal::Op::Kind;
-    if (!db.transaction()) return false;
-    QSqlQuery insert(db), update(db), remove(db), clear(db);
-    bool ok = insert.prepare(QStringLiteral("INSERT OR REPLACE INTO jobs (position, id, path, "
-                                            "status, error_message, error_reason, error_details, "
-                                            "saved_as) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) &&
+    if (!db.transaction()) return db.lastError().text();
+    QSqlQuery insert(db), insert_many(db), update(db), remove(db), clear(db);
+    bool ok = insert.prepare(insert_text(1)) && insert_many.prepare(insert_text(kRowsPerInsert)) &&
               update.prepare(QStringLiteral("UPDATE jobs SET status = ?, error_message = ?, "
                                             "error_reason = ?, error_details = ?, saved_as = ? "
                                             "WHERE position = ?")) &&
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
               clear.prepare(QStringLiteral("DELETE FROM jobs"));
-    for (auto op = batch.begin(); ok && op != batch.end(); ++op) {
-        const QueueJournal::Row& row = op->row;
-        switch (op->kind) {
-            case Kind::Insert:
-                insert.bindValue(0, row.order);
-                insert.bindValue(1, row.id);
-                insert.bindValue(2, row.path);
-                insert.bindValue(3, row.status);
-                insert.bindValue(4, row.error_message);
-                insert.bindValue(5, row.error_reason);
-                insert.bindValue(6, row.error_details);
-                insert.bindValue(7, row.saved_as);
-                ok = insert.exec();
-                break;
-            case Kind::Update:
-                update.bindValue(0, row.status);
-                update.bindValue(1, row.error_message);
-                update.bindValue(2, row.error_reason);
-                update.bindValue(3, row.error_details);
-                update.bindValue(4, row.saved_as);
-                update.bindValue(5, row.order);
-                ok = update.exec();
-                break;
-            case Kind::Remove:
-                remove.bindValue(0, row.order);
-                ok = remove.exec();
-                break;
-            case Kind::Clear:
-                ok = clear.exec();
-                break;
+    for (auto batch = batches.begin(); ok && batch != batches.end(); ++batch) {
+        for (auto op = batch->begin(); ok && op != batch->end(); ++op) {
+            const QueueJournal::Row& row = op->row;
+            switch (op->kind) {
+                case Kind::Insert:
+                    if (batch->end() - op >= kRowsPerInsert &&
+                        std::all_of(op, op + kRowsPerInsert, [](const QueueJournal::Op& next) {
+                            return next.kind == Kind::Insert;
+                        })) {
+                        for (int i = 0; i < kRowsPerInsert; ++i)
+                            bind_row(insert_many, 8 * i, op[i].row);
+                        ok = insert_many.exec();
+                        op += kRowsPerInsert - 1;
+                        break;
+                    }
+                    bind_row(insert, 0, row);
+                    ok = insert.exec();
+                    break;
+                case Kind::Update:
+                    update.bindValue(0, text(row.status));
+                    update.bindValue(1, text(row.error_message));
+                    update.bindValue(2, text(row.error_reason));
+                    update.bindValue(3, text(row.error_details));
+                    update.bindValue(4, text(row.saved_as));
+                    update.bindValue(5, qint64(row.order));
+                    ok = update.exec();
+                    break;
+                case Kind::Remove:
+                    remove.bindValue(0, qint64(row.order));
+                    ok = remove.exec();
+                    break;
+                case Kind::Clear:
+                    ok = clear.exec();
+                    break;
+            }
         }
     }
-    if (ok) ok = db.commit();
+    QString why;
+    for (const QSqlQuery* query : {&insert, &insert_many, &update, &remove, &clear})
+        if (query->lastError().isValid()) why = query->lastError().text();
+    if (ok && !db.commit()) {
+        ok = false;
+        why = db.lastError().text();
+    }
     if (!ok) db.rollback();
-    return ok;
+    return why;
 }
 
 }  // namespace
@@ -319,12 +359,8 @@ void QueueJournal::note(std::vector<Op>&& ops) {
     {
         const std::lock_guard lock(mutex_);
         if (discarding_ || stopped_) return;
-        if (pending_.empty()) {
-            pending_ = std::move(ops);
-        } else {
-            pending_.reserve(pending_.size() + ops.size());
-            std::move(ops.begin(), ops.end(), std::back_inserter(pending_));
-        }
+        // Kept as it came, so that a long queue's batches are never copied again.
+        pending_.push_back(std::move(ops));
         ++noted_;
     }
     wake_.notify_one();
@@ -402,15 +438,16 @@ void QueueJournal::write_loop(std::stop_token stop, JournalOpening* opening) {
             if (pending_.empty()) break;  // asked to stop, with nothing left to write
             if (!stop.stop_requested()) wake_.wait_for(lock, stop, kGather, [] { return false; });
             if (discarding_) break;
-            std::vector<Op> batch;
+            std::vector<std::vector<Op>> batch;
             batch.swap(pending_);
             const quint64 upto = noted_;
             lock.unlock();
-            if (!write_batch(db, batch) && !failed) {
+            const QString why_not = write_batch(db, batch);
+            if (!why_not.isEmpty() && !failed) {
                 // Said once; the queue goes on, and later changes are still tried.
                 failed = true;
                 print_diagnostic(QStringLiteral("Cannot write the queue's journal ") + path_ +
-                                 QStringLiteral(": ") + db.lastError().text());
+                                 QStringLiteral(": ") + why_not);
             }
             lock.lock();
             written_ = upto;

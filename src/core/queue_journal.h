@@ -81,8 +81,8 @@ class QueueJournal final : public QueueObserver {
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable written_cv_;
-    std::vector<Op> pending_;
-    quint64 noted_ = 0;    // changes noted so far
+    std::vector<std::vector<Op>> pending_;  // in the order noted, as noted
+    quint64 noted_ = 0;                     // changes noted so far
     quint64 written_ = 0;  // of those, the ones written (or dropped by a later Clear All)
     bool opened_ = false;
     bool stopped_ = false;  // the writer has ended: nothing more is written
