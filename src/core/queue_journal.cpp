@@ -143,16 +143,22 @@ bool set_up(QSqlDatabase& db, QString& why) {
     }
     QSqlQuery query(db);
     const auto wal = pragma(db, QStringLiteral("journal_mode=WAL"));
-    const bool ok = wal &&
+    // The mark, the table and the cut-short jobs are set in one transaction, so that a start
+    // killed in the middle never leaves a marked file without its table.
+    const bool ok = query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) && wal &&
                     wal->toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0 &&
-                    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                    db.transaction() &&
                     query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) &&
                     query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) &&
                     query.exec(kCreateTable) &&
                     // A job cut short is queued again; the record says so too.
                     query.exec(QStringLiteral("UPDATE jobs SET status = 'queued' WHERE status = "
-                                              "'converting'"));
-    if (!ok) why = query.lastError().isValid() ? query.lastError().text() : db.lastError().text();
+                                              "'converting'")) &&
+                    db.commit();
+    if (!ok) {
+        why = query.lastError().isValid() ? query.lastError().text() : db.lastError().text();
+        db.rollback();
+    }
     return ok;
 }
 
