@@ -221,8 +221,10 @@ void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
     query.bindValue(first + 7, text(row.saved_as));
 }
 
-// Writes the batch in one transaction; the error, or nothing.
-QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal::Op>>& batches) {
+// Writes the batch in one transaction; the error, or nothing. Given up, and nothing written, as
+// soon as `abandon` is set.
+QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal::Op>>& batches,
+                    const std::atomic<bool>& abandon) {
     using Kind = QueueJournal::Op::Kind;
     if (!db.transaction()) return db.lastError().text();
     QSqlQuery insert(db), insert_many(db), update(db), remove(db), clear(db);
@@ -233,6 +235,10 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
               clear.prepare(QStringLiteral("DELETE FROM jobs"));
     for (auto batch = batches.begin(); ok && batch != batches.end(); ++batch) {
+        if (abandon.load(std::memory_order_relaxed)) {
+            db.rollback();
+            return {};
+        }
         for (auto op = batch->begin(); ok && op != batch->end(); ++op) {
             const QueueJournal::Row& row = op->row;
             switch (op->kind) {
@@ -345,7 +351,9 @@ void QueueJournal::stop_writing(bool keep) {
     {
         const std::lock_guard lock(mutex_);
         if (!keep) {
+            // Whatever is being written is given up: the window is closing and waits for it.
             discarding_ = true;
+            abandon_ = true;
             pending_.clear();
         }
     }
@@ -448,7 +456,7 @@ void QueueJournal::write_loop(std::stop_token stop, JournalOpening* opening) {
             batch.swap(pending_);
             const quint64 upto = noted_;
             lock.unlock();
-            const QString why_not = write_batch(db, batch);
+            const QString why_not = write_batch(db, batch, abandon_);
             if (!why_not.isEmpty() && !failed) {
                 // Said once; the queue goes on, and later changes are still tried.
                 failed = true;

@@ -2,6 +2,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -87,6 +88,7 @@ class QueueJournal final : public QueueObserver {
     bool opened_ = false;
     bool stopped_ = false;  // the writer has ended: nothing more is written
     bool discarding_ = false;
+    std::atomic<bool> abandon_{false};  // read by the writer between its batches, unlocked
     std::jthread writer_;
 };
 
