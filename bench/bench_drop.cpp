@@ -1,6 +1,8 @@
 // Prints what dropping folders costs: folders of 5,000 and of 100,000 media files, and a tree of
 // 100,000 entries with few media files among them: from the drop until every file is in the queue
-// and shown, and how late the UI thread answers a 10 ms timer meanwhile.
+// and shown, and how late the UI thread answers a 10 ms timer meanwhile; with the queue kept in
+// its journal, as the program keeps it, and how long after the drop the journal has caught up.
+// With --no-journal, the same without the journal, for comparison.
 // Run with QT_QPA_PLATFORM=offscreen (or under a display).
 #include <QApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "media_converter_app.h"
+#include "queue_journal.h"
 #include "theme.h"
 
 namespace {
@@ -54,7 +57,8 @@ double drop_and_wait(orx::MediaConverterApp& app, const QString& folder, qsizety
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     orx::apply_app_theme(application);
-    QTemporaryDir base, media;
+    QTemporaryDir base, media, data;
+    const bool journal = !QCoreApplication::arguments().contains(QStringLiteral("--no-journal"));
 
     const QString flat = media.filePath("flat");
     QDir().mkpath(flat);
@@ -72,22 +76,29 @@ int main(int argc, char* argv[]) {
         touch(dir + "/video.mp4");
     }
 
-    std::printf("%-28s %10s %10s %12s %12s\n", "drop", "files", "total ms", "p99 late ms",
-                "worst late");
+    std::printf("%-28s %10s %10s %12s %12s %12s\n", "drop", "files", "total ms", "p99 late ms",
+                "worst late", "journal ms");
     for (const auto& [name, folder, expect] : {std::tuple{"5,000 media files", flat, 5000},
                                                {"100,000 media files", big, 100000},
                                                {"100,000 entries, 1,000 media", tree, 1000}}) {
         orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());
+        if (journal) app.keep_journal(data.path(), QStringLiteral("bench"));
         app.root->show();
         QCoreApplication::processEvents();
         std::vector<double> late;
+        QElapsedTimer since_drop;
+        since_drop.start();
         const double ms = drop_and_wait(app, folder, expect, late);
+        if (journal) app.journal()->flush();
+        const double journal_ms = journal ? ms_since(since_drop) : 0.0;
         std::sort(late.begin(), late.end());
         const double p99 = late.empty() ? 0.0 : late[late.size() * 99 / 100];
         const double worst = late.empty() ? 0.0 : late.back();
-        std::printf("%-28s %10d %10.1f %12.1f %12.1f\n", name, expect, ms, p99, worst);
+        std::printf("%-28s %10d %10.1f %12.1f %12.1f %12.1f\n", name, expect, ms, p99, worst,
+                    journal_ms);
         std::fflush(stdout);
+        app.root->close();  // the clean end: the next case starts with an empty journal
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // one add_files call until they are shown, the median refresh of one job's row after its progress
 // changed (what a run posts), peak memory, and scrolling from the top to the bottom a page at a
 // time: the total and the slowest page, each painted.
+// The queue is kept in its journal, as the program keeps it.
 // Run with QT_QPA_PLATFORM=offscreen (or under a display). A size given as the argument runs alone,
 // so that its peak memory is its own.
 #include <QApplication>
@@ -17,6 +18,7 @@
 #endif
 
 #include "media_converter_app.h"
+#include "queue_journal.h"
 #include "theme.h"
 
 namespace {
@@ -46,7 +48,7 @@ double ms_since(const QElapsedTimer& timer) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     orx::apply_app_theme(application);
-    QTemporaryDir base;
+    QTemporaryDir base, data;
     std::vector<int> sizes{10, 1000, 10000, 100000};
     if (argc > 1) sizes = {std::atoi(argv[1])};
 
@@ -55,6 +57,7 @@ int main(int argc, char* argv[]) {
     for (int n : sizes) {
         orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());
+        app.keep_journal(data.path(), QStringLiteral("bench"));
         app.root->show();
         settle();
 
@@ -101,6 +104,7 @@ int main(int argc, char* argv[]) {
         std::printf("%8d %14.1f %14.3f %12.1f %10d %10.1f %10.2f %12.2f\n", n, add_ms, refresh[20],
                     peak_mib(), pages, scroll_ms, p99, worst);
         std::fflush(stdout);
+        app.root->close();  // the clean end: the next size starts with an empty journal
     }
     return 0;
 }

@@ -57,6 +57,7 @@ int main(int argc, char* argv[]) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qputenv("ORX_DATA_DIR", runtime.path().toLocal8Bit());
     qputenv("ORX_INSTANCE_SUFFIX", "bench-" + QByteArray::number(application.applicationPid()));
     const QString name = orx::instance_address().server_name;
     const QString clip = runtime.filePath(QStringLiteral("clip.mkv"));

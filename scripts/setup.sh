@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12, and nothing when all of it is there.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev ffmpeg fonts-noto-color-emoji
+packages=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libgl-dev ffmpeg fonts-noto-color-emoji
           fonts-dejavu-core fontconfig)
 
 missing=()

@@ -11,6 +11,28 @@
 using namespace orx;
 using orx::test::ReadOnlyFolders;
 
+namespace {
+// Writes down what it is told, one line a call.
+struct RecordingObserver : QueueObserver {
+    QStringList heard;
+    void jobs_appended(const std::vector<JobPtr>& jobs) override {
+        QStringList names;
+        for (const JobPtr& job : jobs) names << job->name + "@" + QString::number(job->order);
+        heard << "appended " + names.join(' ');
+    }
+    void jobs_removed(const std::vector<quint64>& orders) override {
+        QStringList stamps;
+        for (const quint64 order : orders) stamps << QString::number(order);
+        heard << "removed " + stamps.join(' ');
+    }
+    void queue_cleared() override { heard << "cleared"; }
+    void job_changed(const ConversionFile& job) override {
+        heard << "changed " + job.name + " " + job.status + " " + job.error_reason + " " +
+                     job.saved_as;
+    }
+};
+}  // namespace
+
 class TestQueue : public QObject {
     Q_OBJECT
   private slots:
@@ -175,6 +197,72 @@ class TestQueue : public QObject {
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("mine"));
         }
+    }
+
+    // What outlives the program is told, in order: jobs joining and leaving, status, reason and
+    // "saved as"; progress is not, nor a change to a job that has left.
+    void the_observer_hears_every_lasting_change() {
+        ConversionQueue queue("/out");
+        RecordingObserver observer;
+        const JobPtr a = make_job("/m/a.mkv"), b = make_job("/m/b.mkv"), c = make_job("/m/a.mkv");
+        c->id = a->id;
+        queue.append({a});  // before anyone listens
+        queue.set_observer(&observer);
+        queue.append({b, c});
+        queue.append({});
+        queue.start(b, 10.0);
+        queue.set_progress(b, 50.0);
+        queue.complete(b, "/out/b (2).mp4");
+        queue.fail(a, {false, "whole text", "the reason", "details"});
+        queue.requeue(a);
+        queue.remove_job(b.get());
+        queue.start(b, 10.0);  // no longer queued
+        queue.remove_by_id(a->id);
+        queue.append({make_job("/m/d.wav")});
+        queue.clear();
+        queue.set_observer(nullptr);
+        queue.append({make_job("/m/e.wav")});
+        QCOMPARE(observer.heard,
+                 QStringList({"appended b.mkv@2 a.mkv@3", "changed b.mkv converting  ",
+                              "changed b.mkv completed  /out/b (2).mp4",
+                              "changed a.mkv error the reason ", "changed a.mkv queued the reason ",
+                              "removed 2", "removed 1 3", "appended d.wav@4", "cleared"}));
+    }
+
+    // Restored finished work is passed over by a run that follows the queue, and is not counted
+    // as left to do; every other job, restored or new, is taken in order.
+    void a_run_passes_over_restored_finished_work() {
+        ConversionQueue queue("/out");
+        std::vector<JobPtr> restored;
+        for (const auto& [stamp, status] : {std::pair{3, kStatusCompleted},
+                                            {5, kStatusQueued},
+                                            {6, kStatusError},
+                                            {7, kStatusCompleted},
+                                            {9, kStatusQueued}}) {
+            const JobPtr job = make_job(QStringLiteral("/m/%1.mkv").arg(stamp));
+            job->order = quint64(stamp);
+            job->status = status;
+            job->restored_finished = status != kStatusQueued;
+            restored.push_back(job);
+        }
+        queue.restore(restored);
+        const JobPtr added = make_job("/m/new.mkv");
+        queue.append({added});
+        QCOMPARE(queue.order_of(added), quint64(10));  // after every restored stamp
+        QStringList taken;
+        for (JobPtr job = queue.next_after(0); job; job = queue.next_after(job->order))
+            taken << job->name;
+        QCOMPARE(taken, QStringList({"5.mkv", "9.mkv", "new.mkv"}));
+        QCOMPARE(queue.count_after(0), 3);
+        QCOMPARE(queue.count_after(5), 2);
+        QCOMPARE(queue.count_after(9), 1);
+        QCOMPARE(queue.size(), 6);
+        // A stamp that would not grow along the queue is replaced by one that does.
+        const JobPtr late = make_job("/m/late.mkv");
+        late->order = 2;
+        queue.restore({late});
+        QCOMPARE(queue.order_of(late), quint64(11));
+        QCOMPARE(queue.position_of(late.get()), 6);
     }
 };
 

@@ -152,6 +152,7 @@ class TestSingleInstance : public QObject {
     void init() {
         runtime_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_RUNTIME_DIR", runtime_->path().toLocal8Bit());
+        qputenv("ORX_DATA_DIR", runtime_->path().toLocal8Bit());  // the queue's journal too
         qputenv("ORX_INSTANCE_SUFFIX", QByteArray::number(QCoreApplication::applicationPid()) +
                                            '-' + QByteArray::number(++round_));
     }

@@ -679,6 +679,7 @@ class TestWindow : public QObject {
         // A window of its own, never handed to another start's window, and whose lock and socket
         // go with the folder.
         env.insert("XDG_RUNTIME_DIR", dir.path());
+        env.insert("ORX_DATA_DIR", dir.path());
         env.insert("ORX_INSTANCE_SUFFIX",
                    "test_window-" + QString::number(QCoreApplication::applicationPid()));
         converter.setProcessEnvironment(env);

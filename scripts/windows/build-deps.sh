@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds, once, what the Windows program needs and Debian does not ship for Windows:
 # x264, LAME and a static ffmpeg.exe (with ffprobe.exe for the tests), and Qt's base modules as
-# DLLs. Everything lands in the cache folder ($ORX_WIN_CACHE, default ~/.cache/orx-windows);
+# DLLs, with the SQLite driver for the queue's journal. Everything lands in the cache folder ($ORX_WIN_CACHE, default ~/.cache/orx-windows);
 # each finished step leaves a stamp there, so a later run skips it and a broken one resumes.
 # FFmpeg keeps lavfi, the test sources the tests make their media with.
 set -euo pipefail
@@ -28,7 +28,7 @@ fetch() {  # fetch PACKAGE: unpacks the source package into src/PACKAGE-*
 }
 srcdir() { find "$cache/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
-for pkg in x264 lame ffmpeg qt6-base; do fetch "$pkg"; done
+for pkg in x264 lame ffmpeg qt6-base sqlite3; do fetch "$pkg"; done
 
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=
@@ -65,9 +65,22 @@ if ! done_step ffmpeg; then
     mark ffmpeg
 fi
 
-# Its stamp names the last module added (Network, for the hand-over between program starts), so
-# that a cache built without it is built again, in the same folder.
-if ! done_step qt-network; then
+# Debian's Qt source leaves out the SQLite that Qt builds into its driver; SQLite's single-file
+# form, made from Debian's own SQLite source (which needs tclsh and the build machine's compiler
+# for that), takes its place, so that qsqlite.dll carries its SQLite as Qt's own builds do.
+if ! done_step qt-sqlite-source; then
+    say "making SQLite's single source file for Qt"
+    b=$cache/build/sqlite && rm -rf "$b" && mkdir -p "$b"
+    (cd "$b" && "$(srcdir sqlite3)/configure" >/dev/null && make sqlite3.c >/dev/null)
+    mkdir -p "$(srcdir qt6-base)/src/3rdparty/sqlite"
+    cp "$b/sqlite3.c" "$b/sqlite3.h" "$(srcdir qt6-base)/src/3rdparty/sqlite/"
+    mark qt-sqlite-source
+fi
+
+# Its stamp names the modules added (Network, for the hand-over between program starts; Sql with
+# its own SQLite, for the queue's journal), so that a cache built without them is built again, in
+# the same folder.
+if ! done_step qt-network-sql; then
     say "building Qt"
     # Qt is by far the longest step: an interrupted build resumes where it stopped (Ninja
     # rebuilds whatever it had not recorded as done), so its folder is kept.
@@ -77,10 +90,13 @@ if ! done_step qt-network; then
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_INSTALL_PREFIX="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_network=ON -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=OFF \
+        -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF \
+        -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF \
+        -DFEATURE_network=ON -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF -DINPUT_openssl=no >/dev/null
     cmake --build "$b" --parallel "$jobs" >/dev/null
     cmake --install "$b" >/dev/null
-    mark qt-network
+    mark qt-network-sql
 fi
 say "dependencies ready in $cache"

@@ -55,13 +55,15 @@ dll_closure() {
 
 echo "== laying out $dist"
 rm -rf "$dist" "$dist.zip"
-mkdir -p "$dist/platforms" "$dist/imageformats"
+mkdir -p "$dist/platforms" "$dist/imageformats" "$dist/sqldrivers"
 cp "$build/bin/converter.exe" "$build/bin/ffmpeg.exe" "$build/bin/orrendel_logo.ico" \
     "$build/bin/Audiowide-Regular.ttf" "$dist/"
 cp "$qt/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$qt/plugins/imageformats/qico.dll" "$dist/imageformats/"  # the window icon is an .ico
+cp "$qt/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"  # the queue's journal, SQLite inside
 dll_closure "$dist/converter.exe" "$dist/platforms/qwindows.dll" \
-    "$dist/imageformats/qico.dll" | sort -u | while read -r dll; do cp "$dll" "$dist/"; done
+    "$dist/imageformats/qico.dll" "$dist/sqldrivers/qsqlite.dll" |
+    sort -u | while read -r dll; do cp "$dll" "$dist/"; done
 $host-strip "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll
 (cd "$(dirname "$dist")" && zip -qr "$(basename "$dist").zip" "$(basename "$dist")")
 echo "$(du -sh "$dist" | cut -f1) in $dist, $(du -h "$dist.zip" | cut -f1) zipped"
@@ -87,13 +89,13 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     }
     failed=()
     chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
-        test_command_line setup-test)
+        test_command_line test_journal setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue
         report=$build/tests/$test.wine.txt
         platform=()
-        case $test in test_window | test_queue_view | test_drop) platform=(-platform offscreen) ;; esac
+        case $test in test_window | test_queue_view | test_drop | test_journal) platform=(-platform offscreen) ;; esac
         # test_command_line starts converter.exe itself, which takes its platform from the
         # environment: offscreen, as the tests run without a display.
         child_env=()

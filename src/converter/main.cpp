@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "dialogs.h"
 #include "media_converter_app.h"
+#include "queue_journal.h"
 #include "single_instance.h"
 #include "theme.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     prefer_freetype_under_wine();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
+    // The user's application data folder is named after the maker and the program.
+    QApplication::setOrganizationName(QStringLiteral("Orrendel"));
     // Read after the toolkit has taken its own options (-platform, -style) out of the list.
     const orx::CommandLine command_line = orx::parse_command_line(QApplication::arguments());
     switch (command_line.action) {
@@ -78,5 +81,9 @@ int main(int argc, char* argv[]) {
     // Files named on the command line ("Open With", the desktop entry's %F) join the queue once
     // the window is up, so that a refusal has a window to stand on.
     converter.add_files_when_shown(command_line.files);
+    // The queue survives a crash: this window keeps it in a journal of its own, and brings back
+    // the one a crashed session left, ahead of the files just given (a start that handed its files
+    // over keeps none).
+    converter.keep_journal(orx::journal_folder(), QStringLiteral("queue") + orx::instance_suffix());
     return converter.run();
 }

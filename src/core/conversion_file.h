@@ -32,6 +32,9 @@ struct ConversionFile {
     // Where the job stands in the queue: stamped when it joins, larger for every later job, and
     // never changed, so that the queue is always in this order.
     quint64 order = 0;
+    // Completed or failed in a session that ended unexpectedly, and brought back as such: work
+    // already done, which a run passes over. Never set for a job of this session.
+    bool restored_finished = false;
 };
 
 using JobPtr = std::shared_ptr<ConversionFile>;

@@ -14,11 +14,35 @@ void ConversionQueue::append(const std::vector<JobPtr>& jobs) {
         job->order = ++last_order_;
         files.push_back(job);
     }
+    if (observer_ && !jobs.empty()) observer_->jobs_appended(jobs);
+}
+
+void ConversionQueue::restore(const std::vector<JobPtr>& jobs) {
+    QMutexLocker lock(&queue_lock);
+    files.reserve(files.size() + jobs.size());
+    for (const JobPtr& job : jobs) {
+        if (job->order <= last_order_) job->order = last_order_ + 1;
+        last_order_ = job->order;
+        if (job->restored_finished) restored_until_ = job->order;
+        files.push_back(job);
+    }
+    if (observer_ && !jobs.empty()) observer_->jobs_appended(jobs);
+}
+
+void ConversionQueue::set_observer(QueueObserver* observer) {
+    QMutexLocker lock(&queue_lock);
+    observer_ = observer;
 }
 
 void ConversionQueue::remove_by_id(const QString& id) {
     QMutexLocker lock(&queue_lock);
-    std::erase_if(files, [&](const JobPtr& job) { return job->id == id; });
+    std::vector<quint64> removed;
+    std::erase_if(files, [&](const JobPtr& job) {
+        if (job->id != id) return false;
+        removed.push_back(job->order);
+        return true;
+    });
+    if (observer_ && !removed.empty()) observer_->jobs_removed(removed);
 }
 
 std::vector<JobPtr>::const_iterator ConversionQueue::find_locked(const ConversionFile* job) const {
@@ -31,7 +55,10 @@ std::vector<JobPtr>::const_iterator ConversionQueue::find_locked(const Conversio
 void ConversionQueue::remove_job(const ConversionFile* job) {
     QMutexLocker lock(&queue_lock);
     const auto at = find_locked(job);
-    if (at != files.end()) files.erase(at);
+    if (at == files.end()) return;
+    const quint64 order = (*at)->order;
+    files.erase(at);
+    if (observer_) observer_->jobs_removed({order});
 }
 
 qsizetype ConversionQueue::position_of(const ConversionFile* job) const {
@@ -43,6 +70,7 @@ qsizetype ConversionQueue::position_of(const ConversionFile* job) const {
 void ConversionQueue::clear() {
     QMutexLocker lock(&queue_lock);
     files.clear();
+    if (observer_) observer_->queue_cleared();
 }
 
 namespace {
@@ -115,7 +143,8 @@ std::vector<JobPtr>::const_iterator ConversionQueue::first_after(quint64 after) 
 
 JobPtr ConversionQueue::next_after(quint64 after) const {
     QMutexLocker lock(&queue_lock);
-    const auto at = first_after(after);
+    auto at = first_after(after);
+    while (at != files.end() && (*at)->restored_finished) ++at;
     return at == files.end() ? nullptr : *at;
 }
 
@@ -126,7 +155,11 @@ quint64 ConversionQueue::order_of(const JobPtr& job) const {
 
 qsizetype ConversionQueue::count_after(quint64 after) const {
     QMutexLocker lock(&queue_lock);
-    return files.end() - first_after(after);
+    auto at = first_after(after);
+    qsizetype count = files.end() - at;
+    for (; at != files.end() && (*at)->order <= restored_until_; ++at)
+        if ((*at)->restored_finished) --count;
+    return count;
 }
 
 std::vector<JobInput> ConversionQueue::inputs_after(quint64 after) const {
@@ -146,7 +179,8 @@ void ConversionQueue::start(const JobPtr& job, double total_duration) {
 }
 
 void ConversionQueue::set_progress(const JobPtr& job, double progress) {
-    change(job, [&](ConversionFile& f) { f.progress = progress; });
+    change(
+        job, [&](ConversionFile& f) { f.progress = progress; }, Told::No);
 }
 
 void ConversionQueue::complete(const JobPtr& job, const QString& saved_as) {

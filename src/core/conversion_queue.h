@@ -34,6 +34,23 @@ struct JobInput {
     quint64 order = 0;
 };
 
+// Told of every change to the queue that should outlive the program: jobs joining and leaving,
+// and each change of a job's status, error or "saved as" (not its progress). Called with the
+// queue's lock held, in the order the changes were made, from whichever thread made them: it may
+// read the jobs it is given, and must only take note and return, never wait for a disk or for a
+// lock that someone may hold while waiting for the queue's.
+class QueueObserver {
+  public:
+    virtual ~QueueObserver() = default;
+    // The jobs joined the end of the queue, in this order, stamped.
+    virtual void jobs_appended(const std::vector<JobPtr>& jobs) = 0;
+    // The jobs with these stamps left the queue.
+    virtual void jobs_removed(const std::vector<quint64>& orders) = 0;
+    virtual void queue_cleared() = 0;
+    // A job in the queue changed its status, error or "saved as".
+    virtual void job_changed(const ConversionFile& job) = 0;
+};
+
 // The queue of jobs, the run flag and the two settings, all behind one lock. Each method takes
 // the lock for its own work only, and none of them waits for a child process, a dialog or a
 // widget; the longest hold is a copy of what a caller asked for (a page of the view, the jobs
@@ -44,6 +61,11 @@ class ConversionQueue {
 
     // The jobs go to the end, in the given order.
     void append(const std::vector<JobPtr>& jobs);
+    // Jobs of an earlier session go to the end, in the given order, keeping their stamps where
+    // they still grow along the queue, so that the record they came from stays in step with it.
+    void restore(const std::vector<JobPtr>& jobs);
+    // Who is told of the changes from now on; null for nobody. It must outlive its turn.
+    void set_observer(QueueObserver* observer);
     // Every job whose id equals `id` leaves; the others keep their order.
     void remove_by_id(const QString& id);
     // This one job leaves, if it is still queued; a job that shares its id stays.
@@ -64,14 +86,16 @@ class ConversionQueue {
     void set_output_folder(const QString& folder);
 
     // The first job, in queue order, that joined after the job stamped `after` (0: the first
-    // job); null when there is none. A run that follows the queue this way neither skips nor
-    // repeats a job, however jobs are appended and removed meanwhile.
+    // job) and is not restored finished work; null when there is none. A run that follows the
+    // queue this way neither skips nor repeats a job, however jobs are appended and removed
+    // meanwhile.
     JobPtr next_after(quint64 after) const;
     // Where the job stands in the queue now; -1 when it is not there.
     qsizetype position_of(const ConversionFile* job) const;
     // The job's stamp: 0 until it joins the queue.
     quint64 order_of(const JobPtr& job) const;
-    // How many jobs joined after the job stamped `after` and are still queued.
+    // How many jobs joined after the job stamped `after` and are still queued, restored finished
+    // work left out.
     qsizetype count_after(quint64 after) const;
     // The jobs that joined after the job stamped `after`, with their paths.
     std::vector<JobInput> inputs_after(quint64 after) const;
@@ -95,11 +119,15 @@ class ConversionQueue {
     }
 
   private:
-    // The one place a job's fields change after it was made.
+    enum class Told { Yes, No };
+    // The one place a job's fields change after it was made; the observer hears of it unless
+    // the change is one that does not outlive the program (progress).
     template <typename Fn>
-    void change(const JobPtr& job, Fn&& fn) {
+    void change(const JobPtr& job, Fn&& fn, Told told = Told::Yes) {
         QMutexLocker lock(&queue_lock);
         fn(*job);
+        if (told == Told::Yes && observer_ && find_locked(job.get()) != files.end())
+            observer_->job_changed(*job);
     }
     // The first position whose job joined after `after`.
     std::vector<JobPtr>::const_iterator first_after(quint64 after) const;
@@ -109,6 +137,9 @@ class ConversionQueue {
     mutable QMutex queue_lock;
     std::vector<JobPtr> files;  // in the order of their stamps
     quint64 last_order_ = 0;
+    // Restored finished work has stamps up to this one, so that only that far must be looked at.
+    quint64 restored_until_ = 0;
+    QueueObserver* observer_ = nullptr;
     bool is_converting_ = false;
     Settings settings_;
 };

@@ -22,6 +22,7 @@
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
 #include "media_walk.h"
+#include "queue_journal.h"
 #include "queue_view.h"
 #include "writable_folder.h"
 
@@ -204,6 +205,10 @@ void MediaConverterApp::setup_ui() {
     queue_label = new QLabel(QStringLiteral("Conversion Queue (0 files)"));
     queue_label->setObjectName(QStringLiteral("queue_label"));
     column->addWidget(queue_label, 0, Qt::AlignHCenter);
+    notice_label = new QLabel;
+    notice_label->setObjectName(QStringLiteral("notice_label"));
+    notice_label->setVisible(false);
+    column->addWidget(notice_label, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
     file_scroll_frame = new QueueView(
@@ -249,6 +254,13 @@ QStringList dropped_files(const QMimeData* mime) {
 bool MediaConverterApp::eventFilter(QObject* watched, QEvent* event) {
     if (watched != root.get()) return false;
     switch (event->type()) {
+        case QEvent::Close:
+            // The user ended the session: whatever the queue holds, the next start begins empty.
+            if (journal_) {
+                journal_->discard();
+                journal_.reset();
+            }
+            return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
@@ -337,6 +349,39 @@ int MediaConverterApp::run() {
     return QApplication::exec();
 }
 
+void MediaConverterApp::keep_journal(const QString& folder, const QString& name) {
+    JournalOpening opening = QueueJournal::open(folder, name);
+    if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
+    const qsizetype restored = qsizetype(opening.restored.size());
+    if (restored > 0) {
+        queue.restore(opening.restored);
+        update_file_list();
+    }
+    journal_ = std::move(opening.journal);
+    if (journal_) journal_->attach(queue);
+    QString notice;
+    if (!opening.set_aside.isEmpty()) {
+        notice = QStringLiteral("The last session's queue could not be read; it was kept as ") +
+                 QDir::toNativeSeparators(opening.set_aside) + u'.';
+    } else if (restored > 0) {
+        notice = QStringLiteral("Restored %1 %2 from the last session, which ended unexpectedly.")
+                     .arg(restored)
+                     .arg(restored == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+    }
+    // Shown once what was posted before has run: files that this start was given join the
+    // queue without taking the notice away.
+    if (!notice.isEmpty()) post_to_ui([this, notice] { show_notice(notice); });
+}
+
+void MediaConverterApp::show_notice(const QString& text) {
+    notice_label->setText(text);
+    notice_label->setVisible(true);
+}
+
+void MediaConverterApp::hide_notice() {
+    if (!notice_label->isHidden()) notice_label->setVisible(false);
+}
+
 void MediaConverterApp::bring_to_front() {
     root->setWindowState(root->windowState() & ~Qt::WindowMinimized);
     root->show();
@@ -400,12 +445,14 @@ void MediaConverterApp::clear_all_files() {
 }
 
 void MediaConverterApp::update_file_list() {
+    hide_notice();
     queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(queue.size()) +
                          QStringLiteral(" files)"));
     file_scroll_frame->refresh();
 }
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
+    hide_notice();
     file_scroll_frame->refresh_job(job);
 }
 

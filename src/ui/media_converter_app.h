@@ -23,6 +23,8 @@ class QWidget;
 
 namespace orx {
 
+class QueueJournal;
+
 inline const QString kWindowTitle = QStringLiteral("ORX - Orrendel Media Converter");
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
 inline const QString kStartText = QStringLiteral("▶️ Start Conversion");
@@ -46,6 +48,13 @@ class MediaConverterApp : public QObject {
     ~MediaConverterApp() override;
 
     int run();
+    // Keeps the queue in the journal `name` in `folder` from now on. A journal left by a session
+    // that ended unexpectedly is restored first, and the window says so; one that cannot be read
+    // is put aside, and the window says that. Closing the window empties the journal. Called
+    // before any file joins the queue.
+    void keep_journal(const QString& folder, const QString& name);
+    // The journal kept; null when there is none.
+    QueueJournal* journal() const { return journal_.get(); }
     // Shows the window in front of the others, restored if it was minimised.
     void bring_to_front();
 
@@ -108,6 +117,9 @@ class MediaConverterApp : public QObject {
     QPushButton* visit_button = nullptr;
     QLabel* main_title = nullptr;
     QLabel* queue_label = nullptr;
+    // One line about the last session (restored, or its journal unreadable); hidden until there
+    // is something to say, and again at the next change to the queue.
+    QLabel* notice_label = nullptr;
     QueueView* file_scroll_frame = nullptr;
 
   protected:
@@ -119,10 +131,13 @@ class MediaConverterApp : public QObject {
     void stop_walks();
     void run_started();
     void end_of_run(const RunEnd& end);
+    void show_notice(const QString& text);
+    void hide_notice();
 
     Dialogs& dialogs_;
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
+    std::unique_ptr<QueueJournal> journal_;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.

@@ -50,15 +50,6 @@ HandOverRead bad(const QString& why) {
     return read;
 }
 
-// The name's ending that keeps test runs and deliberate second windows apart; only letters,
-// digits, '-', '_' and '.', as it ends up in a file or pipe name.
-QString instance_suffix() {
-    QString suffix = qEnvironmentVariable("ORX_INSTANCE_SUFFIX");
-    suffix.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
-    suffix.truncate(40);
-    return suffix.isEmpty() ? QString() : u'-' + suffix;
-}
-
 #ifdef Q_OS_WIN
 // The user's security identifier and the login session's number. Named pipes are one name
 // space for the whole machine, every session and user included.
@@ -147,6 +138,13 @@ HandOverRead decode_hand_over(const QByteArray& bytes) {
     if (at != end) return bad(QStringLiteral("bytes after the last path"));
     read.state = HandOverRead::State::Complete;
     return read;
+}
+
+QString instance_suffix() {
+    QString suffix = qEnvironmentVariable("ORX_INSTANCE_SUFFIX");
+    suffix.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
+    suffix.truncate(40);
+    return suffix.isEmpty() ? QString() : u'-' + suffix;
 }
 
 InstanceAddress instance_address() {

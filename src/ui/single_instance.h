@@ -58,6 +58,10 @@ struct InstanceAddress {
     QString lock_path;
 };
 InstanceAddress instance_address();
+// The name's ending that keeps test runs and deliberate second windows apart: "-" and
+// ORX_INSTANCE_SUFFIX with only its letters, digits, '-', '_' and '.', as it ends up in file and
+// pipe names; empty when that is not set.
+QString instance_suffix();
 
 // The first start's end: takes hand-overs from later starts.
 class HandOverServer : public QObject {

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "conversion_queue.h"
+
+namespace orx {
+
+// The folder that holds the journal: ORX_DATA_DIR when it is set (tests keep theirs apart this
+// way on every system), else the user's own application data folder; empty when there is none.
+QString journal_folder();
+
+class QueueJournal;
+
+// What opening a journal found.
+struct JournalOpening {
+    // Null when no journal could be kept; `error` says why, and the program goes on without.
+    std::unique_ptr<QueueJournal> journal;
+    // The jobs a session that ended unexpectedly left, in queue order: completed and failed ones
+    // as they were, marked as restored finished work; every other one queued at 0 %.
+    std::vector<JobPtr> restored;
+    // Where a journal that could not be read (damaged, or not one of ours) was put aside.
+    QString set_aside;
+    QString error;
+};
+
+// The queue's record on disk, so that a queue survives a crash: one SQLite row per job, written
+// as the queue changes, emptied when the program ends cleanly. It is written by a thread of its
+// own, which owns the database connection and writes what gathered in one transaction, so that
+// neither the UI thread nor the queue's lock ever waits for the disk.
+//
+// A journal belongs to one running program, which holds its lock file for as long as it runs.
+// Two programs never share one: a second one keeps its journal under the next free name, and
+// only a journal whose program is gone is ever restored.
+class QueueJournal final : public QueueObserver {
+  public:
+    // Takes the first journal called `name`, `name`-2, ... in `folder` that no running program
+    // holds, makes it if needed, and reads what it holds.
+    static JournalOpening open(const QString& folder, const QString& name);
+    // Writes what is still pending and lets go of the journal, which keeps the queue: an end
+    // that the next start restores.
+    ~QueueJournal() override;
+    QueueJournal(const QueueJournal&) = delete;
+    QueueJournal& operator=(const QueueJournal&) = delete;
+
+    // Follows `queue` from now on; its jobs so far are already in the journal. The queue must
+    // outlive the journal.
+    void attach(ConversionQueue& queue);
+    // The clean end: the journal stops following the queue and its files are removed, so that
+    // the next start begins empty.
+    void discard();
+    // Waits until every change noted so far is written.
+    void flush();
+    // The database file.
+    QString path() const { return path_; }
+
+    void jobs_appended(const std::vector<JobPtr>& jobs) override;
+    void jobs_removed(const std::vector<quint64>& orders) override;
+    void queue_cleared() override;
+    void job_changed(const ConversionFile& job) override;
+
+    struct Row;
+    struct Op;
+
+  private:
+    QueueJournal(const QString& path, std::unique_ptr<QLockFile> lock);
+    void note(std::vector<Op>&& ops);
+    void write_loop(std::stop_token stop, JournalOpening* opening);
+    void stop_writing(bool keep);
+
+    const QString path_;
+    std::unique_ptr<QLockFile> lock_;
+    ConversionQueue* queue_ = nullptr;
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::condition_variable written_cv_;
+    std::vector<std::vector<Op>> pending_;  // in the order noted, as noted
+    quint64 noted_ = 0;                     // changes noted so far
+    quint64 written_ = 0;  // of those, the ones written (or dropped by a later Clear All)
+    bool opened_ = false;
+    bool stopped_ = false;  // the writer has ended: nothing more is written
+    bool discarding_ = false;
+    std::atomic<bool> abandon_{false};  // read by the writer between its batches, unlocked
+    std::jthread writer_;
+};
+
+}  // namespace orx

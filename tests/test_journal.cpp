@@ -1,0 +1,399 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "media_converter_app.h"
+#include "queue_journal.h"
+#include "single_instance.h"
+#include "test_support.h"
+#include "theme.h"
+
+using namespace orx;
+using namespace orx::test;
+
+namespace {
+
+struct RecordingDialogs : Dialogs {
+    QStringList messages;  // "title|text"
+    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
+    QString choose_folder(QWidget*, const QString&) override { return {}; }
+    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
+        messages << title + "|" + text;
+    }
+    void open_url(const QUrl&) override {}
+    void show_text(QWidget*, const QString&, const QString&) override {}
+};
+
+// A window as the program makes one: its queue kept in the journal `name` in `folder`, and the
+// notice posted by the restore shown.
+struct Start {
+    RecordingDialogs dialogs;
+    MediaConverterApp app;
+    Start(const QString& folder, const QString& name, const QString& base) : app(dialogs, base) {
+        app.keep_journal(folder, name);
+        app.root->show();
+        QCoreApplication::processEvents();
+    }
+    QStringList paths() {
+        QStringList out;
+        for (const JobInput& input : app.queue.inputs_after(0)) out << input.path;
+        return out;
+    }
+    QString notice() const {
+        return app.notice_label->isVisible() ? app.notice_label->text() : QString();
+    }
+};
+
+QStringList media_paths(const QString& folder, const QStringList& names) {
+    QStringList out;
+    for (const QString& name : names) out << QDir(folder).filePath(name);
+    return out;
+}
+
+// A victim program, its standard output in a file.
+struct Victim {
+    QProcess process;
+    QString out_path;
+    Victim(const QString& out, const QStringList& args) : out_path(out) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.setStandardOutputFile(out_path);
+        process.start(QStringLiteral(ORX_JOURNAL_VICTIM), args);
+        process.waitForStarted();
+    }
+    ~Victim() { kill(); }
+    QStringList lines() const { return QString::fromUtf8(read_file(out_path)).split('\n'); }
+    QString line(const QString& head) const {
+        for (const QString& l : lines())
+            if (l.startsWith(head + ' ')) return l.mid(head.size() + 1);
+        return {};
+    }
+    bool ready(int ms = 30000) {
+        QDeadlineTimer deadline(ms);
+        while (!lines().contains("ready")) {
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning) return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+    // SIGKILL where there are signals: the program gets no chance to tidy anything.
+    void kill() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+// How many jobs a journal holds, read beside the program that writes it.
+int rows_in(const QString& path) {
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec("SELECT count(*) FROM jobs") && query.next())
+            rows = query.value(0).toInt();
+        query.clear();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("reader");
+    return rows;
+}
+
+}  // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString folder() const { return dir_->filePath("data"); }
+    QString base() const { return dir_->path(); }
+
+  private slots:
+    void initTestCase() { apply_app_theme(*qApp); }
+    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    // A run is killed in the middle of a job: the next start shows every job again, in order,
+    // finished ones as they were and the rest queued at 0 %; Start passes over the finished ones.
+    void a_killed_run_comes_back_exactly() {
+        FakeFfmpeg fake;
+        const QString media = dir_->filePath("media");
+        const QStringList files = media_paths(
+            media, {"x/clip.mkv", "y/clip.mkv", "broken.avi", "long film.mov", "last.wav"});
+        for (const QString& file : files) {
+            QDir().mkpath(QFileInfo(file).path());
+            write_file(file, "x");
+        }
+        const QString out = dir_->filePath("out");
+        QDir().mkpath(out);
+        Victim victim(dir_->filePath("victim.out"),
+                      QStringList{folder(), "queue", "run", out} + files);
+        QVERIFY2(victim.ready(), qPrintable(victim.lines().join('\n')));
+        const QJsonArray before = QJsonDocument::fromJson(victim.line("state").toUtf8()).array();
+        victim.kill();
+        fake.set_convert("", 0, false);  // the orphaned conversion ends too
+
+        // The run got as far as it was meant to before the kill.
+        QStringList statuses;
+        for (const QJsonValue& job : before) statuses << job["status"].toString();
+        QCOMPARE(statuses,
+                 QStringList({"completed", "completed", "error", "converting", "queued"}));
+        QCOMPARE(before[1]["saved_as"].toString(), QDir(out).filePath("clip (2).mp4"));
+        QVERIFY(!before[2]["error_reason"].toString().isEmpty());
+        QVERIFY(!before[2]["error_details"].toString().isEmpty());
+
+        Start next(folder(), "queue", base());
+        const std::vector<JobView> view = next.app.queue.take_view();
+        QCOMPARE(view.size(), size_t(before.size()));
+        const std::vector<JobInput> inputs = next.app.queue.inputs_after(0);
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const QJsonObject was = before[i].toObject();
+            const JobView& now = view[size_t(i)];
+            const bool finished = was["status"] == "completed" || was["status"] == "error";
+            QCOMPARE(QString::number(inputs[size_t(i)].order), was["order"].toString());
+            QCOMPARE(inputs[size_t(i)].path, was["path"].toString());
+            QCOMPARE(now.id, was["id"].toString());
+            QCOMPARE(now.name, QFileInfo(was["path"].toString()).fileName());
+            QCOMPARE(now.status, finished ? was["status"].toString() : QString(kStatusQueued));
+            QCOMPARE(now.progress, finished ? was["progress"].toDouble() : 0.0);
+            QCOMPARE(now.error_message, was["error_message"].toString());
+            QCOMPARE(now.error_reason, was["error_reason"].toString());
+            QCOMPARE(now.error_details, was["error_details"].toString());
+            QCOMPARE(now.saved_as, was["saved_as"].toString());
+        }
+        QCOMPARE(next.notice(),
+                 QString("Restored 5 files from the last session, which ended unexpectedly."));
+        QCOMPARE(next.app.queue_label->text(), QString("Conversion Queue (5 files)"));
+
+        // Start converts what was cut short or not reached, not the crashed session's finished
+        // work; a second Start converts every job of this session again, as always.
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        next.app.ffmpeg_path = kFakeFfmpeg;
+        const int calls_before = fake.calls();
+        const QStringList converted{files[3], files[4]};
+        for (int round = 1; round <= 2; ++round) {
+            next.app.start_conversion();
+            QTRY_COMPARE_WITH_TIMEOUT(next.dialogs.messages.size(), round, 20000);
+            QVERIFY(next.notice().isEmpty());  // gone with the run's first change
+            QCOMPARE(next.dialogs.messages.last(),
+                     QString("Conversion Complete|All files processed."));
+            QStringList probed;
+            for (int n = calls_before + 4 * (round - 1); n < fake.calls(); n += 2)
+                probed << fake.call(n).at(fake.call(n).indexOf("-i") + 1);
+            QCOMPARE(probed, converted);
+        }
+        const std::vector<JobView> after = next.app.queue.take_view();
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(after[i].status, view[i].status);
+            QCOMPARE(after[i].saved_as, view[i].saved_as);
+            QCOMPARE(after[i].error_details, view[i].error_details);
+        }
+        QCOMPARE(after[3].status, QString(kStatusCompleted));
+        QCOMPARE(after[4].status, QString(kStatusCompleted));
+    }
+
+    // Closing the window is the clean end: the next start begins empty, whatever the queue held.
+    // Without it, the queue is still there.
+    void a_closed_window_leaves_the_next_start_empty_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("closed by its user") << true;
+        QTest::newRow("ended without its window closed") << false;
+    }
+    void a_closed_window_leaves_the_next_start_empty() {
+        QFETCH(bool, closed);
+        const QStringList files = media_paths(base(), {"a.mkv", "b.mp4", "c.wav"});
+        QString journal_path;
+        {
+            Start first(folder(), "queue", base());
+            first.app.add_files(files);
+            first.app.remove_file(first.app.queue.take_view()[1].id);
+            journal_path = first.app.journal()->path();
+            if (closed) first.app.root->close();
+        }
+        Start next(folder(), "queue", base());
+        QCOMPARE(next.app.journal()->path(), journal_path);
+        if (closed) {
+            QCOMPARE(next.app.queue.size(), 0);
+            QVERIFY(next.notice().isEmpty());
+        } else {
+            QCOMPARE(next.paths(), QStringList({files[0], files[2]}));
+            QCOMPARE(next.notice(),
+                     QString("Restored 2 files from the last session, which ended unexpectedly."));
+        }
+    }
+
+    // Files this start was given join after the restored ones, and the notice stays until the
+    // queue changes after that.
+    void given_files_join_after_the_restored_ones() {
+        const QStringList old_files = media_paths(base(), {"old 1.mkv", "old 2.mkv"});
+        const QStringList new_files = media_paths(base(), {"new.mp4"});
+        {
+            Start first(folder(), "queue", base());
+            first.app.add_files(old_files);
+        }
+        RecordingDialogs dialogs;
+        MediaConverterApp app(dialogs, base());
+        app.add_files_when_shown(new_files);
+        app.keep_journal(folder(), "queue");
+        app.root->show();
+        QCoreApplication::processEvents();
+        QStringList paths;
+        for (const JobInput& input : app.queue.inputs_after(0)) paths << input.path;
+        QCOMPARE(paths, old_files + new_files);
+        QVERIFY(app.notice_label->isVisible());
+        app.clear_all_files();
+        QVERIFY(!app.notice_label->isVisible());
+    }
+
+    // A journal that cannot be read is put aside as it was, the window says where, and the queue
+    // starts empty with a journal that works.
+    void a_damaged_journal_is_put_aside_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut in half") << "half";
+        QTest::newRow("cut to its first bytes") << "head";
+        QTest::newRow("text") << "text";
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("another program's database") << "foreign";
+        QTest::newRow("the same table, not ours") << "lookalike";
+    }
+    void a_damaged_journal_is_put_aside() {
+        QFETCH(QString, damage);
+        const QString path = QDir(folder()).filePath("queue.sqlite");
+        QStringList many;
+        for (int i = 0; i < 400; ++i) many << base() + QStringLiteral("/clip %1.mkv").arg(i);
+        {
+            Start first(folder(), "queue", base());
+            first.app.add_files(many);
+        }
+        QByteArray bytes = read_file(path);
+        QVERIFY(bytes.size() > 8192);
+        if (damage == "half") {
+            bytes.truncate(bytes.size() / 2);
+        } else if (damage == "head") {
+            bytes.truncate(50);
+        } else if (damage == "text") {
+            bytes = QByteArray("these are not the jobs you are looking for\n").repeated(100);
+        } else if (damage == "random") {
+            QRandomGenerator random(24);
+            bytes.resize(8192);
+            for (char& c : bytes) c = char(random.bounded(256));
+        } else {
+            QFile::remove(path);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery query(db);
+                QVERIFY(query.exec(damage == "foreign"
+                                       ? "CREATE TABLE notes (title TEXT, body TEXT)"
+                                       : "CREATE TABLE jobs (position INTEGER PRIMARY KEY, id "
+                                         "TEXT, path TEXT, status TEXT, error_message TEXT, "
+                                         "error_reason TEXT, error_details TEXT, saved_as TEXT)"));
+                QVERIFY(query.exec(damage == "foreign"
+                                       ? "INSERT INTO notes VALUES ('a', 'b')"
+                                       : "INSERT INTO jobs VALUES (1, 'x', '/a.mkv', 'queued', "
+                                         "'', '', '', '')"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("foreign");
+            bytes = read_file(path);
+        }
+        write_file(path, bytes);
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
+
+        const QStringList files = media_paths(base(), {"next 1.mkv", "next 2.mp4"});
+        {
+            Start next(folder(), "queue", base());
+            QCOMPARE(next.app.queue.size(), 0);
+            const QString kept = QDir(folder()).entryList({"queue.damaged-*.sqlite"}).value(0);
+            QVERIFY(!kept.isEmpty());
+            QCOMPARE(read_file(QDir(folder()).filePath(kept)), bytes);
+            QCOMPARE(next.notice(), "The last session's queue could not be read; it was kept as " +
+                                        QDir::toNativeSeparators(QDir(folder()).filePath(kept)) +
+                                        ".");
+            QCOMPARE(next.app.journal()->path(), path);
+            next.app.add_files(files);
+            QVERIFY(!next.app.notice_label->isVisible());
+        }
+        Start after(folder(), "queue", base());
+        QCOMPARE(after.paths(), files);
+    }
+
+    // Programs side by side each keep a journal of their own; a start restores only a journal
+    // whose program is gone, and never one that a running program holds.
+    void two_programs_never_share_a_journal() {
+        const QStringList a = media_paths(base(), {"a1.mkv", "a2.mkv", "a3.mkv"});
+        const QStringList b = media_paths(base(), {"b1.mp4", "b2.mp4"});
+        Victim first(dir_->filePath("first.out"), QStringList{folder(), "queue", "hold"} + a);
+        QVERIFY(first.ready());
+        Victim second(dir_->filePath("second.out"), QStringList{folder(), "queue", "hold"} + b);
+        QVERIFY(second.ready());
+        QCOMPARE(first.line("restored"), QString("0"));
+        QCOMPARE(second.line("restored"), QString("0"));
+        QVERIFY(first.line("journal") != second.line("journal"));
+        {
+            Start third(folder(), "queue", base());
+            QCOMPARE(third.app.queue.size(), 0);
+            QVERIFY(third.app.journal()->path() != first.line("journal"));
+            QVERIFY(third.app.journal()->path() != second.line("journal"));
+            third.app.root->close();
+        }
+        first.kill();
+        Start after_first(folder(), "queue", base());
+        QCOMPARE(after_first.paths(), a);
+        QCOMPARE(after_first.app.journal()->path(), first.line("journal"));
+        second.kill();
+        Start after_second(folder(), "queue", base());
+        QCOMPARE(after_second.paths(), b);
+        QCOMPARE(after_second.app.journal()->path(), second.line("journal"));
+    }
+
+    // The real program: a second start hands its files to the first and keeps no journal of its
+    // own; the first's journal has them, and after a kill the next start brings them back.
+    void a_second_start_keeps_no_journal() {
+        const QString runtime = dir_->filePath("runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("ORX_DATA_DIR", folder());
+        env.insert("ORX_INSTANCE_SUFFIX", "journal");
+        const QStringList files = media_paths(base(), {"first.mkv", "second.mp4"});
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(QStringLiteral(ORX_CONVERTER), {files[0]});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder()).filePath("queue-journal.sqlite")),
+                                 20000);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(ORX_CONVERTER), {files[1]});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rows_in(QDir(folder()).filePath("queue-journal.sqlite")), 2,
+                                  20000);
+        first.kill();
+        first.waitForFinished();
+        QCOMPARE(QDir(folder()).entryList({"*.sqlite"}), QStringList{"queue-journal.sqlite"});
+        Start next(folder(), "queue-journal", base());
+        QCOMPARE(next.paths(), files);
+    }
+};
+
+QTEST_MAIN(TestJournal)
+#include "test_journal.moc"
