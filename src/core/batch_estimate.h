@@ -46,6 +46,8 @@ class BatchEstimate {
             if (gone(at.key())) leaving.push_back(at.key());
         for (const void* job : leaving) forget(job);
     }
+    // How many of the run's jobs are done.
+    qsizetype done() const { return done_; }
     // The figures `elapsed` wall seconds after the run started.
     BatchFigures figures(double elapsed) const;
 

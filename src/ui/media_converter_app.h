@@ -13,6 +13,7 @@
 #include "dialogs.h"
 #include "queue_view.h"
 #include "run_controller.h"
+#include "run_progress.h"
 
 class QComboBox;
 class QFrame;
@@ -108,6 +109,8 @@ class MediaConverterApp : public QObject {
     QPushButton* visit_button = nullptr;
     QLabel* main_title = nullptr;
     QLabel* queue_label = nullptr;
+    // Under the heading while a run goes: "N of M files done · about X left".
+    QLabel* run_progress_label = nullptr;
     QueueView* file_scroll_frame = nullptr;
 
   protected:
@@ -121,6 +124,7 @@ class MediaConverterApp : public QObject {
     void end_of_run(const RunEnd& end);
 
     Dialogs& dialogs_;
+    std::unique_ptr<RunProgressLine> run_progress_;
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
 };
