@@ -465,6 +465,7 @@ void MediaConverterApp::run_started() {
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
     run_progress_->begin(queue.size());
+    sleep_inhibitor_.hold();
 }
 
 void MediaConverterApp::stop_conversion() {
@@ -472,6 +473,8 @@ void MediaConverterApp::stop_conversion() {
     // The run ends on its own once its children are gone; pressing again changes nothing.
     stop_button->setEnabled(false);
     run_control.stop();
+    // Nothing more is converted: the computer may sleep again.
+    sleep_inhibitor_.release();
 }
 
 void MediaConverterApp::end_of_run(const RunEnd& end) {
@@ -479,6 +482,7 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     start_button->setEnabled(true);
     stop_button->setVisible(false);
     run_progress_->end();
+    sleep_inhibitor_.release();
     if (end.stopped) {
         const QString text =
             QStringLiteral("Stopped after converting %1 of %2 %3. The rest are still in the queue.")

@@ -14,6 +14,7 @@
 #include "queue_view.h"
 #include "run_controller.h"
 #include "run_progress.h"
+#include "sleep_inhibitor.h"
 
 class QComboBox;
 class QFrame;
@@ -125,6 +126,7 @@ class MediaConverterApp : public QObject {
 
     Dialogs& dialogs_;
     std::unique_ptr<RunProgressLine> run_progress_;
+    SleepInhibitor sleep_inhibitor_;
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
 };
