@@ -483,18 +483,22 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     stop_button->setVisible(false);
     run_progress_->end();
     sleep_inhibitor_.release();
+    notify_end_of_run(end);
     if (end.stopped) {
-        const QString text =
-            QStringLiteral("Stopped after converting %1 of %2 %3. The rest are still in the queue.")
-                .arg(end.converted)
-                .arg(end.total)
-                .arg(end.total == 1 ? QStringLiteral("file") : QStringLiteral("files"));
         dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Stopped"),
-                         text);
+                         stopped_text(end));
         return;
     }
     dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Complete"),
                      QStringLiteral("All files processed."));
+}
+
+void MediaConverterApp::notify_end_of_run(const RunEnd& end) {
+    // The user who watches the window sees the message box; one who is elsewhere is told.
+    if (root->isActiveWindow()) return;
+    notifier_.notify(run_notice(end), root->windowIcon(),
+                     QFileInfo::exists(icon_path) ? icon_path : QString());
+    QApplication::alert(root.get());
 }
 
 }  // namespace orx

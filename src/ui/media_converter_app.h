@@ -13,6 +13,7 @@
 #include "dialogs.h"
 #include "queue_view.h"
 #include "run_controller.h"
+#include "run_notice.h"
 #include "run_progress.h"
 #include "sleep_inhibitor.h"
 
@@ -123,10 +124,13 @@ class MediaConverterApp : public QObject {
     void stop_walks();
     void run_started();
     void end_of_run(const RunEnd& end);
+    // Tells the desktop that the run is over, when the window is not the one the user is in.
+    void notify_end_of_run(const RunEnd& end);
 
     Dialogs& dialogs_;
     std::unique_ptr<RunProgressLine> run_progress_;
     SleepInhibitor sleep_inhibitor_;
+    DesktopNotifier notifier_;
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
 };
