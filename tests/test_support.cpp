@@ -231,6 +231,7 @@ QByteArray StdoutCapture::text() {
 
 QString copy_program(const QString& from, const QString& dir, const QString& name) {
     const QString to = QDir(dir).filePath(name);
+    QFile::remove(to);  // a copy from an earlier test
     QFile::copy(from, to);
     QFile(to).setPermissions(QFile::permissions(from) | QFileDevice::ExeOwner);
     return to;

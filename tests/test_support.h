@@ -53,7 +53,8 @@ bool process_exists(qint64 pid);
 // gone, does not.
 bool process_running(qint64 pid);
 QByteArray read_file(const QString& path);
-// Copies the program `from` into `dir` under `name`, runnable by its owner; returns the copy.
+// Copies the program `from` into `dir` under `name`, over a file there, runnable by its owner;
+// returns the copy.
 QString copy_program(const QString& from, const QString& dir, const QString& name);
 
 // Collects what this process writes to standard output while it lives.

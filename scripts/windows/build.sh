@@ -89,7 +89,7 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     }
     failed=()
     chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
-        test_command_line test_journal setup-test)
+        test_command_line test_journal test_estimate setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue

@@ -205,6 +205,10 @@ void MediaConverterApp::setup_ui() {
     queue_label = new QLabel(QStringLiteral("Conversion Queue (0 files)"));
     queue_label->setObjectName(QStringLiteral("queue_label"));
     column->addWidget(queue_label, 0, Qt::AlignHCenter);
+    run_progress_label = new QLabel;
+    run_progress_label->setObjectName(QStringLiteral("run_progress_label"));
+    column->addWidget(run_progress_label, 0, Qt::AlignHCenter);
+    run_progress_ = std::make_unique<RunProgressLine>(run_progress_label);
     notice_label = new QLabel;
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setVisible(false);
@@ -426,11 +430,18 @@ void MediaConverterApp::add_files_when_shown(const QStringList& file_paths) {
 
 void MediaConverterApp::remove_file(const QString& file_id) {
     queue.remove_by_id(file_id);
+    // Rare enough to look up each job the run has touched.
+    run_progress_->forget_if([this](const void* job) {
+        return queue.position_of(static_cast<const ConversionFile*>(job)) < 0;
+    });
     update_file_list();
 }
 
 void MediaConverterApp::remove_job(const std::weak_ptr<const ConversionFile>& job) {
-    if (const auto held = job.lock()) queue.remove_job(held.get());
+    if (const auto held = job.lock()) {
+        queue.remove_job(held.get());
+        run_progress_->forget(held.get());
+    }
     update_file_list();
 }
 
@@ -449,11 +460,23 @@ void MediaConverterApp::update_file_list() {
     queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(queue.size()) +
                          QStringLiteral(" files)"));
     file_scroll_frame->refresh();
+    run_progress_->set_total(queue.size());
 }
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
     hide_notice();
     file_scroll_frame->refresh_job(job);
+    // A job removed while it converts is no longer one of the run's files.
+    if (queue.position_of(job.get()) < 0) {
+        run_progress_->forget(job.get());
+        return;
+    }
+    JobProgress progress;
+    queue.with_job(job, [&](const ConversionFile& f) {
+        progress = {f.total_duration, f.progress / 100.0,
+                    f.status == kStatusCompleted || f.status == kStatusError};
+    });
+    run_progress_->job_changed(job.get(), progress);
 }
 
 void MediaConverterApp::select_output_folder() {
@@ -488,6 +511,8 @@ void MediaConverterApp::run_started() {
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
+    run_progress_->begin(queue.size());
+    sleep_inhibitor_.hold();
 }
 
 void MediaConverterApp::stop_conversion() {
@@ -495,24 +520,32 @@ void MediaConverterApp::stop_conversion() {
     // The run ends on its own once its children are gone; pressing again changes nothing.
     stop_button->setEnabled(false);
     run_control.stop();
+    // Nothing more is converted: the computer may sleep again.
+    sleep_inhibitor_.release();
 }
 
 void MediaConverterApp::end_of_run(const RunEnd& end) {
     start_button->setText(kStartText);
     start_button->setEnabled(true);
     stop_button->setVisible(false);
+    run_progress_->end();
+    sleep_inhibitor_.release();
+    notify_end_of_run(end);
     if (end.stopped) {
-        const QString text =
-            QStringLiteral("Stopped after converting %1 of %2 %3. The rest are still in the queue.")
-                .arg(end.converted)
-                .arg(end.total)
-                .arg(end.total == 1 ? QStringLiteral("file") : QStringLiteral("files"));
         dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Stopped"),
-                         text);
+                         stopped_text(end));
         return;
     }
     dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Complete"),
                      QStringLiteral("All files processed."));
+}
+
+void MediaConverterApp::notify_end_of_run(const RunEnd& end) {
+    // The user who watches the window sees the message box; one who is elsewhere is told.
+    if (root->isActiveWindow()) return;
+    notifier_.notify(run_notice(end), root->windowIcon(),
+                     QFileInfo::exists(icon_path) ? icon_path : QString());
+    QApplication::alert(root.get());
 }
 
 }  // namespace orx

@@ -13,6 +13,9 @@
 #include "dialogs.h"
 #include "queue_view.h"
 #include "run_controller.h"
+#include "run_notice.h"
+#include "run_progress.h"
+#include "sleep_inhibitor.h"
 
 class QComboBox;
 class QFrame;
@@ -120,6 +123,8 @@ class MediaConverterApp : public QObject {
     // One line about the last session (restored, or its journal unreadable); hidden until there
     // is something to say, and again at the next change to the queue.
     QLabel* notice_label = nullptr;
+    // Under the heading while a run goes: "N of M files done · about X left".
+    QLabel* run_progress_label = nullptr;
     QueueView* file_scroll_frame = nullptr;
 
   protected:
@@ -133,8 +138,13 @@ class MediaConverterApp : public QObject {
     void end_of_run(const RunEnd& end);
     void show_notice(const QString& text);
     void hide_notice();
+    // Tells the desktop that the run is over, when the window is not the one the user is in.
+    void notify_end_of_run(const RunEnd& end);
 
     Dialogs& dialogs_;
+    std::unique_ptr<RunProgressLine> run_progress_;
+    SleepInhibitor sleep_inhibitor_;
+    DesktopNotifier notifier_;
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
     std::unique_ptr<QueueJournal> journal_;
