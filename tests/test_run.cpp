@@ -1194,6 +1194,28 @@ class TestRun : public QObject {
     }
 #endif
 
+    // The same on every platform, with the stand-in converter, which hangs mid-conversion: the
+    // program is ended outright (SIGKILL, TerminateProcess) and its converter must go with it.
+    void a_killed_program_takes_its_converter_along() {
+        FakeFfmpeg fake;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:01.00\r", 0, /*write_output=*/true, /*hang=*/true);
+        QTemporaryDir out;
+        write_file(out.filePath("clip.mp4"), "yesterday's clip.mp4");
+        QProcess program;
+        program.start(kRunVictim, {kFakeFfmpeg, "/in/clip.mkv", out.path()});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls() == 2 && fake.alive() == 1, 20000);
+        const qint64 child = fake.last_pid();
+        program.kill();
+        QVERIFY(program.waitForFinished(5000));
+        QElapsedTimer gone;
+        gone.start();
+        while (process_running(child) && gone.elapsed() < 5000) QThread::msleep(10);
+        QVERIFY2(gone.elapsed() < 1000, "the converter outlived its program");
+        QCOMPARE(read_file(out.filePath("clip.mp4")), QByteArray("yesterday's clip.mp4"));
+    }
+
     void other_files_are_overwritten() {
         QTemporaryDir root;
         const QString clip = make_media(root.path(), "clip.mkv", true, 1.0);
