@@ -89,17 +89,20 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     }
     failed=()
     chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
-        test_command_line test_journal test_estimate setup-test)
+        test_command_line test_journal test_estimate test_stream_plan test_single_instance setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue
         report=$build/tests/$test.wine.txt
         platform=()
-        case $test in test_window | test_queue_view | test_drop | test_journal) platform=(-platform offscreen) ;; esac
-        # test_command_line starts converter.exe itself, which takes its platform from the
-        # environment: offscreen, as the tests run without a display.
+        case $test in
+            test_window | test_queue_view | test_drop | test_journal | test_single_instance)
+                platform=(-platform offscreen) ;;
+        esac
+        # test_command_line and test_single_instance start converter.exe themselves, which takes
+        # its platform from the environment: offscreen, as the tests run without a display.
         child_env=()
-        [ "$test" = test_command_line ] && child_env=(QT_QPA_PLATFORM=offscreen)
+        case $test in test_command_line | test_single_instance) child_env=(QT_QPA_PLATFORM=offscreen) ;; esac
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
