@@ -6,7 +6,8 @@
 # checks the files, the Start-menu shortcut and the registry entries, starts the installed
 # converter.exe with a clip under Xvfb while its folder is not writable for that user, presses
 # Start, expects the output in the user's Videos folder, closes the window and expects the
-# program gone within 2 s; then uninstalls silently and expects the registry as it was before the
+# program gone within 2 s, and opens and closes it four times more, each gone within 2 s; then
+# uninstalls silently and expects the registry as it was before the
 # install, no file of ours left, and a file the user put into the program's folder kept.
 # Needs root (or sudo) to act as that user; leaves screenshots in build-win/setup-test/.
 set -euo pipefail
@@ -147,16 +148,28 @@ for box in \$(xdotool search --name '^Conversion Complete\$'); do
     xdotool windowfocus --sync "\$box" key Return
 done
 sleep 1
-# Closed as a user closes it: Alt+F4 on the focused window.
-xdotool windowfocus --sync "\$wid" key alt+F4
-closed=\$(date +%s%N)
-for _ in \$(seq 100); do kill -0 \$program 2>/dev/null || break; sleep 0.05; done
-if kill -0 \$program 2>/dev/null; then
-    echo "still running 5 s after its window was closed"
-    kill \$program
-else
-    echo "gone \$(( (\$(date +%s%N) - closed) / 1000000 )) ms after its window was closed"
-fi
+# Closed as a user closes it: Alt+F4 on the focused window; the program must be gone at once.
+close_and_time() {
+    xdotool windowfocus --sync "\$wid" key alt+F4
+    closed=\$(date +%s%N)
+    for _ in \$(seq 100); do kill -0 \$program 2>/dev/null || break; sleep 0.05; done
+    if kill -0 \$program 2>/dev/null; then
+        echo "still running 5 s after its window was closed"
+        kill \$program
+    else
+        echo "gone \$(( (\$(date +%s%N) - closed) / 1000000 )) ms after its window was closed"
+    fi
+}
+close_and_time
+# A hang at exit may come one time in several: the window is opened and closed four times more.
+for round in 2 3 4 5; do
+    wine '$wininstdir\\converter.exe' >/dev/null 2>&1 &
+    program=\$!
+    wid=\$(timeout 120 xdotool search --sync --name "^ORX - Orrendel Media Converter\$" | head -1)
+    [ -n "\$wid" ] || { echo "no window in round \$round"; kill \$program; exit 1; }
+    sleep 2
+    close_and_time
+done
 SESSION
 chmod 755 "$work/session.sh"
 as_user xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" | tee "$work/session.log" || true
@@ -168,8 +181,14 @@ if [ "$(echo $streams)" = "video audio" ]; then
 else
     fail "no output in $home/Videos"
 fi
-ms=$(sed -n 's/^gone \([0-9]*\) ms.*/\1/p' "$work/session.log")
-[ -n "$ms" ] && [ "$ms" -le 2000 ] || fail "the program did not exit within 2 s of its window closing"
+# Five closes, each gone within 2 s.
+closes=$(grep -cE '^(gone|still running)' "$work/session.log" || true)
+[ "$closes" -eq 5 ] || fail "$closes of 5 closes were tried"
+while read -r ms; do
+    [ "$ms" -le 2000 ] || fail "the program took $ms ms to exit after its window closed"
+done < <(sed -n 's/^gone \([0-9]*\) ms.*/\1/p' "$work/session.log")
+grep -q '^still running' "$work/session.log" &&
+    fail "the program did not exit within 2 s of its window closing"
 installed=$( (cd "$instdir" && find . -type f) | sort)
 [ "$installed" = "$expected" ] || fail "the run left files in the program's folder"
 
