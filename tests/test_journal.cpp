@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -73,7 +74,10 @@ struct Victim {
         process.waitForStarted();
     }
     ~Victim() { kill(); }
-    QStringList lines() const { return QString::fromUtf8(read_file(out_path)).split('\n'); }
+    // Standard output in text mode ends lines with CR LF on Windows.
+    QStringList lines() const {
+        return QString::fromUtf8(read_file(out_path)).split(QRegularExpression("\\r?\\n"));
+    }
     QString line(const QString& head) const {
         for (const QString& l : lines())
             if (l.startsWith(head + ' ')) return l.mid(head.size() + 1);

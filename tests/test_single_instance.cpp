@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,7 +338,9 @@ class TestSingleInstance : public QObject {
         QCOMPARE(second.exit_code, exit_code);
         const QString got_out = QString::fromLocal8Bit(second.out);
         QVERIFY2(out.isEmpty() ? got_out.isEmpty() : got_out.contains(out), qPrintable(got_out));
-        const QStringList err_lines = QString::fromLocal8Bit(second.err).split('\n');
+        // Standard error in text mode ends lines with CR LF on Windows.
+        const QStringList err_lines =
+            QString::fromLocal8Bit(second.err).split(QRegularExpression("\\r?\\n"));
         QCOMPARE(err_lines.contains("already running; --jobs applies to the next start"), refused);
         if (exit_code == 2) QVERIFY(second.err.startsWith("converter: --jobs takes"));
         QCOMPARE(heard.size(), contacted ? 1 : 0);
