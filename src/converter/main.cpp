@@ -26,6 +26,21 @@ void prefer_freetype_under_wine() {
 void prefer_freetype_under_wine() {}
 #endif
 
+#ifdef Q_OS_WIN
+// Ends the process at once, without the detach code that Windows otherwise runs in every DLL on
+// the last thread. Called only once the window, the run with its threads and children, the drop
+// walks, the journal and the hand-over server are all gone, so nothing is left for it to do.
+// Under Wine that detach code waited for ever in one close out of several after a conversion: the
+// window was gone and one thread stayed inside the process's exit. A program that lingers
+// unseen would keep its journal and its hand-over lock, and the next "Open with" would hand its
+// files to it.
+[[noreturn]] void end_process(int code) {
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(code));
+    ExitProcess(UINT(code));  // not reached
+}
+#endif
+
 void print_to(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
@@ -68,22 +83,31 @@ int main(int argc, char* argv[]) {
         case orx::SingleInstance::Role::Alone:
             break;
     }
-    // The look is set before any widget exists, so every widget is polished once.
-    orx::apply_app_theme(application);
-    orx::DesktopDialogs dialogs;
-    orx::MediaConverterApp converter(dialogs);
-    converter.parallel_jobs = command_line.jobs;
-    orx::take_hand_overs(instance.server(), converter);
-    // Once the window has closed, the next start opens its own rather than handing its files to
-    // a program on its way out.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&instance] { instance.release(); });
-    // Files named on the command line ("Open With", the desktop entry's %F) join the queue once
-    // the window is up, so that a refusal has a window to stand on.
-    converter.add_files_when_shown(command_line.files);
-    // The queue survives a crash: this window keeps it in a journal of its own, and brings back
-    // the one a crashed session left, ahead of the files just given (a start that handed its files
-    // over keeps none).
-    converter.keep_journal(orx::journal_folder(), QStringLiteral("queue") + orx::instance_suffix());
-    return converter.run();
+    int code = 0;
+    {
+        // The look is set before any widget exists, so every widget is polished once.
+        orx::apply_app_theme(application);
+        orx::DesktopDialogs dialogs;
+        orx::MediaConverterApp converter(dialogs);
+        converter.parallel_jobs = command_line.jobs;
+        orx::take_hand_overs(instance.server(), converter);
+        // Once the window has closed, the next start opens its own rather than handing its files to
+        // a program on its way out.
+        QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                         [&instance] { instance.release(); });
+        // Files named on the command line ("Open With", the desktop entry's %F) join the queue once
+        // the window is up, so that a refusal has a window to stand on.
+        converter.add_files_when_shown(command_line.files);
+        // The queue survives a crash: this window keeps it in a journal of its own, and brings back
+        // the one a crashed session left, ahead of the files just given (a start that handed its
+        // files over keeps none).
+        converter.keep_journal(orx::journal_folder(),
+                               QStringLiteral("queue") + orx::instance_suffix());
+        code = converter.run();
+    }
+#ifdef Q_OS_WIN
+    end_process(code);
+#else
+    return code;
+#endif
 }
