@@ -20,22 +20,12 @@
 #include "media_converter_app.h"
 #include "run_notice.h"
 #include "test_support.h"
+#include "view_support.h"
 
 using namespace orx;
 using namespace orx::test;
 
 namespace {
-
-struct FakeDialogs : Dialogs {
-    QStringList messages;  // "title|text"
-    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
-        messages << title + "|" + text;
-    }
-    void open_url(const QUrl&) override {}
-    void show_text(QWidget*, const QString&, const QString&) override {}
-};
 
 const QString kIcon = QStringLiteral("orrendel_logo.ico");
 const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
@@ -95,7 +85,7 @@ class TestDesktop : public QObject {
 
     QProcess system_bus_, session_bus_, logind_, notifier_;
     QTemporaryDir base_;
-    FakeDialogs dialogs_;
+    RecordingDialogs dialogs_;
     std::unique_ptr<MediaConverterApp> app_;
 
     static QDBusConnection system() { return QDBusConnection::systemBus(); }
@@ -200,7 +190,7 @@ class TestDesktop : public QObject {
         for (QProcess* p : {&logind_, &notifier_, &system_bus_, &session_bus_}) stop_process(*p);
     }
     void init() {
-        dialogs_ = FakeDialogs();
+        dialogs_ = RecordingDialogs();
         app_ = std::make_unique<MediaConverterApp>(dialogs_, base_.path());
         mock_call(session(), kNotifications, "/org/freedesktop/Notifications", kMockInterface,
                   "ClearCalls");

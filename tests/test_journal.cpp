@@ -18,22 +18,12 @@
 #include "single_instance.h"
 #include "test_support.h"
 #include "theme.h"
+#include "view_support.h"
 
 using namespace orx;
 using namespace orx::test;
 
 namespace {
-
-struct RecordingDialogs : Dialogs {
-    QStringList messages;  // "title|text"
-    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
-    QString choose_folder(QWidget*, const QString&) override { return {}; }
-    void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
-        messages << title + "|" + text;
-    }
-    void open_url(const QUrl&) override {}
-    void show_text(QWidget*, const QString&, const QString&) override {}
-};
 
 // A window as the program makes one: its queue kept in the journal `name` in `folder`, and the
 // notice posted by the restore shown.
