@@ -155,6 +155,8 @@ close_and_time() {
     for _ in \$(seq 100); do kill -0 \$program 2>/dev/null || break; sleep 0.05; done
     if kill -0 \$program 2>/dev/null; then
         echo "still running 5 s after its window was closed"
+        # What it waits for: every thread's frames, as Wine's debugger sees them.
+        timeout 60 winedbg --command "bt all" >>"$home/lingering-threads.txt" 2>&1
         kill \$program
     else
         echo "gone \$(( (\$(date +%s%N) - closed) / 1000000 )) ms after its window was closed"
@@ -174,6 +176,12 @@ SESSION
 chmod 755 "$work/session.sh"
 as_user xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" | tee "$work/session.log" || true
 cp "$home/queued.png" "$home/converted.png" "$shots/" 2>/dev/null || true
+# The frames of a program that lingered; scripts/windows/name-frames.py names them from the
+# unstripped modules in build-win/bin and the Qt and MinGW folders.
+if [ -s "$home/lingering-threads.txt" ]; then
+    cp "$home/lingering-threads.txt" "$shots/"
+    echo "the lingering program's threads: $shots/lingering-threads.txt"
+fi
 streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 \
     "$home/Videos/holiday clip.mp4" 2>/dev/null || true)
 if [ "$(echo $streams)" = "video audio" ]; then
