@@ -128,7 +128,17 @@ set -u
 cd "$home"
 wine '$wininstdir\\converter.exe' '$clip' >/dev/null 2>&1 &
 program=\$!
-wid=\$(timeout 120 xdotool search --sync --name "^ORX - Orrendel Media Converter\$" | head -1)
+# Looked for again and again rather than with --sync, which gives up on the X error a window
+# that goes away in the middle of the search raises.
+find_window() {
+    wid=
+    for _ in \$(seq 240); do
+        wid=\$(xdotool search --name "^ORX - Orrendel Media Converter\$" 2>/dev/null | head -1)
+        [ -n "\$wid" ] && return
+        sleep 0.5
+    done
+}
+find_window
 [ -n "\$wid" ] || { echo "no window"; kill \$program; exit 1; }
 sleep 3
 import -window root "$home/queued.png"
@@ -167,7 +177,7 @@ close_and_time
 for round in 2 3 4 5; do
     wine '$wininstdir\\converter.exe' >/dev/null 2>&1 &
     program=\$!
-    wid=\$(timeout 120 xdotool search --sync --name "^ORX - Orrendel Media Converter\$" | head -1)
+    find_window
     [ -n "\$wid" ] || { echo "no window in round \$round"; kill \$program; exit 1; }
     sleep 2
     close_and_time
