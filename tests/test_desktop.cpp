@@ -275,7 +275,8 @@ class TestDesktop : public QObject {
         start_run({"/in/a.mkv"});
         const QStringList held{"sleep:idle|ORX Media Converter|Converting files|block"};
         QTRY_COMPARE_WITH_TIMEOUT(inhibitors(), held, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == 1, 10000);
+        // The second call is the conversion; the probe before it is alive for a moment too.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls() == 2 && fake.alive() == 1, 10000);
         if (ending == "end") {
             fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
             QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 20000);
@@ -322,7 +323,7 @@ class TestDesktop : public QObject {
         make_window_active(active, other);
         start_run({clip, QDir(media.path()).filePath("missing.wav")});
         if (stop) {
-            QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(fake.calls() == 2 && fake.alive() == 1, 10000);
             app_->stop_conversion();
         }
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);
