@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds, once, what the Windows program needs and Debian does not ship for Windows:
-# x264, LAME and a static ffmpeg.exe (with ffprobe.exe for the tests), and Qt's base modules as
+# x264, LAME, zimg and a static ffmpeg.exe (with ffprobe.exe for the tests), and Qt's base modules as
 # DLLs, with the SQLite driver for the queue's journal. Everything lands in the cache folder ($ORX_WIN_CACHE, default ~/.cache/orx-windows);
 # each finished step leaves a stamp there, so a later run skips it and a broken one resumes.
 # FFmpeg keeps lavfi, the test sources the tests make their media with.
@@ -28,7 +28,7 @@ fetch() {  # fetch PACKAGE: unpacks the source package into src/PACKAGE-*
 }
 srcdir() { find "$cache/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
-for pkg in x264 lame ffmpeg qt6-base sqlite3; do fetch "$pkg"; done
+for pkg in x264 lame zimg ffmpeg qt6-base sqlite3; do fetch "$pkg"; done
 
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=
@@ -51,18 +51,29 @@ if ! done_step lame; then
     mark lame
 fi
 
-if ! done_step ffmpeg; then
+# zimg gives FFmpeg its zscale filter, which tone-maps HDR video down to what every screen shows.
+if ! done_step zimg; then
+    say "building zimg"
+    b=$cache/build/zimg && rm -rf "$b" && cp -r "$(srcdir zimg)" "$b"
+    (cd "$b" && autoreconf -fi >/dev/null 2>&1 &&
+        ./configure --host=$host --prefix="$prefix" --enable-static --disable-shared >/dev/null &&
+        make -j"$jobs" >/dev/null && make install >/dev/null)
+    mark zimg
+fi
+
+# The stamp names the last library added, so that a cache built before it builds FFmpeg again.
+if ! done_step ffmpeg-zimg; then
     say "building FFmpeg"
     b=$cache/build/ffmpeg && rm -rf "$b" && mkdir -p "$b"
     (cd "$b" && "$(srcdir ffmpeg)/configure" --prefix="$prefix" --target-os=mingw32 \
         --arch=x86_64 --cross-prefix=$host- --pkg-config=pkg-config \
         --pkg-config-flags=--static --extra-cflags="-I$prefix/include" \
         --extra-ldflags="-L$prefix/lib -static" --enable-static --disable-shared \
-        --enable-gpl --enable-libx264 --enable-libmp3lame --disable-autodetect \
+        --enable-gpl --enable-libx264 --enable-libmp3lame --enable-libzimg --disable-autodetect \
         --enable-w32threads --disable-ffplay --disable-doc --disable-debug --disable-network \
         --disable-devices --enable-indev=lavfi --disable-hwaccels >/dev/null &&
         make -j"$jobs" >/dev/null && make install >/dev/null)
-    mark ffmpeg
+    mark ffmpeg-zimg
 fi
 
 # Debian's Qt source leaves out the SQLite that Qt builds into its driver; SQLite's single-file
