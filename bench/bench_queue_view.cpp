@@ -2,7 +2,7 @@
 // one add_files call until they are shown, the median refresh of one job's row after its progress
 // changed (what a run posts), peak memory, and scrolling from the top to the bottom a page at a
 // time: the total and the slowest page, each painted.
-// The queue is kept in its journal, as the program keeps it.
+// The queue is kept in its journal, as the program keeps it; --no-journal leaves it out.
 // Run with QT_QPA_PLATFORM=offscreen (or under a display). A size given as the argument runs alone,
 // so that its peak memory is its own.
 #include <QApplication>
@@ -50,14 +50,20 @@ int main(int argc, char* argv[]) {
     orx::apply_app_theme(application);
     QTemporaryDir base, data;
     std::vector<int> sizes{10, 1000, 10000, 100000};
-    if (argc > 1) sizes = {std::atoi(argv[1])};
+    bool journal = true;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--no-journal")
+            journal = false;  // to tell the journal's share of the figures
+        else
+            sizes = {std::atoi(argv[i])};
+    }
 
     std::printf("%8s %14s %14s %12s %10s %10s %10s %12s\n", "jobs", "add_files ms", "refresh ms",
                 "peak MiB", "pages", "scroll ms", "p99 page", "worst page");
     for (int n : sizes) {
         orx::SilentDialogs dialogs;
         orx::MediaConverterApp app(dialogs, base.path());
-        app.keep_journal(data.path(), QStringLiteral("bench"));
+        if (journal) app.keep_journal(data.path(), QStringLiteral("bench"));
         app.root->show();
         settle();
 
