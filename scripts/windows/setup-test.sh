@@ -165,9 +165,20 @@ close_and_time() {
     for _ in \$(seq 100); do kill -0 \$program 2>/dev/null || break; sleep 0.05; done
     if kill -0 \$program 2>/dev/null; then
         echo "still running 5 s after its window was closed"
-        # What it waits for: every thread's frames, as Wine's debugger sees them.
+        # What it waits for: where each thread sleeps in the kernel, then every thread's frames
+        # as Wine's debugger sees them.
+        for task in /proc/\$program/task/*; do
+            echo "\$task \$(cat \$task/comm) \$(cat \$task/wchan) syscall \$(cut -d' ' -f1 \$task/syscall)"
+        done >>"$home/lingering-threads.txt" 2>&1
         timeout 60 winedbg --command "bt all" >>"$home/lingering-threads.txt" 2>&1
-        kill \$program
+        # A slow end, or a hang: it is given a minute more to tell which.
+        for _ in \$(seq 600); do kill -0 \$program 2>/dev/null || break; sleep 0.1; done
+        if kill -0 \$program 2>/dev/null; then
+            echo "  and still running a minute later"
+            kill \$program
+        else
+            echo "  ended by itself \$(( (\$(date +%s%N) - closed) / 1000000 )) ms after its window was closed"
+        fi
     else
         echo "gone \$(( (\$(date +%s%N) - closed) / 1000000 )) ms after its window was closed"
     fi
