@@ -230,7 +230,15 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
     pending.done = true;
     pending.bytes.clear();
     socket->write(&kHandOverAck, 1);
-    socket->disconnectFromServer();  // once the answer has gone
+    socket->flush();
+    // The other start hangs up once it has read the answer; this end waits for that. Hanging up
+    // first could lose the answer: the server end of a Windows pipe throws away what its client
+    // has not read yet when it disconnects, and that start would then open a window of its own
+    // for files this one has already queued. One that never hangs up is dropped in time.
+    QTimer::singleShot(read_timeout_ms, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     print_diagnostic(
         QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
     emit handed_over(read.paths);
