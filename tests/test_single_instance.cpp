@@ -446,6 +446,28 @@ class TestSingleInstance : public QObject {
                         .contains("Handed over by another start: 1 paths"));
     }
 
+    // A killed start's lock names its process number; a later start given that same number
+    // takes the lock rather than waiting on itself.
+    void a_lock_left_under_this_start_s_own_number_is_stale() {
+        const InstanceAddress address = instance_address();
+        QByteArray left;
+        {
+            QLockFile dead(address.lock_path);
+            QVERIFY(dead.tryLock(0));
+            left = read_file(address.lock_path);
+            dead.unlock();
+        }
+        write_file(address.lock_path, left);  // no longer held by anyone
+        SingleInstance instance(address);
+        QCOMPARE(instance.start({}, 2000), SingleInstance::Role::First);
+        QVERIFY(!instance.server().full_server_name().isEmpty());
+        // A lock that is really held is never taken away, whatever its number.
+        SingleInstance another(address);
+        another.server().close();
+        instance.server().close();
+        QCOMPARE(another.start({}, 300), SingleInstance::Role::Alone);
+    }
+
     // The lock decides who is first: a start that finds it held waits for its holder to listen
     // rather than opening a second window.
     void a_start_waits_for_the_lock_holder_to_listen() {

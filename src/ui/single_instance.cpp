@@ -1,5 +1,6 @@
 #include "single_instance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -315,6 +316,13 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths, int patienc
         }
         if (lock_.error() != QLockFile::LockFailedError)
             return alone(QStringLiteral("Cannot lock ") + address_.lock_path);
+        // A start that was killed leaves its process number in the lock. When this start has
+        // been given that same number (Windows hands numbers out again soon), the lock looks
+        // held by a live converter for ever. Removing it fails while anyone really holds it.
+        qint64 holder = 0;
+        if (lock_.getLockInfo(&holder, nullptr, nullptr) &&
+            holder == QCoreApplication::applicationPid() && lock_.removeStaleLockFile())
+            continue;
         if (clock.elapsed() > patience_ms)
             return alone(QStringLiteral("The window that is open does not listen"));
         QThread::msleep(20);
