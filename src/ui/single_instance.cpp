@@ -230,6 +230,10 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
     }
     pending.done = true;
     pending.bytes.clear();
+    // Taken before the answer goes: once it has its answer, the other start may end at once.
+    print_diagnostic(
+        QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
+    emit handed_over(read.paths);
     socket->write(&kHandOverAck, 1);
     socket->flush();
     // The other start hangs up once it has read the answer; this end waits for that. Hanging up
@@ -240,9 +244,6 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
         socket->abort();
         socket->deleteLater();
     });
-    print_diagnostic(
-        QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
-    emit handed_over(read.paths);
 }
 
 void HandOverServer::refuse(QLocalSocket* socket, Pending& pending, const QString& why) {
