@@ -197,10 +197,16 @@ void HandOverServer::take_connection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto pending = std::make_shared<Pending>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A sender that stops half-way must not hold its connection, or its memory, for ever.
+        // A sender that stops half-way, or that never hangs up after its answer, must not hold
+        // its connection, or its memory, for ever.
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, socket, pending] {
+            if (pending->done) {
+                socket->abort();
+                socket->deleteLater();
+                return;
+            }
             refuse(socket, *pending,
                    QStringLiteral("no whole message within %1 ms").arg(read_timeout_ms));
         });
@@ -236,14 +242,10 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
     emit handed_over(read.paths);
     socket->write(&kHandOverAck, 1);
     socket->flush();
-    // The other start hangs up once it has read the answer; this end waits for that. Hanging up
-    // first could lose the answer: the server end of a Windows pipe throws away what its client
-    // has not read yet when it disconnects, and that start would then open a window of its own
-    // for files this one has already queued. One that never hangs up is dropped in time.
-    QTimer::singleShot(read_timeout_ms, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
+    // The other start hangs up once it has read the answer; this end waits for that (or for the
+    // connection's timer). Hanging up first could lose the answer: the server end of a Windows
+    // pipe throws away what its client has not read yet when it disconnects, and that start
+    // would then open a window of its own for files this one has already queued.
 }
 
 void HandOverServer::refuse(QLocalSocket* socket, Pending& pending, const QString& why) {
