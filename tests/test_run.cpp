@@ -1216,6 +1216,39 @@ class TestRun : public QObject {
         QCOMPARE(read_file(out.filePath("clip.mp4")), QByteArray("yesterday's clip.mp4"));
     }
 
+    // A program whose conversion threads have ended exits when main returns. The threads read
+    // FFmpeg's lines with regular expressions, whose per-thread state a thread frees on its way
+    // out; freed in the wrong order (MinGW) it broke there and left a lock taken that the
+    // program's exit then waited on for ever. Whether the wrong order breaks depends on what the
+    // freed memory holds, so the program is run three times.
+    void a_program_exits_once_its_conversion_is_over() {
+        QTemporaryDir root;
+        const QString clip = make_media(root.path(), "clip.mkv", true, 1.0);
+        for (int round = 1; round <= 3; ++round) {
+            const QString out = root.filePath(QString("out%1").arg(round));
+            QVERIFY(QDir().mkpath(out));
+            QProcess program;
+            program.start(kRunVictim, {kRealFfmpeg, clip, out});
+            QVERIFY(program.waitForStarted());
+            QByteArray printed;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (printed += program.readAllStandardOutput()).contains("converted") ||
+                    program.state() == QProcess::NotRunning,
+                60000);
+            QElapsedTimer exiting;
+            exiting.start();
+            const bool exited =
+                program.state() == QProcess::NotRunning || program.waitForFinished(10000);
+            if (!exited) program.kill();
+            QVERIFY2(exited, "the program was still running 10 s after its conversion was over");
+            qInfo("round %d: exited %lld ms after its conversion was over", round,
+                  exiting.elapsed());
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+            QCOMPARE(stream_kinds(QDir(out).filePath("clip.mp4")), QStringList({"video", "audio"}));
+        }
+    }
+
     void other_files_are_overwritten() {
         QTemporaryDir root;
         const QString clip = make_media(root.path(), "clip.mkv", true, 1.0);

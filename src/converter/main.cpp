@@ -30,10 +30,11 @@ void prefer_freetype_under_wine() {}
 // Ends the process at once, without the detach code that Windows otherwise runs in every DLL on
 // the last thread. Called only once the window, the run with its threads and children, the drop
 // walks, the journal and the hand-over server are all gone, so nothing is left for it to do.
-// Under Wine that detach code waited for ever in one close out of several after a conversion: the
-// window was gone and one thread stayed inside the process's exit. A program that lingers
-// unseen would keep its journal and its hand-over lock, and the next "Open with" would hand its
-// files to it.
+// Under Wine that detach code waited for ever after most closes that followed a conversion:
+// libstdc++'s, on winpthreads' key lock, which each conversion thread had left taken as it ended
+// (mended in thread_exit_order.cpp). Any detach code that waits on a lock some library's thread
+// left taken would do the same, and a program that lingers unseen would keep its journal and its
+// hand-over lock: the next "Open with" would hand its files to it.
 [[noreturn]] void end_process(int code) {
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), UINT(code));

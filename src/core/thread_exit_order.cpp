@@ -12,6 +12,13 @@
 // for ever at exit, when libstdc++ deletes its key. Creating libstdc++'s key first (registering
 // one no-op destructor for the starting thread) makes the destructors run while their memory
 // is still there.
+//
+// The key that matters is the one in libstdc++-6.dll, which Qt's DLLs use. A program linked
+// with Qt's entry point (the window's, -mwindows) gets libmingw32 ahead of libstdc++, and with
+// it the MinGW runtime's own __cxa_thread_atexit, which keeps its list without any key: calling
+// that would change nothing for Qt. So the DLL's function is looked up by name.
+#include <windows.h>
+
 #include <cxxabi.h>
 
 namespace {
@@ -20,7 +27,19 @@ void nothing(void*) {}
 
 char anchor;
 
-[[maybe_unused]] const bool thread_exit_key_first =
-    abi::__cxa_thread_atexit(nothing, &anchor, nullptr) == 0;
+using ThreadAtExit = int (*)(void (*)(void*), void*, void*);
+
+int register_with_the_runtime_dll() {
+    if (const HMODULE runtime = GetModuleHandleW(L"libstdc++-6.dll")) {
+        // Through the generic function type, which a cast to any other function type allows.
+        const auto generic =
+            reinterpret_cast<void (*)()>(GetProcAddress(runtime, "__cxa_thread_atexit"));
+        if (generic) return reinterpret_cast<ThreadAtExit>(generic)(nothing, &anchor, nullptr);
+    }
+    // A program with the C++ runtime linked in statically has one key, this one.
+    return abi::__cxa_thread_atexit(nothing, &anchor, nullptr);
+}
+
+[[maybe_unused]] const bool thread_exit_key_first = register_with_the_runtime_dll() == 0;
 
 }  // namespace
