@@ -165,12 +165,13 @@ close_and_time() {
     for _ in \$(seq 100); do kill -0 \$program 2>/dev/null || break; sleep 0.05; done
     if kill -0 \$program 2>/dev/null; then
         echo "still running 5 s after its window was closed"
-        # What it waits for: where each thread sleeps in the kernel, then every thread's frames
-        # as Wine's debugger sees them.
+        # What it waits for: where each thread sleeps in the kernel, then every thread's frames.
+        # Wine's debugger cannot attach to a process inside its exit, so gdb reads them.
         for task in /proc/\$program/task/*; do
             echo "\$task \$(cat \$task/comm) \$(cat \$task/wchan) syscall \$(cut -d' ' -f1 \$task/syscall)"
         done >>"$home/lingering-threads.txt" 2>&1
-        timeout 60 winedbg --command "bt all" >>"$home/lingering-threads.txt" 2>&1
+        timeout 120 gdb -p \$program -batch -ex "source $work/wine-stacks.py" \
+            >>"$home/lingering-threads.txt" 2>&1
         # A slow end, or a hang: it is given a minute more to tell which.
         for _ in \$(seq 600); do kill -0 \$program 2>/dev/null || break; sleep 0.1; done
         if kill -0 \$program 2>/dev/null; then
@@ -195,12 +196,19 @@ for round in 2 3 4 5; do
 done
 SESSION
 chmod 755 "$work/session.sh"
+install -m 644 scripts/windows/wine-stacks.py "$work/wine-stacks.py"
 as_user xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" | tee "$work/session.log" || true
 cp "$home/queued.png" "$home/converted.png" "$shots/" 2>/dev/null || true
-# The frames of a program that lingered; scripts/windows/name-frames.py names them from the
-# unstripped modules in build-win/bin and the Qt and MinGW folders.
+# The frames of a program that lingered, named from the unstripped modules in build-win/bin, the
+# Qt and MinGW folders and Wine's own Windows modules.
 if [ -s "$home/lingering-threads.txt" ]; then
-    cp "$home/lingering-threads.txt" "$shots/"
+    host=x86_64-w64-mingw32
+    qt=${ORX_WIN_CACHE:-$HOME/.cache/orx-windows}/qt
+    scripts/windows/name-frames.py "$host" "$root/build-win/bin" "$qt/bin" \
+        "$qt/plugins/platforms" "$qt/plugins/sqldrivers" \
+        "$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")" "/usr/$host/lib" \
+        /usr/lib/x86_64-linux-gnu/wine/x86_64-windows \
+        <"$home/lingering-threads.txt" >"$shots/lingering-threads.txt"
     echo "the lingering program's threads: $shots/lingering-threads.txt"
 fi
 streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 \
