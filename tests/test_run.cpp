@@ -1235,14 +1235,12 @@ class TestRun : public QObject {
                 (printed += program.readAllStandardOutput()).contains("converted") ||
                     program.state() == QProcess::NotRunning,
                 60000);
-            QElapsedTimer exiting;
-            exiting.start();
             const bool exited =
                 program.state() == QProcess::NotRunning || program.waitForFinished(10000);
             if (!exited) program.kill();
-            QVERIFY2(exited, "the program was still running 10 s after its conversion was over");
-            qInfo("round %d: exited %lld ms after its conversion was over", round,
-                  exiting.elapsed());
+            QVERIFY2(exited,
+                     qPrintable(QString("run %1: still running 10 s after its conversion was over")
+                                    .arg(round)));
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), 0);
             QCOMPARE(stream_kinds(QDir(out).filePath("clip.mp4")), QStringList({"video", "audio"}));
