@@ -81,11 +81,16 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     # Each test program's own report goes to a file: Wine does not pass QtTest's console
     # output through a pipe. The platform is given on the command line for the same reason.
     # Every thread of a test program that finished its report but is still running, with the
-    # frames in the program, Qt and the MinGW runtime named: what keeps it from exiting.
+    # frames in the program, Qt, the MinGW runtime and Wine named: what keeps it from exiting.
+    # Such a program is inside its exit, where Wine's debugger cannot attach, so gdb reads it.
     wine_threads() {  # wine_threads TEST
-        winedbg --command "bt all" 2>/dev/null | tr -d '\r' |
-            awk -v exe="$1.exe" '/^Backtracing for thread/ { keep = index($0, "\\" exe "):") > 0 } keep' |
-            scripts/windows/name-frames.py "$host" "$build/bin" "${runtime_dirs[@]}"
+        local pid name
+        name=$(printf %.15s "$1.exe")  # as the kernel keeps a process's name
+        for pid in $(pgrep -f "$1.exe"); do
+            [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$name" ] || continue
+            timeout 120 gdb -p "$pid" -batch -ex "source scripts/windows/wine-stacks.py" 2>&1
+        done | scripts/windows/name-frames.py "$host" "$build/bin" "${runtime_dirs[@]}" \
+            /usr/lib/x86_64-linux-gnu/wine/x86_64-windows
     }
     failed=()
     chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
