@@ -65,6 +65,10 @@ class TestDrop : public QObject {
         return accepted;
     }
     bool highlighted() { return app_->file_scroll_frame->property("drop_target").toBool(); }
+    // The line about files not taken; empty while it is hidden.
+    QString left_out_line() {
+        return app_->left_out_label->isVisible() ? app_->left_out_label->text() : QString();
+    }
     QStringList queued_paths() {
         QStringList out;
         for (const JobView& job : app_->queue.take_view()) out << job.job->path;
@@ -112,7 +116,7 @@ class TestDrop : public QObject {
         touch(before);
         touch(after);
         QDir().mkpath(dir.filePath("nothing/inner"));
-        touch(dir.filePath("nothing/inner/song.ogg"));
+        touch(dir.filePath("nothing/inner/notes.pdf"));
 
         std::unique_ptr<QMimeData> mime(files_mime({before, top, after}));
         QVERIFY(drop(mime.get(), over_list()));
@@ -120,11 +124,16 @@ class TestDrop : public QObject {
                  QStringList({before, top + "/a.mkv", top + "/z.mp4", top + "/sub0/b.mp3",
                               top + "/sub1/c.avi", top + "/sub1/deeper/d.flv", after}));
         QVERIFY(dialogs_.messages.isEmpty());
+        // What was passed over is said, so that a skipped file is not taken for a lost one;
+        // hidden files are nobody's media to convert.
+        QCOMPARE(left_out_line(), QString("2 files not added: readme.txt, cover.jpg (not audio or "
+                                          "video)"));
 
         std::unique_ptr<QMimeData> nothing(files_mime({dir.filePath("nothing")}));
         QVERIFY(drop(nothing.get(), over_list()));
         QCOMPARE(dialogs_.messages, QStringList{"Invalid Files|Select valid media files."});
         QCOMPARE(queued_paths().size(), 7);
+        QCOMPARE(left_out_line(), QString("1 file not added: notes.pdf (not audio or video)"));
     }
 
     void other_data_is_refused_and_the_highlight_follows_the_drag() {

@@ -45,8 +45,14 @@ class TestQueue : public QObject {
         for (const char* ext : {"mov", "avi", "flv", "mp3", "wav"})
             QTest::newRow(ext) << QStringLiteral("x.") + ext << true;
         QTest::newRow("mkv.txt") << "/m/a.mkv.txt" << false;
-        QTest::newRow("mpeg") << "/m/a.mpeg" << false;
-        QTest::newRow("m4a") << "/m/a.m4a" << false;
+        // What phones, cameras, the web and music libraries hold.
+        for (const char* ext : {"m4a", "MTS", "webm", "flac", "opus", "3gp", "aiff", "wma", "ts"})
+            QTest::newRow(ext) << QStringLiteral("/m/a.") + ext << true;
+        // Pictures, subtitles, playlists and cue sheets are not converted.
+        for (const char* ext : {"jpg", "png", "srt", "ass", "m3u", "m3u8", "cue", "txt", "nfo"})
+            QTest::newRow(ext) << QStringLiteral("/m/a.") + ext << false;
+        QTest::newRow("an extension's letters without its point") << "/m/clipts" << false;
+        QTest::newRow("a point in a folder's name") << "/m/v.ts/clip" << false;
         QTest::newRow("no extension") << "/m/mkv" << false;
         QTest::newRow("bare extension") << ".wav" << true;
         QTest::newRow("empty") << "" << false;

@@ -418,7 +418,8 @@ class TestRun : public QObject {
         run.go(kFakeFfmpeg);
         QCOMPARE(run.state(job).status, QString("error"));
         QCOMPARE(run.state(job).error_reason,
-                 QString("Output file #0 does not contain any stream"));
+                 QString("The file holds no audio or video that this format can take.\n"
+                         "Output file #0 does not contain any stream"));
         // FFmpeg never wrote under the output's name, so the earlier file is as it was.
         QCOMPARE(read_file(out.filePath("clip.mp4")), QByteArray("the user's own file"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
@@ -451,7 +452,7 @@ class TestRun : public QObject {
 
     void failed_probe_keeps_the_old_progress() {
         FakeFfmpeg fake;
-        fake.set_probe("Input #0\n  Duration: N/A\n");
+        fake.set_probe("/in/a.mp4: Invalid data found when processing input\n");
         fake.set_convert("", 0, true);
         Run run("/o");
         const JobPtr job = run.add("/in/a.mp4");
@@ -470,8 +471,9 @@ class TestRun : public QObject {
         QCOMPARE(run.refreshes, 1);
     }
 
-    // A probe that finds no duration: the message stays the one callers know, the row adds
-    // what FFmpeg said about the input, Details holds all it said.
+    // A probe that cannot open the input: the message stays the one callers know, the row adds
+    // what FFmpeg said about the input (led by its cause in words when FFmpeg's are its own),
+    // Details holds all it said.
     void failed_probe_gives_ffmpeg_s_cause_data() {
         QTest::addColumn<QByteArray>("probe_err");
         QTest::addColumn<QString>("reason");
@@ -485,14 +487,9 @@ class TestRun : public QObject {
                    "only with low score of 1, misdetection possible!\n"
                    "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5596] moov atom not found\n"
                    "/in/a.mp4: Invalid data found when processing input\n"
-            << lead +
-                   "\n[mov,mp4,m4a,3gp,3g2,mj2] moov atom not found\n"
-                   "/in/a.mp4: Invalid data found when processing input";
-        QTest::newRow("no duration in a good input")
-            << banner +
-                   "Input #0, wav, from '/in/a.mp4':\n  Duration: N/A, bitrate: N/A\n"
-                   "At least one output file must be specified\n"
-            << "";
+            << "The file is damaged or incomplete.\n"
+               "[mov,mp4,m4a,3gp,3g2,mj2] moov atom not found\n"
+               "/in/a.mp4: Invalid data found when processing input";
         QTest::newRow("nothing said") << QByteArray() << "";
     }
     void failed_probe_gives_ffmpeg_s_cause() {
@@ -916,24 +913,32 @@ class TestRun : public QObject {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("probe_fails");  // true: the input, false: the output is named
         QTest::addColumn<QString>("cause");
+        // The row's first line, for an input FFmpeg could not open.
+        QTest::addColumn<QString>("lead");
+        const QString no_duration = "Could not determine file duration.";
+        const QString damaged = "The file is damaged or incomplete.";
         QTest::newRow("missing output folder")
-            << "missing folder" << false << "No such file or directory";
+            << "missing folder" << false << "No such file or directory"
+            << "";
 #ifdef Q_OS_WIN
         QTest::newRow("output folder is a file")
-            << "folder is a file" << false << "No such file or directory";
+            << "folder is a file" << false << "No such file or directory"
+            << "";
 #else
-        QTest::newRow("output folder is a file")
-            << "folder is a file" << false << "Not a directory";
+        QTest::newRow("output folder is a file") << "folder is a file" << false << "Not a directory"
+                                                 << "";
 #endif
         QTest::newRow("read-only output folder")
-            << "read-only folder" << false << "Read-only file system";
+            << "read-only folder" << false << "Read-only file system"
+            << "";
         QTest::newRow("input deleted before its turn")
-            << "input deleted" << true << "No such file or directory";
+            << "input deleted" << true << "No such file or directory" << no_duration;
         QTest::newRow("text file named .mp4")
-            << "text input" << true << "Invalid data found when processing input";
+            << "text input" << true << "Invalid data found when processing input" << damaged;
         QTest::newRow("empty input")
-            << "empty input" << true << "Invalid data found when processing input";
-        QTest::newRow("unreadable input") << "unreadable input" << true << "Permission denied";
+            << "empty input" << true << "Invalid data found when processing input" << damaged;
+        QTest::newRow("unreadable input")
+            << "unreadable input" << true << "Permission denied" << no_duration;
     }
     // A folder of the output's name: found before FFmpeg spends the conversion on it.
     void a_folder_of_the_output_s_name_fails_the_job_at_once() {
@@ -957,6 +962,7 @@ class TestRun : public QObject {
         QFETCH(QString, setup);
         QFETCH(bool, probe_fails);
         QFETCH(QString, cause);
+        QFETCH(QString, lead);
         QTemporaryDir dir;
         QString input = make_media(dir.path(), "clip.mkv", true, 1.0);
         QVERIFY(!input.isEmpty());
@@ -1001,7 +1007,7 @@ class TestRun : public QObject {
         QVERIFY2(shown.count('\n') < 3, qPrintable(shown));  // a glance, not the report
         if (probe_fails) {
             QCOMPARE(f.error_message, QString("Could not determine file duration."));
-            QVERIFY2(shown.startsWith(f.error_message + "\n"), qPrintable(shown));
+            QVERIFY2(shown.startsWith(lead + "\n"), qPrintable(shown));
             QVERIFY2(f.error_details.contains("ffmpeg version") && f.error_details.contains(said),
                      qPrintable(f.error_details));
         } else {

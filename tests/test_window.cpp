@@ -164,21 +164,50 @@ class TestWindow : public QObject {
     void add_files_data() {
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QStringList>("names");  // empty: refused
+        QTest::addColumn<QString>("left_out");   // the line under the heading
         QTest::newRow("only others")
-            << QStringList{"/a/x.txt", "/a/y.mkv.txt", "/a/z"} << QStringList();
-        QTest::newRow("mix") << QStringList{"/a/1.MKV", "/a/x.txt", "/a/2.wav", "/a/1.MKV"}
-                             << QStringList{"1.MKV", "2.wav", "1.MKV"};
-        QTest::newRow("one") << QStringList{"/a/only.mp3"} << QStringList{"only.mp3"};
+            << QStringList{"/a/x.txt", "/a/y.mkv.txt", "/a/z"} << QStringList()
+            << "3 files not added: x.txt, y.mkv.txt, z (not audio or "
+               "video)";
+        QTest::newRow("mix") << QStringList{"/a/1.MKV",     "/a/x.txt",
+                                            "/a/2.wav",     "/a/1.MKV",
+                                            "/a/voice.m4a", "/a/p1.jpg",
+                                            "/a/p2.jpg",    "/a/p3.jpg",
+                                            "/a/p4.jpg",    "/a/song \xef\xbf\xbd.flac"}
+                             << QStringList{"1.MKV", "2.wav", "1.MKV", "voice.m4a"}
+                             << "6 files not added: x.txt, p1.jpg, p2.jpg and 2 more (not audio "
+                                "or video); 1 more (name is not valid UTF-8)";
+        QTest::newRow("one") << QStringList{"/a/only.mp3"} << QStringList{"only.mp3"} << "";
     }
     void add_files() {
         QFETCH(QStringList, paths);
         QFETCH(QStringList, names);
+        QFETCH(QString, left_out);
         app_->add_files({"/a/first.mp4"});
         dialogs_.files_to_choose = paths;
         app_->browse_files();
-        QCOMPARE(dialogs_.asked,
-                 QStringList({"Select MKV or MP4 files|Video files (*.mkv *.mp4 *.mov "
-                              "*.avi *.flv);;Audio files (*.mp3 *.wav);;All files (*.*)"}));
+        // The three filters, named and ordered as ever, the output formats first in each; every
+        // kind the queue takes is in one of the first two.
+        QCOMPARE(dialogs_.asked.size(), 1);
+        const QStringList filters = dialogs_.asked[0].section('|', 1).split(";;");
+        QCOMPARE(dialogs_.asked[0].section('|', 0, 0), QString("Select MKV or MP4 files"));
+        QCOMPARE(filters.size(), 3);
+        QVERIFY2(filters[0].startsWith("Video files (*.mkv *.mp4 *.mov *.avi *.flv *."),
+                 qPrintable(filters[0]));
+        QVERIFY2(filters[1].startsWith("Audio files (*.mp3 *.wav *."), qPrintable(filters[1]));
+        QCOMPARE(filters[2], QString("All files (*.*)"));
+        const auto patterns = [](QString filter) {
+            filter = filter.section('(', 1).chopped(1);
+            return filter.split(' ');
+        };
+        const QStringList video = patterns(filters[0]), audio = patterns(filters[1]);
+        for (const QString& ext : accepted_extensions())
+            QVERIFY2(video.contains("*" + ext) != audio.contains("*" + ext), qPrintable(ext));
+        for (const char* ext : {"*.webm", "*.ts", "*.3gp"}) QVERIFY(video.contains(ext));
+        for (const char* ext : {"*.m4a", "*.flac", "*.opus"}) QVERIFY(audio.contains(ext));
+        const QString line =
+            app_->left_out_label->isHidden() ? QString() : app_->left_out_label->text();
+        QCOMPARE(line, left_out);
         QStringList expected{"first.mp4"};
         expected += names;
         QStringList got;

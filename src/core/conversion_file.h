@@ -20,6 +20,9 @@ struct ConversionFile {
     double progress = 0.0;
     QString error_message;
     double total_duration = 0.0;
+    // Seconds of the input converted so far, kept only for a file whose length FFmpeg could not
+    // tell in advance (negative for any other): its row shows this in place of a percentage.
+    double converted_seconds = -1.0;
     // The few lines of `error_message` that say why; the row shows these, the whole text stays
     // one click away. Empty means the message is its own reason.
     QString error_reason;
@@ -39,9 +42,40 @@ struct ConversionFile {
 
 using JobPtr = std::shared_ptr<ConversionFile>;
 
-// The extensions the queue takes, compared case-insensitively against the end of the path.
+// The extensions the queue takes, compared case-insensitively against the end of the path:
+// the video and the audio containers that FFmpeg reads and that people have, each list with the
+// seven output formats first. Only the name is looked at, so that taking a hundred thousand files
+// opens none of them. Pictures, subtitles, playlists and cue sheets are not media to convert.
+const QStringList& video_extensions();
+const QStringList& audio_extensions();
+// Both lists, the seven output formats first: ".mkv", ".mp4", ".mov", ".avi", ".flv", ".mp3",
+// ".wav".
 const QStringList& accepted_extensions();
 bool is_accepted_path(const QString& path);
+
+// Why a file offered to the queue was not taken; nothing when it is taken.
+enum class LeftOutReason { None, NotMedia, UnreadableName };
+LeftOutReason left_out_reason(const QString& path);
+
+// The files offered to the queue but not taken, counted for the one line that says so.
+class LeftOutFiles {
+  public:
+    void add(const QString& path, LeftOutReason reason);
+    void merge(const LeftOutFiles& other);
+    int count() const { return count_; }
+    bool isEmpty() const { return count_ == 0; }
+    // "2 files not added: notes.txt, cover.jpg (not audio or video)"; a few names, then
+    // "and N more". Empty when nothing was left out.
+    QString text() const;
+
+  private:
+    static constexpr int kNamesShown = 3;
+    int count_ = 0;
+    int not_media_ = 0;
+    int unreadable_ = 0;
+    QStringList not_media_names_;   // the first few
+    QStringList unreadable_names_;  // the first few
+};
 
 // Eight lowercase hex digits and a hyphen: the head of a random version-4 UUID.
 QString new_job_id();

@@ -75,11 +75,14 @@ void ConversionQueue::clear() {
 
 namespace {
 JobView view_of_locked(const JobPtr& job) {
+    // A file whose length was not known in advance tells how far it has come in time instead.
+    const bool by_time = job->status == kStatusConverting && job->converted_seconds >= 0.0;
     return {job,
             job->id,
             job->name,
             job->status,
             job->progress,
+            by_time ? job->converted_seconds : -1.0,
             job->error_message,
             job->error_reason,
             job->error_details,
@@ -173,14 +176,20 @@ std::vector<JobInput> ConversionQueue::inputs_after(quint64 after) const {
 void ConversionQueue::start(const JobPtr& job, double total_duration) {
     change(job, [&](ConversionFile& f) {
         f.total_duration = total_duration;
+        f.converted_seconds = total_duration > 0.0 ? -1.0 : 0.0;
         f.status = kStatusConverting;
         f.saved_as.clear();
     });
 }
 
-void ConversionQueue::set_progress(const JobPtr& job, double progress) {
+void ConversionQueue::set_progress(const JobPtr& job, double progress, double converted_seconds) {
     change(
-        job, [&](ConversionFile& f) { f.progress = progress; }, Told::No);
+        job,
+        [&](ConversionFile& f) {
+            f.progress = progress;
+            f.converted_seconds = converted_seconds;
+        },
+        Told::No);
 }
 
 void ConversionQueue::complete(const JobPtr& job, const QString& saved_as) {

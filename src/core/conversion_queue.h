@@ -16,6 +16,8 @@ struct JobView {
     QString name;
     QString status;
     double progress = 0.0;
+    // Seconds converted, shown in place of the percentage; negative when the percentage shows.
+    double elapsed = -1.0;
     QString error_message;
     QString error_reason;
     QString error_details;
@@ -103,7 +105,9 @@ class ConversionQueue {
     // The status changes of a job. Every change a run makes to a job goes through one of these.
     // Probed: "converting", with its duration; an earlier "saved as" no longer holds.
     void start(const JobPtr& job, double total_duration);
-    void set_progress(const JobPtr& job, double progress);
+    // `converted_seconds`: how far into an input of unknown length FFmpeg is; negative for an
+    // input whose length is known, whose row shows the percentage.
+    void set_progress(const JobPtr& job, double progress, double converted_seconds = -1.0);
     // Completed at 100 %; `saved_as` is the file written when it is not the usual name.
     void complete(const JobPtr& job, const QString& saved_as);
     // Failed; the progress stays where it was.

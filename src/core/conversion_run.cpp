@@ -97,12 +97,15 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     });
 
     const ProbeResult probe = probe_input(ffmpeg_path, path, stop);
-    if (probe.duration == 0.0) {
+    // Only a file FFmpeg cannot open fails here. One whose length it cannot tell in advance (a
+    // raw stream, a recording of a hundred hours, a sound of a few milliseconds) converts, and
+    // its row tells the time converted instead of a percentage.
+    if (probe.duration == 0.0 && !probe.opened) {
         queue.fail(job, no_duration(probe.text));
         hooks.job_changed(job);
         return;
     }
-    const double duration = probe.duration;
+    const double duration = probe.duration;  // 0: not known
     queue.start(job, duration);
     hooks.job_changed(job);
 
@@ -154,8 +157,11 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
             if (ended) diagnostic += u'\n';
             const auto time_text = find_time_text(time_pattern(), line);
             if (!time_text) continue;
-            const double progress = std::min(hms_to_seconds(*time_text) / duration * 100.0, 100.0);
-            queue.set_progress(job, progress);
+            // A header's length can be far from what the file holds: the bar stops at 100 %.
+            const double seconds = hms_to_seconds(*time_text);
+            const double progress =
+                duration > 0.0 ? std::clamp(seconds / duration * 100.0, 0.0, 100.0) : 0.0;
+            queue.set_progress(job, progress, duration > 0.0 ? -1.0 : seconds);
             hooks.job_changed(job);
         }
         exit = child.wait_for_exit(stop);

@@ -237,6 +237,7 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
                 have_duration = true;
             }
         }
+        if (line.startsWith(QLatin1String("Input #"))) result.opened = true;
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
     }

@@ -91,6 +91,9 @@ class FfmpegProcess {
 struct ProbeResult {
     // In seconds, from FFmpeg's first "Duration:" line; 0.0 without one.
     double duration = 0.0;
+    // FFmpeg read the input's header ("Input #0, …"): a file it can convert, whether or not it
+    // could tell its length in advance.
+    bool opened = false;
     // The input's streams as FFmpeg lists them: its "Stream #…" lines, without the indent.
     QStringList streams;
     // All FFmpeg said, each line ended by one line feed: without a duration, its words on why.

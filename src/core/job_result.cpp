@@ -13,6 +13,14 @@ const QString kNoDuration = QStringLiteral("Could not determine file duration.")
 // What FFmpeg says after reading an input when it is given no output, as the probe does: it
 // tells nothing about the input.
 const QString kNoOutputFile = QStringLiteral("At least one output file must be specified");
+const QString kHoldsNothing =
+    QStringLiteral("The converted file holds no audio or video; the input may be damaged.");
+// FFmpeg's own warning when it wrote no frame of any stream.
+const QString kHoldsNothingSaid = QStringLiteral("Output file is empty, nothing was encoded");
+
+bool holds_nothing(const QString& text) {
+    return text.contains(kHoldsNothingSaid);
+}
 
 QStringList lines_of(const QString& text) {
     return text.split(u'\n', Qt::SkipEmptyParts);
@@ -84,7 +92,42 @@ QStringList write_failure_lines(const QString& text) {
     return found;
 }
 
+// FFmpeg's words for a damaged input, for one it cannot decode, and for an output that holds
+// nothing, each with what a user is told first. Only lines that say so whatever the container or
+// codec; everything else FFmpeg says stays as it is.
+struct PlainCause {
+    const char* pattern;
+    const char* cause;
+};
+const PlainCause kPlainCauses[] = {
+    {R"(Output file is empty, nothing was encoded)",
+     "The converted file holds no audio or video; the input may be damaged."},
+    {R"(does not contain any stream)",
+     "The file holds no audio or video that this format can take."},
+    {R"(Decoder \(codec [^)]*\) not found|Unsupported codec|codec not currently supported|)"
+     R"(could not find codec parameters.*unspecified|Failed to open codec)",
+     "This file's audio or video is in a form FFmpeg cannot decode."},
+    {R"(Error marking filters as finished|Invalid data found when processing input|)"
+     R"(moov atom not found|End of file|Error while decoding|error reading header|)"
+     R"(Truncating packet|Invalid NAL unit|[Cc]orrupt|Packet corrupt|Header missing|)"
+     R"(Could not find codec parameters|Error during demuxing|Invalid frame|)"
+     R"(Error submitting packet to decoder|partial file)",
+     "The file is damaged or incomplete."},
+};
+
 }  // namespace
+
+QString plain_cause(const QString& text) {
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> out;
+        for (const PlainCause& c : kPlainCauses) out.emplace_back(QString::fromLatin1(c.pattern));
+        return out;
+    }();
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        if (patterns[i].match(text).hasMatch()) return QString::fromLatin1(kPlainCauses[i].cause);
+    }
+    return {};
+}
 
 QString cannot_start(const QString& program, const QString& system_text) {
     return QStringLiteral("The converter program at %1 could not be started: %2")
@@ -119,6 +162,9 @@ JobResult judge_job(const ChildOutcome& outcome) {
             const QString lead = stopped_unexpectedly(false, outcome.exit_code);
             return {false, with_text(lead, text), joined(lead, reasons), {}};
         }
+        // FFmpeg's last words are often about its own insides; the user is told the cause first.
+        if (const QString cause = plain_cause(reasons.join(u'\n')); !cause.isEmpty())
+            return {false, with_text(cause, text), joined(cause, reasons), {}};
         return {false, text, reasons.join(u'\n'), {}};
     }
     QString lead;
@@ -133,6 +179,13 @@ JobResult judge_job(const ChildOutcome& outcome) {
     } else if (outcome.output_size == 0) {
         lead =
             QStringLiteral("FFmpeg finished but the output file %1 is empty.").arg(outcome.outfile);
+    } else if (holds_nothing(text)) {
+        // A container with a header and no frame plays as nothing: a damaged input that FFmpeg
+        // read to its end without finding a frame it could decode.
+        lead = kHoldsNothing;
+        reasons = reason_lines(outcome.text, 3);
+        // Its hint at -ss and -t speaks of options the user never gave.
+        reasons.removeIf([](const QString& line) { return line.contains(kHoldsNothingSaid); });
     } else {
         return {true, {}, {}, {}};
     }
@@ -145,7 +198,11 @@ JobResult no_duration(const QString& probe_text) {
     cause.removeAll(kNoOutputFile);
     cause = cause.mid(std::max<qsizetype>(0, cause.size() - 2));
     const QString text = probe_text.trimmed();
-    return {false, kNoDuration, cause.isEmpty() ? QString() : joined(kNoDuration, cause),
+    // What FFmpeg said of an input it could not open, in words, when its words are its insides'.
+    const QString plain = plain_cause(cause.join(u'\n'));
+    const QString lead = plain.isEmpty() ? kNoDuration : plain;
+    return {false, kNoDuration,
+            cause.isEmpty() && plain.isEmpty() ? QString() : joined(lead, cause),
             text.isEmpty() ? QString() : with_text(kNoDuration, text)};
 }
 

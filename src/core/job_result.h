@@ -39,6 +39,11 @@ QStringList reason_lines(const QString& text, int max = 3);
 // Details.
 JobResult no_duration(const QString& probe_text);
 
+// What a user is told first when FFmpeg's words for why a job failed are about its own insides
+// ("Error marking filters as finished"): that the input is damaged, that it cannot be decoded, or
+// that the output holds nothing. Empty when `reason` says nothing of the kind.
+QString plain_cause(const QString& reason);
+
 // What a job's error says when the converter program cannot be started.
 QString cannot_start(const QString& program, const QString& system_text);
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <stop_token>
 
+#include "conversion_file.h"
+
 namespace orx {
 
 // What a drop of `paths` brings to the queue, in the drop's order: a file is taken as it is
@@ -11,8 +13,10 @@ namespace orx {
 // its subfolders. Inside a folder, its own files come first, in name order, then its subfolders,
 // in name order, each the same way. Hidden files and folders are passed over, and a folder
 // already walked (through a symbolic link back up the tree, say) is not walked again. Returns
-// early, with what it has, when `stop` is requested.
-QStringList expand_dropped_paths(const QStringList& paths, const std::stop_token& stop = {});
+// early, with what it has, when `stop` is requested. The files inside folders that are not taken
+// are counted in `left_out`, when given.
+QStringList expand_dropped_paths(const QStringList& paths, const std::stop_token& stop = {},
+                                 LeftOutFiles* left_out = nullptr);
 
 // Whether any of `paths` is a folder: only then is there a walk worth doing off the UI thread.
 bool any_folder(const QStringList& paths);

@@ -30,8 +30,21 @@ namespace orx {
 
 namespace {
 
-const QString kFileFilters = QStringLiteral(
-    "Video files (*.mkv *.mp4 *.mov *.avi *.flv);;Audio files (*.mp3 *.wav);;All files (*.*)");
+// "*.mkv *.mp4 …" for a file dialog's filter.
+QString patterns_of(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& ext : extensions) patterns << u'*' + ext;
+    return patterns.join(u' ');
+}
+
+// The three filters of Browse Files, the output formats first in each list.
+const QString& file_filters() {
+    static const QString filters =
+        QStringLiteral("Video files (") + patterns_of(video_extensions()) +
+        QStringLiteral(");;Audio files (") + patterns_of(audio_extensions()) +
+        QStringLiteral(");;All files (*.*)");
+    return filters;
+}
 
 QString join(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
@@ -213,6 +226,10 @@ void MediaConverterApp::setup_ui() {
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setVisible(false);
     column->addWidget(notice_label, 0, Qt::AlignHCenter);
+    left_out_label = new QLabel;
+    left_out_label->setObjectName(QStringLiteral("left_out_label"));
+    left_out_label->setVisible(false);
+    column->addWidget(left_out_label, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
     file_scroll_frame = new QueueView(
@@ -314,24 +331,35 @@ void MediaConverterApp::drop_paths(const QStringList& paths) {
     }
     std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
     std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
-        const QStringList files = expand_dropped_paths(paths, stop);
+        LeftOutFiles left_out;
+        const QStringList files = expand_dropped_paths(paths, stop, &left_out);
         // The jobs are made here and handed over in batches, so that a drop of a hundred
         // thousand files never holds the window for long.
         constexpr size_t kBatch = 4000;
         std::vector<JobPtr> batch;
         bool any = false;
-        auto hand_over = [&] {
-            post_to_ui([this, jobs = std::move(batch)] { add_jobs(jobs); });
+        auto hand_over = [&](const LeftOutFiles& said) {
+            post_to_ui([this, jobs = std::move(batch), said, any] {
+                if (jobs.empty() && any)
+                    say_left_out(said);  // the files came in earlier batches
+                else
+                    add_jobs(jobs, said);
+            });
             batch = {};
         };
         for (const QString& path : files) {
             if (stop.stop_requested()) return;
-            if (!is_accepted_path(path)) continue;
+            if (const LeftOutReason why = left_out_reason(path); why != LeftOutReason::None) {
+                left_out.add(path, why);
+                continue;
+            }
             batch.push_back(make_job(path));
             any = true;
-            if (batch.size() == kBatch) hand_over();
+            if (batch.size() == kBatch) hand_over({});
         }
-        if (!batch.empty() || !any) hand_over();  // none at all: the user is told so
+        // The last batch says what was left out, so that no later batch hides the line. None at
+        // all: the user is told so.
+        if (!batch.empty() || !any || !left_out.isEmpty()) hand_over(left_out);
     }));
     walk->start();
     walks_.push_back(std::move(walk));
@@ -399,26 +427,40 @@ void MediaConverterApp::post_to_ui(std::function<void()> call) {
 
 void MediaConverterApp::browse_files() {
     const QStringList paths =
-        dialogs_.open_files(root.get(), QStringLiteral("Select MKV or MP4 files"), kFileFilters);
+        dialogs_.open_files(root.get(), QStringLiteral("Select MKV or MP4 files"), file_filters());
     if (!paths.isEmpty()) add_files(paths);
 }
 
 void MediaConverterApp::add_files(const QStringList& file_paths) {
     std::vector<JobPtr> jobs;
+    LeftOutFiles left_out;
     for (const QString& path : file_paths) {
-        if (is_accepted_path(path)) jobs.push_back(make_job(path));
+        const LeftOutReason why = left_out_reason(path);
+        if (why == LeftOutReason::None)
+            jobs.push_back(make_job(path));
+        else
+            left_out.add(path, why);
     }
-    add_jobs(jobs);
+    add_jobs(jobs, left_out);
 }
 
-void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs) {
+void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out) {
     if (jobs.empty()) {
+        say_left_out(left_out);
         dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("Invalid Files"),
                          QStringLiteral("Select valid media files."));
         return;
     }
     queue.append(jobs);
     update_file_list();
+    // After the redraw, which takes the line of an earlier addition away.
+    say_left_out(left_out);
+}
+
+void MediaConverterApp::say_left_out(const LeftOutFiles& left_out) {
+    if (left_out.isEmpty()) return;
+    left_out_label->setText(left_out.text());
+    left_out_label->setVisible(true);
 }
 
 void MediaConverterApp::add_files_when_shown(const QStringList& file_paths) {
@@ -457,6 +499,7 @@ void MediaConverterApp::clear_all_files() {
 
 void MediaConverterApp::update_file_list() {
     hide_notice();
+    if (!left_out_label->isHidden()) left_out_label->setVisible(false);
     queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(queue.size()) +
                          QStringLiteral(" files)"));
     file_scroll_frame->refresh();

@@ -64,8 +64,9 @@ class MediaConverterApp : public QObject {
     void browse_files();
     void add_files(const QStringList& file_paths);
     // The queue's end of add_files: appends the jobs and shows them, or tells the user that no
-    // file was a media file when there are none.
-    void add_jobs(const std::vector<JobPtr>& jobs);
+    // file was a media file when there are none. The files that were offered but not taken are
+    // said in one line under the heading, until the queue next changes.
+    void add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out = {});
     // add_files of `file_paths`, made absolute, as soon as the event loop runs; nothing when
     // there are none.
     void add_files_when_shown(const QStringList& file_paths);
@@ -123,6 +124,8 @@ class MediaConverterApp : public QObject {
     // One line about the last session (restored, or its journal unreadable); hidden until there
     // is something to say, and again at the next change to the queue.
     QLabel* notice_label = nullptr;
+    // "N files not added: …": what the last addition left out, until the queue next changes.
+    QLabel* left_out_label = nullptr;
     // Under the heading while a run goes: "N of M files done · about X left".
     QLabel* run_progress_label = nullptr;
     QueueView* file_scroll_frame = nullptr;
@@ -137,6 +140,7 @@ class MediaConverterApp : public QObject {
     void run_started();
     void end_of_run(const RunEnd& end);
     void show_notice(const QString& text);
+    void say_left_out(const LeftOutFiles& left_out);
     void hide_notice();
     // Tells the desktop that the run is over, when the window is not the one the user is in.
     void notify_end_of_run(const RunEnd& end);

@@ -154,6 +154,14 @@ QString percent_text(double progress) {
     return QString::number(static_cast<long long>(progress)) + u'%';
 }
 
+// How far a file of unknown length has come: "0:37", "12:05", then "1h05", "10h05"; short
+// enough for the percentage's place.
+QString elapsed_text(double seconds) {
+    const long long s = std::max(0LL, static_cast<long long>(seconds));
+    if (s < 3600) return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1h%2").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
 // The bar's value on its 0..1000 scale.
 int bar_value(double progress) {
     return static_cast<int>(progress * kBarScale / 100.0);
@@ -285,7 +293,9 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
     row->progress_label = make_label("progress_label", QString(), row->frame);
     // A fixed size keeps a new percentage from asking the row to be laid out again.
     const QFontMetrics metrics = row->progress_label->fontMetrics();
-    row->progress_label->setFixedSize(metrics.horizontalAdvance(QStringLiteral("100%")) + 2,
+    row->progress_label->setFixedSize(std::max(metrics.horizontalAdvance(QStringLiteral("100%")),
+                                               metrics.horizontalAdvance(QStringLiteral("00:00"))) +
+                                          2,
                                       metrics.height());
     right->addWidget(row->progress_bar);
     right->addWidget(row->progress_label);
@@ -374,7 +384,7 @@ bool QueueView::bind(Row& row, const JobView& job) {
         row.bar = bar;
         row.progress_bar->setValue(bar);
     }
-    QString percent = percent_text(job.progress);
+    QString percent = job.elapsed >= 0.0 ? elapsed_text(job.elapsed) : percent_text(job.progress);
     if (row.percent != percent) {
         row.percent = std::move(percent);
         row.progress_label->setText(row.percent);

@@ -42,7 +42,7 @@ QComboBox#format_menu QAbstractItemView {
 #start_button:disabled, #stop_button:disabled { color: #57534e; }
 #clear_button { background: gray; border: none; border-radius: 6px; padding: 6px 16px; }
 #queue_label { color: #000000; font-size: 16px; }
-#run_progress_label { color: #4b5563; font-size: 13px; }
+#run_progress_label, #notice_label, #left_out_label { color: #4b5563; font-size: 13px; }
 #file_scroll_frame { background: white; border: none; border-radius: 10px; }
 #file_scroll_frame[drop_target="true"] { background: #eef6fc; border: 2px dashed #1f6aa5; }
 #file_list { background: transparent; }
