@@ -5,7 +5,7 @@ set -euo pipefail
 # qt6-base-dev brings Qt's D-Bus module too. The desktop tests serve logind and a notification
 # daemon with python3-dbusmock on buses of their own from dbus-daemon.
 packages=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libgl-dev ffmpeg
-          fonts-noto-color-emoji fonts-dejavu-core fontconfig dbus-daemon python3-dbusmock)
+          fonts-noto-color-emoji fonts-dejavu-core fontconfig shared-mime-info dbus-daemon python3-dbusmock)
 
 missing=()
 for pkg in "${packages[@]}"; do

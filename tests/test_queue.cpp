@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,40 @@ class TestQueue : public QObject {
         QFETCH(QString, path);
         QFETCH(bool, accepted);
         QCOMPARE(is_accepted_path(path), accepted);
+    }
+
+    // "Open with" offers the program for what it takes, on Debian and on Windows alike: the
+    // Windows setup registers every accepted extension and no other, and the desktop entry names
+    // a media type of each extension for which the system knows one.
+    void open_with_offers_what_is_accepted() {
+        const QString source = QStringLiteral(ORX_SOURCE_DIR);
+        const QString nsi =
+            QString::fromUtf8(test::read_file(source + "/packaging/windows/orx-converter.nsi"));
+        QStringList registered;
+        static const QRegularExpression type(R"re(!insertmacro \$\{MACRO\} "(\.\w+)")re");
+        for (auto it = type.globalMatch(nsi); it.hasNext();) registered << it.next().captured(1);
+        QCOMPARE(registered, accepted_extensions());
+
+        const QString entry = QString::fromUtf8(
+            test::read_file(source + "/packaging/linux/com.orrendel.OrxConverter.desktop"));
+        static const QRegularExpression line(R"(^MimeType=(.*)$)",
+                                             QRegularExpression::MultilineOption);
+        const QStringList offered = line.match(entry).captured(1).split(';', Qt::SkipEmptyParts);
+        const QMimeDatabase mime;
+        int known = 0;
+        for (const QString& ext : accepted_extensions()) {
+            QStringList types;
+            for (const QMimeType& t : mime.mimeTypesForFileName("x" + ext))
+                if (t.name().startsWith("audio/") || t.name().startsWith("video/") ||
+                    t.name().startsWith("application/"))
+                    types << t.name();
+            if (types.isEmpty()) continue;  // no type registered for it on this system
+            ++known;
+            QVERIFY2(std::any_of(types.begin(), types.end(),
+                                 [&](const QString& t) { return offered.contains(t); }),
+                     qPrintable(ext + ": " + types.join(' ')));
+        }
+        QVERIFY(known > accepted_extensions().size() / 2);  // the system's types were read
     }
 
     void new_job_has_its_initial_values() {

@@ -874,6 +874,169 @@ class TestRun : public QObject {
 
     // Failures the real FFmpeg meets, each set up for real. FFmpeg names the file it could not
     // open ("<path>: <cause>"); the row must carry that line.
+    // The kinds of file people have beside the seven formats, one of each, made by FFmpeg from
+    // its test sources: each converts into a sound format and a film format, and what comes
+    // out holds what went in. Covers of an .m4a and a .flac stay covers, as an .mp3's do.
+    void every_kind_of_input_converts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("make");  // FFmpeg's arguments after the test sources
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<QStringList>("formats");
+        const QStringList both{"mp3", "mp4"};
+        QTest::newRow("webm") << "clip.webm" << QStringList{"-c:v",     "libvpx", "-deadline",
+                                                            "realtime", "-c:a",   "libopus"}
+                              << true << false << both;
+        QTest::newRow("ts") << "clip.ts" << QStringList{} << true << false << both;
+        QTest::newRow("3gp") << "clip.3gp" << QStringList{"-c:v", "libx264", "-c:a", "aac"} << true
+                             << false << QStringList{"wav", "mkv"};
+        QTest::newRow("ogg") << "song.ogg" << QStringList{"-c:a", "libvorbis"} << false << false
+                             << both;
+        QTest::newRow("opus") << "song.opus" << QStringList{} << false << false << both;
+        QTest::newRow("aiff") << "song.aiff" << QStringList{} << false << false << both;
+        QTest::newRow("wma") << "song.wma" << QStringList{} << false << false << both;
+        QTest::newRow("m4a with a cover") << "song.m4a" << QStringList{"-c:a", "aac"} << false
+                                          << true << QStringList{"mp3", "mp4", "mov"};
+        QTest::newRow("flac with a cover")
+            << "song.flac" << QStringList{} << false << true << QStringList{"mp4", "mov", "avi"};
+    }
+    void every_kind_of_input_converts() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, make);
+        QFETCH(bool, video);
+        QFETCH(bool, cover);
+        QFETCH(QStringList, formats);
+        QTemporaryDir dir;
+        const QString input = dir.filePath(name);
+        QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=1"};
+        if (video)
+            args << "-f"
+                 << "lavfi"
+                 << "-i"
+                 << "testsrc=size=96x64:rate=10:duration=1";
+        QProcess ffmpeg;
+        if (cover) {
+            // Music libraries hold both kinds of cover.
+            const QString picture = dir.filePath(name.endsWith("flac") ? "cover.png" : "cover.jpg");
+            ffmpeg.start(kRealFfmpeg, {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x64",
+                                       "-frames:v", "1", picture});
+            QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+            args << "-i" << picture << "-map"
+                 << "0"
+                 << "-map"
+                 << "1"
+                 << "-c:v"
+                 << "copy"
+                 << "-disposition:v"
+                 << "attached_pic";
+        }
+        if (video)
+            args << "-pix_fmt"
+                 << "yuv420p";
+        ffmpeg.start(kRealFfmpeg, args + make + QStringList{input});
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
+        QVERIFY(is_accepted_path(input));
+        for (const QString& fmt : formats) {
+            const QString out = dir.filePath("out-" + fmt);
+            QVERIFY(QDir().mkpath(out));
+            Run run(out);
+            run.queue.set_output_format(fmt);
+            const JobPtr job = run.add(input);
+            run.go(kRealFfmpeg);
+            QVERIFY2(run.state(job).status == "completed",
+                     qPrintable(fmt + ": " + run.state(job).error_message));
+            const QString output =
+                QDir(out).filePath(QFileInfo(name).completeBaseName() + "." + fmt);
+            QStringList expected{"audio"};
+            const bool film = fmt != "mp3" && fmt != "wav";
+            if (video && film) expected.prepend("video");
+            // mp4 and mp3 keep a cover as a cover; FFmpeg 5.1's QuickTime writer leaves it out,
+            // and avi has no place for one.
+            if (cover && (fmt == "mp4" || fmt == "mp3")) expected << "video";
+            QCOMPARE(stream_kinds(output), expected);
+            QVERIFY2(qAbs(media_duration(output) - 1.0) < 0.2, qPrintable(output));
+        }
+    }
+
+    // What FFmpeg can read but not measure in advance converts all the same: a raw stream,
+    // which has no length in its header, and a sound of three milliseconds, whose length FFmpeg
+    // gives as 00:00:00.00. The row tells the time converted instead of a percentage, and ends at
+    // 100 %.
+    void inputs_of_unknown_length_convert() {
+        QTemporaryDir dir;
+        const QString raw = dir.filePath("raw.mpg");
+        QProcess ffmpeg;
+        ffmpeg.start(kRealFfmpeg,
+                     {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=96x64:rate=25:duration=2",
+                      "-c:v", "mpeg2video", "-f", "mpeg1video", raw});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        ffmpeg.start(kRealFfmpeg, {"-v", "error", "-f", "lavfi", "-i", "sine=duration=0.003",
+                                   dir.filePath("blip.wav")});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        QCOMPARE(probe_input(kRealFfmpeg, raw).duration, 0.0);
+        QCOMPARE(probe_input(kRealFfmpeg, dir.filePath("blip.wav")).duration, 0.0);
+
+        Run run(dir.path());
+        run.queue.set_output_format("mkv");
+        const JobPtr film = run.add(raw);
+        QStringList shown;  // what the row showed in place of a percentage while converting
+        run.on_refresh = [&](const JobPtr& job) {
+            const JobView view = run.queue.view_of(job);
+            if (job == film && view.status == "converting") shown << QString::number(view.elapsed);
+        };
+        run.go(kRealFfmpeg);
+        QVERIFY2(run.state(film).status == "completed", qPrintable(run.state(film).error_message));
+        QCOMPARE(run.state(film).progress, 100.0);
+        QCOMPARE(run.queue.view_of(film).elapsed, -1.0);
+        QVERIFY2(!shown.isEmpty() && shown.last().toDouble() > 1.0, qPrintable(shown.join(' ')));
+        QCOMPARE(stream_kinds(dir.filePath("raw.mkv")), QStringList{"video"});
+        QVERIFY(qAbs(media_duration(dir.filePath("raw.mkv")) - 2.0) < 0.2);
+
+        run.queue.set_output_format("mp3");
+        const JobPtr blip = run.add(dir.filePath("blip.wav"));
+        run.go(kRealFfmpeg);
+        QVERIFY2(run.state(blip).status == "completed", qPrintable(run.state(blip).error_message));
+        QCOMPARE(stream_kinds(dir.filePath("blip.mp3")), QStringList{"audio"});
+    }
+
+    // A damaged file that FFmpeg reads to its end without finding a frame: FFmpeg exits 0 and
+    // writes a file with nothing in it, which is no completed conversion. The cut is chosen
+    // where FFmpeg itself, run by hand, says it encoded nothing.
+    void an_output_without_frames_is_a_failure() {
+        QTemporaryDir dir;
+        const QString whole = make_media(dir.path(), "whole.mkv", true, 2.0);
+        QVERIFY(!whole.isEmpty());
+        const QByteArray bytes = read_file(whole);
+        const QString cut = dir.filePath("cut.mkv");
+        bool found = false;
+        for (int percent = 20; percent <= 80 && !found; percent += 5) {
+            write_file(cut, bytes.left(bytes.size() * percent / 100));
+            QProcess ffmpeg;
+            ffmpeg.start(kRealFfmpeg, {"-y", "-i", cut, "-vn", "-c:a", "libmp3lame",
+                                       dir.filePath("by hand.mp3")});
+            ffmpeg.waitForFinished(60000);
+            found = ffmpeg.exitCode() == 0 &&
+                    ffmpeg.readAllStandardError().contains("Output file is empty");
+        }
+        QVERIFY2(found, "no cut of the clip makes FFmpeg write an empty file");
+        const QString out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        write_file(QDir(out).filePath("cut.mp3"), "yesterday's file");
+        Run run(out);
+        run.queue.set_output_format("mp3");
+        const JobPtr job = run.add(cut);
+        run.go(kRealFfmpeg);
+        const ConversionFile f = run.state(job);
+        QCOMPARE(f.status, QString("error"));
+        QVERIFY2(f.error_reason.startsWith("The converted file holds no audio or video; the input "
+                                           "may be damaged.\n"),
+                 qPrintable(f.error_reason));
+        QVERIFY2(!f.error_reason.contains("-ss"), qPrintable(f.error_reason));
+        // The file that was there before is left as it was.
+        QCOMPARE(read_file(QDir(out).filePath("cut.mp3")), QByteArray("yesterday's file"));
+    }
+
     // What the base command alone failed on: a song with a cover picture (taken for a film) and
     // a picture of odd size (refused by x264). Through the run, both convert into every format.
     void inputs_that_need_more_than_the_base_command_convert() {
