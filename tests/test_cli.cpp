@@ -204,11 +204,12 @@ class TestCli : public QObject {
             by_input.insert(row[1], row);
         }
         // Inputs as found under the folder given; outputs as absolute paths.
-        const QString out = QDir(dir.filePath("out")).absolutePath();
+        const QString out = QDir::toNativeSeparators(QDir(dir.filePath("out")).absolutePath());
         QCOMPARE(by_input.value("in/song.mp3"),
-                 (QStringList{"completed", "in/song.mp3", out + "/song.mp3"}));
+                 (QStringList{"completed", "in/song.mp3", out + QDir::separator() + "song.mp3"}));
         QCOMPARE(by_input.value("in/sub/song.mkv"),
-                 (QStringList{"completed", "in/sub/song.mkv", out + "/song (2).mp3"}));
+                 (QStringList{"completed", "in/sub/song.mkv",
+                              out + QDir::separator() + "song (2).mp3"}));
         const QStringList broken = by_input.value("in/broken.wav");
         QCOMPARE(broken.value(0), "error");
         QCOMPARE(broken.value(2), "Could not determine file duration.");
@@ -220,7 +221,11 @@ class TestCli : public QObject {
     void json_lines_parse_with_every_field() {
         QTemporaryDir dir;
         // A name no tab-separated line can carry whole, and that JSON must escape.
+#ifdef Q_OS_WIN
+        const QString odd = QString::fromUtf8("caf\xc3\xa9 & co.mp3");  // no tab or quote there
+#else
         const QString odd = QString::fromUtf8("tab\there \"quoted\" \xc3\xbc.mp3");
+#endif
         copy_in(audio_, dir.path(), odd);
         write_file(dir.filePath("broken.mkv"), "not a film");
         const CliRun run = run_cli({"--to", "wav", "--json", odd, "broken.mkv"}, dir.path());
@@ -258,7 +263,11 @@ class TestCli : public QObject {
     void standard_input_with_nul_separators() {
         QTemporaryDir dir;
         // Names that a line-by-line list could not hold.
+#ifdef Q_OS_WIN
+        const QString first = copy_in(audio_, dir.path(), "two  spaces.mp3");
+#else
         const QString first = copy_in(audio_, dir.path(), "two\nlines.mp3");
+#endif
         const QString second = copy_in(video_, dir.filePath("a folder"), " spaced .mkv");
         write_file(dir.filePath("readme.txt"), "not media");
         QByteArray list = QFile::encodeName(first) + '\0' + QFile::encodeName(second) + '\0' +
