@@ -70,11 +70,16 @@ int main(int argc, char* argv[]) {
     const int files = args.size() > 2 ? args[2].toInt() : 10000;
     const QString bin = QCoreApplication::applicationDirPath();
 
+#ifdef Q_OS_WIN
+    const QString exe = QStringLiteral(".exe");
+#else
+    const QString exe;
+#endif
     QTemporaryDir dir;
-    const QString program = dir.filePath("orx-convert");
+    const QString program = dir.filePath("orx-convert" + exe);
     const QString stamp = dir.filePath("stamp");
-    if (!copy_program(bin + "/orx-convert", program) ||
-        !copy_program(bin + "/probe_stamp", dir.filePath("ffmpeg"))) {
+    if (!copy_program(bin + "/orx-convert" + exe, program) ||
+        !copy_program(bin + "/probe_stamp" + exe, dir.filePath("ffmpeg" + exe))) {
         std::fprintf(stderr, "orx-convert or probe_stamp missing in %s\n", qPrintable(bin));
         return 1;
     }

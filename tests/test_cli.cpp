@@ -291,6 +291,19 @@ class TestCli : public QObject {
         QVERIFY2(quiet.err.isEmpty(), quiet.err.constData());
     }
 
+    void standard_input_one_path_a_line() {
+        QTemporaryDir dir;
+        copy_in(audio_, dir.path(), "first.mp3");
+        copy_in(audio_, dir.filePath("sub"), "second.wav");
+        // Line ends as a Windows tool writes them, and a blank line, are taken in their stride.
+        const CliRun run =
+            run_cli({"--to", "mp3", "-"}, dir.path(), "first.mp3\r\n\nsub/second.wav\n");
+        QCOMPARE(run.code, 0);
+        QStringList inputs;
+        for (const QStringList& row : run.rows()) inputs << row.value(1);
+        QCOMPARE(inputs, (QStringList{"first.mp3", "sub/second.wav"}));
+    }
+
     void a_signal_stops_every_ffmpeg_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<int>("code");
