@@ -294,14 +294,14 @@ class TestCli : public QObject {
     void standard_input_one_path_a_line() {
         QTemporaryDir dir;
         copy_in(audio_, dir.path(), "first.mp3");
-        copy_in(audio_, dir.filePath("sub"), "second.wav");
+        copy_in(audio_, dir.filePath("sub"), "second.mp3");
         // Line ends as a Windows tool writes them, and a blank line, are taken in their stride.
         const CliRun run =
-            run_cli({"--to", "mp3", "-"}, dir.path(), "first.mp3\r\n\nsub/second.wav\n");
+            run_cli({"--to", "wav", "-"}, dir.path(), "first.mp3\r\n\nsub/second.mp3\n");
         QCOMPARE(run.code, 0);
         QStringList inputs;
         for (const QStringList& row : run.rows()) inputs << row.value(1);
-        QCOMPARE(inputs, (QStringList{"first.mp3", "sub/second.wav"}));
+        QCOMPARE(inputs, (QStringList{"first.mp3", "sub/second.mp3"}));
     }
 
     void a_signal_stops_every_ffmpeg_data() {
