@@ -224,6 +224,18 @@ QByteArray result_line(const Finished& f, bool json) {
         .toUtf8();
 }
 
+// Text for the terminal that standard error is. A Windows console is given UTF-16, which it
+// shows whatever its code page.
+void write_terminal(const QString& text) {
+#ifdef Q_OS_WIN
+    DWORD written = 0;
+    WriteConsoleW(GetStdHandle(STD_ERROR_HANDLE), reinterpret_cast<const wchar_t*>(text.utf16()),
+                  DWORD(text.size()), &written, nullptr);
+#else
+    write_all(STDERR_FILENO, text.toUtf8());
+#endif
+}
+
 // The live line on a terminal: redrawn in place with a carriage return, and padded with spaces
 // rather than cleared with escape codes, which not every console reads.
 class TerminalLine {
@@ -234,11 +246,11 @@ class TerminalLine {
         const qsizetype drawn = line.size();
         line += QString(std::max<qsizetype>(shown_ - drawn, 0), u' ');
         shown_ = drawn;
-        write_all(stderr_fd(), (u'\r' + line + u'\r').toUtf8());
+        write_terminal(u'\r' + line + u'\r');
     }
     void clear() {
         if (shown_ == 0) return;
-        write_all(stderr_fd(), (u'\r' + QString(shown_, u' ') + u'\r').toUtf8());
+        write_terminal(u'\r' + QString(shown_, u' ') + u'\r');
         shown_ = 0;
     }
 
@@ -344,7 +356,9 @@ int main(int argc, char* argv[]) {
     const bool live = !options.quiet && is_terminal(stderr_fd());
     QTimer tick;
     QElapsedTimer last_drawn;
-    QString current;  // the name of the file last heard of while converting
+    // The file last heard of while converting, until it is done.
+    const orx::ConversionFile* current_job = nullptr;
+    QString current;
     double current_percent = 0.0;
     QSet<const orx::ConversionFile*> reported;
     // When each reported file ended, in the order they ended.
@@ -383,8 +397,12 @@ int main(int argc, char* argv[]) {
             const qsizetype done_before = estimate.done();
             estimate.update(job.get(), {duration, view.progress / 100.0, done});
             if (view.status == orx::kStatusConverting) {
+                current_job = job.get();
                 current = view.name;
                 current_percent = view.progress;
+            } else if (current_job == job.get()) {
+                current_job = nullptr;
+                current.clear();
             }
             if (done && !reported.contains(job.get())) {
                 reported.insert(job.get());
