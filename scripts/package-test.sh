@@ -3,7 +3,8 @@
 # desktop and AppStream validators, apt-get install, the installed program started from its desktop
 # entry's command with a file, as an ordinary user under Xvfb, Start pressed, the output looked
 # for in that user's Videos folder, and orx-convert run as that user with no display; then
-# apt-get purge, and every file the package brought must be gone. Needs root (or sudo) for apt-get; leaves screenshots in build-deb/.
+# apt-get purge, and every file the package brought must be gone. Needs root (or sudo) for
+# apt-get; leaves screenshots in build-deb/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
