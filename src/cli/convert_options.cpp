@@ -41,8 +41,9 @@ warnings. --quiet silences it, bad usage aside.
 
 Exit status: 0 when every file converted; 1 when any failed (the others still
 run) or FFmpeg is missing; 2 for bad usage or no input files; 130 after Ctrl+C
-(SIGINT), 143 after SIGTERM. On either signal every FFmpeg is stopped, its
-unfinished output removed, and files converted before are kept.
+(SIGINT), 143 after SIGTERM, 141 when the reader of standard output has gone
+(SIGPIPE). On each, every FFmpeg is stopped, its unfinished output removed,
+and files converted before are kept.
 
 Sharding: --shard K/N keeps the inputs whose path, as listed (a folder's files
 as the folder was given, joined with "/"), has an FNV-1a 64-bit hash of its

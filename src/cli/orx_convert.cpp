@@ -184,6 +184,9 @@ void watch_interrupts(QObject* parent) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A reader of standard output that has gone (a pipe into head) ends the run the same way,
+    // rather than the signal killing us with partial files left behind.
+    ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 void interrupts_over() {}
