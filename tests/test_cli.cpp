@@ -309,6 +309,7 @@ class TestCli : public QObject {
         QTest::addColumn<int>("code");
         QTest::newRow("SIGINT") << int(SIGINT) << 130;
         QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+        QTest::newRow("SIGPIPE") << int(SIGPIPE) << 141;
     }
 
     void a_signal_stops_every_ffmpeg() {
