@@ -420,7 +420,7 @@ int main(int argc, char* argv[]) {
                     any_failed = any_failed || !completed;
                     Finished f;
                     f.completed = completed;
-                    f.input = view.job->path;
+                    f.input = inputs.at(place.value(job.get()));
                     f.output = QDir::toNativeSeparators(
                         view.saved_as.isEmpty() ? orx::output_path(folder, f.input, options.format)
                                                 : view.saved_as);
