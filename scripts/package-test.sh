@@ -2,8 +2,9 @@
 # Builds the Debian package and tries it as a user would, on this machine: lintian and the
 # desktop and AppStream validators, apt-get install, the installed program started from its desktop
 # entry's command with a file, as an ordinary user under Xvfb, Start pressed, the output looked
-# for in that user's Videos folder; then apt-get purge, and every file the package brought must be
-# gone. Needs root (or sudo) for apt-get; leaves screenshots in build-deb/.
+# for in that user's Videos folder, and orx-convert run as that user with no display; then
+# apt-get purge, and every file the package brought must be gone. Needs root (or sudo) for
+# apt-get; leaves screenshots in build-deb/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -80,6 +81,24 @@ else
     echo "FAILED: no output in $home/Videos"
     status=1
 fi
+
+echo "== orx-convert, as $user, with no display"
+# The command on the PATH, run the way a script or a server would: no DISPLAY, a folder given.
+mkdir -p "$work/cli-out"
+"${sudo[@]}" chown "$user" "$work/cli-out"
+cli_status=0
+cli_line=$("${sudo[@]}" setpriv --reuid="$user" --regid=nogroup --clear-groups \
+    env -i HOME="$home" PATH=/usr/bin:/bin orx-convert --to mp3 --output "$work/cli-out" \
+    "$home/media" 2>"$work/cli-err") || cli_status=$?
+if [ $cli_status -eq 0 ] && [ "$cli_line" = "$(printf 'completed\t%s\t%s' \
+    "$home/media/holiday clip.mkv" "$work/cli-out/holiday clip.mp3")" ] &&
+    [ ! -s "$work/cli-err" ] && [ -s "$work/cli-out/holiday clip.mp3" ]; then
+    echo "orx-convert converted the folder: $cli_line"
+else
+    echo "FAILED: orx-convert exit $cli_status, said: $cli_line $(cat "$work/cli-err")"
+    status=1
+fi
+man -w orx-convert >/dev/null || { echo "FAILED: no manual page for orx-convert"; status=1; }
 
 echo "== purge"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq orx-converter >/dev/null

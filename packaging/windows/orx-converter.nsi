@@ -1,6 +1,8 @@
 ; The Windows setup program: installs the program folder laid out by scripts/windows/build.sh
 ; for all users into Program Files, with a Start-menu shortcut, an entry under "Installed apps"
-; and "Open with" for the media types the converter takes. makensis is run by
+; and "Open with" for the media types the converter takes. The folder holds the console program
+; orx-convert.exe beside the window's converter.exe; OrxInstallFiles and OrxRemoveFiles install
+; and remove it with the rest, and it has no shortcut: it is run from a console. makensis is run by
 ; scripts/windows/package-setup.sh, which defines
 ;   VERSION  the program's version
 ;   DIST     the program folder to install

@@ -56,12 +56,13 @@ dll_closure() {
 echo "== laying out $dist"
 rm -rf "$dist" "$dist.zip"
 mkdir -p "$dist/platforms" "$dist/imageformats" "$dist/sqldrivers"
-cp "$build/bin/converter.exe" "$build/bin/ffmpeg.exe" "$build/bin/orrendel_logo.ico" \
-    "$build/bin/Audiowide-Regular.ttf" "$dist/"
+# orx-convert.exe, the console program, sits beside the window's and finds the same FFmpeg.
+cp "$build/bin/converter.exe" "$build/bin/orx-convert.exe" "$build/bin/ffmpeg.exe" \
+    "$build/bin/orrendel_logo.ico" "$build/bin/Audiowide-Regular.ttf" "$dist/"
 cp "$qt/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$qt/plugins/imageformats/qico.dll" "$dist/imageformats/"  # the window icon is an .ico
 cp "$qt/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"  # the queue's journal, SQLite inside
-dll_closure "$dist/converter.exe" "$dist/platforms/qwindows.dll" \
+dll_closure "$dist/converter.exe" "$dist/orx-convert.exe" "$dist/platforms/qwindows.dll" \
     "$dist/imageformats/qico.dll" "$dist/sqldrivers/qsqlite.dll" |
     sort -u | while read -r dll; do cp "$dll" "$dist/"; done
 $host-strip "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll
@@ -94,7 +95,8 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     }
     failed=()
     chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
-        test_command_line test_journal test_estimate test_stream_plan test_single_instance setup-test)
+        test_command_line test_journal test_estimate test_stream_plan test_single_instance test_cli
+        setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue

@@ -1,0 +1,410 @@
+// orx-convert as a script sees it: the real program started as a process, with the real FFmpeg
+// on small clips made here, real folders, and real signals.
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+#include "convert_options.h"
+#include "test_support.h"
+
+using namespace orx::test;
+
+namespace {
+
+const QString kConvert = QStringLiteral(ORX_CONVERT_PROGRAM);
+
+struct CliRun {
+    int code = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+    // The lines of standard output, each split at its tabs.
+    QList<QStringList> rows() const {
+        QList<QStringList> result;
+        for (const QByteArray& line : out.split('\n')) {
+            if (!line.isEmpty()) result << QString::fromUtf8(line).split(u'\t');
+        }
+        return result;
+    }
+    // The lines of standard output read as JSON; a line that is not a JSON object fails.
+    QList<QJsonObject> objects() const {
+        QList<QJsonObject> result;
+        for (const QByteArray& line : out.split('\n')) {
+            if (line.isEmpty()) continue;
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+            if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+                qWarning() << "not a JSON object:" << line << error.errorString();
+                return {};
+            }
+            result << doc.object();
+        }
+        return result;
+    }
+};
+
+CliRun run_cli(const QStringList& args, const QString& cwd, const QByteArray& input = {},
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setWorkingDirectory(cwd);
+    process.setProcessEnvironment(env);
+    process.start(kConvert, args);
+    CliRun run;
+    if (!process.waitForStarted(30000)) return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000)) process.kill();
+    process.waitForFinished();
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.code = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The processes whose parent is `pid`, from /proc.
+QList<qint64> children_of(qint64 pid) {
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        if (!number) continue;
+        const QByteArray stat = read_file(QStringLiteral("/proc/%1/stat").arg(child));
+        const qsizetype end = stat.lastIndexOf(')');
+        if (end < 0) continue;
+        const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == pid) children << child;
+    }
+    return children;
+}
+
+// Every file under `folder` whose name ends in `suffix`.
+QStringList files_ending(const QString& folder, const QString& suffix) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(suffix)) found << path;
+    }
+    return found;
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir media_;  // clips made once, copied where a test needs them
+    QString audio_, video_, long_video_;
+
+    QString copy_in(const QString& from, const QString& folder, const QString& name) {
+        QDir().mkpath(folder);
+        const QString to = QDir(folder).filePath(name);
+        QFile::remove(to);
+        return QFile::copy(from, to) ? to : QString();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(QFileInfo::exists(kConvert));
+        audio_ = make_media(media_.path(), "tone.mp3", false, 0.5);
+        video_ = make_media(media_.path(), "clip.mkv", true, 0.5);
+        QVERIFY(!audio_.isEmpty() && !video_.isEmpty());
+        // Long enough that x264 is still at it when a signal comes: half a minute of 640x360,
+        // stored cheaply as MPEG-4 part 2 so that making it is quick.
+        long_video_ = media_.filePath("long.mkv");
+        QProcess ffmpeg;
+        ffmpeg.start(kRealFfmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                   "testsrc=size=640x360:rate=30:duration=30", "-f", "lavfi", "-i",
+                                   "sine=duration=30", "-c:v", "mpeg4", "-q:v", "5", "-pix_fmt",
+                                   "yuv420p", long_video_});
+        QVERIFY(ffmpeg.waitForFinished(120000));
+        QCOMPARE(ffmpeg.exitCode(), 0);
+    }
+
+    void exit_status_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("completed");
+        QTest::addColumn<int>("failed");
+        // In the arguments, "in" is a folder holding tone.mp3 and clip.mkv, "mixed" one that also
+        // holds a file FFmpeg cannot read, and "empty" a folder with no media file.
+        QTest::newRow("all good") << QStringList{"--to", "wav", "in"} << 0 << 2 << 0;
+        QTest::newRow("one bad file") << QStringList{"--to", "wav", "mixed"} << 1 << 2 << 1;
+        QTest::newRow("bad format") << QStringList{"--to", "MP4", "in"} << 2 << 0 << 0;
+        QTest::newRow("no format") << QStringList{"in"} << 2 << 0 << 0;
+        QTest::newRow("bad jobs") << QStringList{"--to", "wav", "-j", "17", "in"} << 2 << 0 << 0;
+        QTest::newRow("bad shard")
+            << QStringList{"--to", "wav", "--shard", "0/3", "in"} << 2 << 0 << 0;
+        QTest::newRow("unknown option")
+            << QStringList{"--to", "wav", "--frobnicate", "in"} << 2 << 0 << 0;
+        QTest::newRow("no path") << QStringList{"--to", "wav"} << 2 << 0 << 0;
+        QTest::newRow("empty folder") << QStringList{"--to", "wav", "empty"} << 2 << 0 << 0;
+        QTest::newRow("missing output folder")
+            << QStringList{"--to", "wav", "-o", "nowhere", "in"} << 2 << 0 << 0;
+    }
+
+    void exit_status() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(int, completed);
+        QFETCH(int, failed);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        copy_in(audio_, root + "/in", "tone.mp3");
+        copy_in(video_, root + "/in", "clip.mkv");
+        copy_in(audio_, root + "/mixed", "tone.mp3");
+        copy_in(video_, root + "/mixed/sub", "clip.mkv");
+        write_file(root + "/mixed/broken.mp4", "not a film");
+        QDir().mkpath(root + "/empty/deeper");
+        write_file(root + "/empty/notes.txt", "no media here");
+
+        const CliRun run = run_cli(args, root);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.code, code);
+        int completed_rows = 0, failed_rows = 0;
+        for (const QStringList& row : run.rows()) {
+            completed_rows += row.value(0) == "completed";
+            failed_rows += row.value(0) == "error";
+        }
+        QCOMPARE(completed_rows, completed);
+        QCOMPARE(failed_rows, failed);
+        // A refusal says why, on standard error, and nothing on standard output.
+        if (code == 2) {
+            QVERIFY(run.out.isEmpty());
+            QVERIFY2(run.err.startsWith("orx-convert: "), run.err.constData());
+        }
+    }
+
+    void tab_separated_lines_name_each_file() {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in");
+        copy_in(audio_, in, "song.mp3");
+        copy_in(video_, in + "/sub", "song.mkv");  // the same name: the second is "(2)"
+        write_file(in + "/broken.wav", "not a sound");
+        QDir().mkpath(dir.filePath("out"));
+        const CliRun run = run_cli({"--to", "mp3", "--output", "out", "in"}, dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());  // not a terminal: no live line
+
+        const QList<QStringList> rows = run.rows();
+        QCOMPARE(rows.size(), 3);
+        QHash<QString, QStringList> by_input;
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), 3);
+            by_input.insert(row[1], row);
+        }
+        // Inputs as found under the folder given; outputs as absolute paths.
+        const QString out = QDir::toNativeSeparators(QDir(dir.filePath("out")).absolutePath());
+        QCOMPARE(by_input.value("in/song.mp3"),
+                 (QStringList{"completed", "in/song.mp3", out + QDir::separator() + "song.mp3"}));
+        QCOMPARE(by_input.value("in/sub/song.mkv"),
+                 (QStringList{"completed", "in/sub/song.mkv",
+                              out + QDir::separator() + "song (2).mp3"}));
+        const QStringList broken = by_input.value("in/broken.wav");
+        QCOMPARE(broken.value(0), "error");
+        QCOMPARE(broken.value(2), "Could not determine file duration.");
+        QVERIFY(media_duration(out + "/song.mp3") > 0.3);
+        QVERIFY(media_duration(out + "/song (2).mp3") > 0.3);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+    }
+
+    void json_lines_parse_with_every_field() {
+        QTemporaryDir dir;
+        // A name no tab-separated line can carry whole, and that JSON must escape.
+#ifdef Q_OS_WIN
+        const QString odd = QString::fromUtf8("caf\xc3\xa9 & co.mp3");  // no tab or quote there
+#else
+        const QString odd = QString::fromUtf8("tab\there \"quoted\" \xc3\xbc.mp3");
+#endif
+        copy_in(audio_, dir.path(), odd);
+        write_file(dir.filePath("broken.mkv"), "not a film");
+        const CliRun run = run_cli({"--to", "wav", "--json", odd, "broken.mkv"}, dir.path());
+        QCOMPARE(run.code, 1);
+        const QList<QJsonObject> objects = run.objects();
+        QCOMPARE(objects.size(), 2);
+        const QJsonObject good = objects[0]["status"] == "completed" ? objects[0] : objects[1];
+        const QJsonObject bad = objects[0]["status"] == "completed" ? objects[1] : objects[0];
+        QCOMPARE(good["input"].toString(), odd);
+        const QString output = good["output"].toString();
+        QCOMPARE(QFileInfo(output).fileName(), QFileInfo(odd).completeBaseName() + ".wav");
+        QVERIFY(media_duration(output) > 0.3);
+        QVERIFY(good["reason"].isNull());
+        QVERIFY(good["seconds"].isDouble() && good["seconds"].toDouble() > 0.0);
+
+        QCOMPARE(bad["status"].toString(), "error");
+        QCOMPARE(bad["input"].toString(), "broken.mkv");
+        QVERIFY(bad["output"].isNull());
+        // The reason in full: the program's words, then FFmpeg's on the input.
+        const QStringList reason = bad["reason"].toString().split(u'\n');
+        QVERIFY2(reason.size() >= 2, qPrintable(bad["reason"].toString()));
+        QCOMPARE(reason[0], "Could not determine file duration.");
+        QVERIFY(reason.last().contains("broken.mkv"));
+        QVERIFY(bad["details"].toString().contains("ffmpeg version"));
+        QVERIFY(bad["seconds"].toDouble() >= 0.0);
+
+        // The same name on a tab-separated line keeps the line whole.
+        const CliRun plain = run_cli({"--to", "wav", odd}, dir.path());
+        QCOMPARE(plain.code, 0);
+        QCOMPARE(plain.rows().size(), 1);
+        QCOMPARE(plain.rows()[0].size(), 3);
+        QCOMPARE(plain.rows()[0][1], QString(odd).replace(u'\t', u'?'));
+    }
+
+    void standard_input_with_nul_separators() {
+        QTemporaryDir dir;
+        // Names that a line-by-line list could not hold.
+#ifdef Q_OS_WIN
+        const QString first = copy_in(audio_, dir.path(), "two  spaces.mp3");
+#else
+        const QString first = copy_in(audio_, dir.path(), "two\nlines.mp3");
+#endif
+        const QString second = copy_in(video_, dir.filePath("a folder"), " spaced .mkv");
+        write_file(dir.filePath("readme.txt"), "not media");
+        QByteArray list = QFile::encodeName(first) + '\0' + QFile::encodeName(second) + '\0' +
+                          QFile::encodeName(dir.filePath("readme.txt")) + '\0';
+        const CliRun run =
+            run_cli({"--to", "wav", "--null", "--json", "-o", dir.path(), "-"}, dir.path(), list);
+        QCOMPARE(run.code, 0);
+        QSet<QString> inputs;
+        for (const QJsonObject& object : run.objects()) {
+            QCOMPARE(object["status"].toString(), "completed");
+            QVERIFY(media_duration(object["output"].toString()) > 0.3);
+            inputs << object["input"].toString();
+        }
+        QCOMPARE(inputs, (QSet<QString>{first, second}));
+        // The file that is not media is passed over with a warning, and --quiet silences it.
+        QVERIFY2(run.err.contains("readme.txt"), run.err.constData());
+        const CliRun quiet =
+            run_cli({"--to", "wav", "-0", "-q", "-o", dir.path(), "-"}, dir.path(), list);
+        QCOMPARE(quiet.code, 0);
+        QCOMPARE(quiet.rows().size(), 2);
+        QVERIFY2(quiet.err.isEmpty(), quiet.err.constData());
+    }
+
+    void standard_input_one_path_a_line() {
+        QTemporaryDir dir;
+        copy_in(audio_, dir.path(), "first.mp3");
+        copy_in(audio_, dir.filePath("sub"), "second.mp3");
+        // Line ends as a Windows tool writes them, and a blank line, are taken in their stride.
+        const CliRun run =
+            run_cli({"--to", "wav", "-"}, dir.path(), "first.mp3\r\n\nsub/second.mp3\n");
+        QCOMPARE(run.code, 0);
+        QStringList inputs;
+        for (const QStringList& row : run.rows()) inputs << row.value(1);
+        QCOMPARE(inputs, (QStringList{"first.mp3", "sub/second.mp3"}));
+    }
+
+    void a_signal_stops_every_ffmpeg_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("code");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+        QTest::newRow("SIGPIPE") << int(SIGPIPE) << 141;
+    }
+
+    void a_signal_stops_every_ffmpeg() {
+#ifndef Q_OS_LINUX
+        QSKIP("reads the children from /proc");
+#else
+        QFETCH(int, signal);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        copy_in(audio_, dir.filePath("in"), "a-first.mp3");
+        copy_in(long_video_, dir.filePath("in"), "b-long.mkv");
+        QDir().mkpath(dir.filePath("out"));
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(kConvert, {"--to", "mp4", "-o", "out", "in"});
+        QVERIFY(process.waitForStarted());
+        const QString out = dir.filePath("out");
+        // The first file done, the long one being written.
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += process.readAllStandardOutput()).startsWith("completed\t"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!files_ending(out, ".orx-part").isEmpty(), 60000);
+        const QList<qint64> ffmpegs = children_of(process.processId());
+        QVERIFY(!ffmpegs.isEmpty());
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(10000));
+        qInfo("ended %lld ms after the signal", qlonglong(clock.elapsed()));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), code);
+        for (const qint64 pid : ffmpegs)
+            QVERIFY2(!process_running(pid), qPrintable(QString::number(pid)));
+        QCOMPARE(files_ending(dir.path(), ".orx-part"), QStringList());
+        QVERIFY(media_duration(out + "/a-first.mp4") > 0.3);
+        QVERIFY(!QFileInfo::exists(out + "/b-long.mp4"));
+        // The stopped file was neither converted nor failed: no line tells of it.
+        said += process.readAllStandardOutput();
+        QVERIFY2(!said.contains("b-long"), said.constData());
+#endif
+    }
+
+    void runs_with_no_display() {
+        QTemporaryDir dir;
+        copy_in(video_, dir.path(), "clip.mkv");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        const CliRun run = run_cli({"--to", "mp4", "clip.mkv"}, dir.path(), {}, env);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.code, 0);
+        // No platform plugin was looked for, nor a display: no word on standard error.
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QCOMPARE(run.rows().value(0).value(0), "completed");
+        QCOMPARE(stream_kinds(dir.filePath("clip.mp4")), (QStringList{"video", "audio"}));
+    }
+
+    void the_hash_is_fnv1a_64() {
+        // Published FNV-1a 64-bit test vectors.
+        QCOMPARE(orx::fnv1a_64(""), 0xcbf29ce484222325ULL);
+        QCOMPARE(orx::fnv1a_64("a"), 0xaf63dc4c8601ec8cULL);
+        QCOMPARE(orx::fnv1a_64("foobar"), 0x85944171f73967e8ULL);
+    }
+
+    void shards_partition_the_inputs() {
+        QTemporaryDir dir;
+        // Files FFmpeg cannot read fail at their probe, quickly; each line still names its input.
+        QSet<QString> all;
+        for (int i = 0; i < 30; ++i) {
+            const QString name =
+                QStringLiteral("in/%1/file-%2.%3").arg(i % 3).arg(i).arg(i % 2 ? "mkv" : "mp3");
+            QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+            write_file(dir.filePath(name), "not media");
+            all << name;
+        }
+        for (const int count : {1, 4}) {
+            QMap<QString, int> seen;
+            for (int k = 1; k <= count; ++k) {
+                const CliRun run = run_cli({"--to", "wav", "--json", "-j", "4", "--shard",
+                                            QStringLiteral("%1/%2").arg(k).arg(count), "in"},
+                                           dir.path());
+                QVERIFY(run.code == 1 || (run.code == 0 && run.out.isEmpty()));
+                for (const QJsonObject& object : run.objects()) {
+                    const QString input = object["input"].toString();
+                    ++seen[input];
+                    QVERIFY(orx::in_shard(input, {k, count}));
+                }
+            }
+            QCOMPARE(QSet<QString>(seen.keyBegin(), seen.keyEnd()), all);
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
