@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -227,6 +228,42 @@ class TestJournal : public QObject {
             QCOMPARE(next.notice(),
                      QString("Restored 2 files from the last session, which ended unexpectedly."));
         }
+    }
+
+    // A disk that fills up: the writes that fail are kept and tried again, the window says once
+    // that the queue can no longer be saved, and once there is room again every job is written,
+    // nothing dropped and no removed job brought back.
+    void a_full_disk_loses_no_change() {
+#ifndef Q_OS_LINUX
+        QSKIP("a small file system of its own is mounted on Linux only");
+#else
+        const QString data = folder();
+        QVERIFY(QDir().mkpath(data));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", data}) != 0)
+            QSKIP("this machine does not let the test mount a tmpfs");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        QStringList files;
+        for (int i = 0; i < 3000; ++i)
+            files << base() + QStringLiteral("/a rather long folder name/clip %1.mkv").arg(i);
+        QString path;
+        {
+            Start start(data, "queue", base());
+            path = start.app.journal()->path();
+            start.app.add_files(files.mid(0, 10));
+            start.app.journal()->flush();
+            start.app.add_files(files.mid(10));  // far more than 64 KiB of rows
+            start.app.remove_file(start.app.queue.take_view()[0].id);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                start.notice().startsWith("The queue can no longer be saved: "), 10000);
+            QVERIFY2(start.notice().contains("full"), qPrintable(start.notice()));
+            QCOMPARE(rows_in(path), 10);  // the last batch that fit
+            QCOMPARE(QProcess::execute("mount", {"-o", "remount,size=8m", data}), 0);
+            start.app.journal()->flush();
+            QTRY_COMPARE_WITH_TIMEOUT(rows_in(path), files.size() - 1, 10000);
+        }
+        Start next(data, "queue", base());
+        QCOMPARE(next.paths(), files.mid(1));
+#endif
     }
 
     // Files this start was given join after the restored ones, and the notice stays until the

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 #include "conversion_run.h"
@@ -294,6 +296,144 @@ QString journal_folder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+// What the journal and its writer's thread share. The thread holds it too, so that a writer
+// that cannot finish in time (a disk that hangs) may be left to end on its own.
+struct QueueJournal::Writer {
+    enum class State {
+        Opening,     // reading the database and making it ready
+        Writing,     // writing changes as they come
+        Ending,      // asked to end once what is pending is written
+        Discarding,  // asked to end at once, writing nothing more
+        Ended,       // the thread is done with the database
+    };
+    explicit Writer(QString file) : path(std::move(file)) {}
+    const QString path;
+    std::mutex mutex;
+    std::condition_variable wake;     // to the writer: changes, or an end
+    std::condition_variable changed;  // from the writer: opened, written, failing, ended
+    State state = State::Opening;
+    std::vector<std::vector<Op>> pending;  // in the order noted, as noted
+    quint64 noted = 0;                     // changes noted so far
+    quint64 written = 0;   // of those, the ones written (or dropped by a later Clear All)
+    bool failing = false;  // the last writes failed even after retries; still retried
+    std::atomic<bool> abandon{false};  // read by the writer between its batches, unlocked
+    std::function<void(const QString&)> on_failure;
+    // What opening found, set before the state leaves Opening.
+    std::vector<JobPtr> restored;
+    QString set_aside;
+    QString error;
+};
+
+namespace {
+
+// A batch that could not be written is tried again, with whatever came since, after a pause
+// that grows; after kQuickTries the failure is said once, and it is still tried every
+// kSlowRetry for as long as the program runs.
+constexpr int kQuickTries = 3;
+constexpr auto kSlowRetry = std::chrono::seconds(2);
+
+std::chrono::milliseconds retry_pause(int failures) {
+    if (failures >= kQuickTries) return kSlowRetry;
+    return std::chrono::milliseconds(100 << (2 * (failures - 1)));  // 100, 400 ms
+}
+
+// Reads the journal at `w->path` into `w->restored` (putting aside one that cannot be read) and
+// makes it ready for writing; `w->error` says why not.
+void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
+    db.setDatabaseName(w.path);
+    QString why;
+    const QFileInfo file(w.path);
+    const QFileInfo wal(w.path + QStringLiteral("-wal"));
+    // A file that never got its first page (a start cut short at once) holds nothing.
+    const bool fresh =
+        !file.exists() || (file.isFile() && file.size() == 0 && (!wal.exists() || wal.size() == 0));
+    if (fresh) {
+        remove_files(w.path);
+    } else if (!read_jobs(db, w.restored, why)) {
+        db.close();
+        w.restored.clear();
+        QString aside;
+        if (put_aside(w.path, aside)) {
+            w.set_aside = aside;
+            print_diagnostic(QStringLiteral("The queue's journal could not be read (") + why +
+                             QStringLiteral("); it was kept as ") + aside);
+        } else {
+            w.error = QStringLiteral("cannot put aside the damaged journal ") + w.path;
+        }
+    }
+    if (w.error.isEmpty() && !set_up(db, why))
+        w.error = QStringLiteral("cannot keep the queue's journal ") + w.path +
+                  QStringLiteral(": ") + why;
+}
+
+// The writer's thread: opens the journal, then writes what is noted until it is asked to end.
+void write_loop(const std::shared_ptr<QueueJournal::Writer>& w) {
+    using State = QueueJournal::Writer::State;
+    static std::atomic<int> connections{0};
+    const QString connection = QStringLiteral("orx-journal-%1").arg(++connections);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        open_database(db, *w);
+        std::unique_lock lock(w->mutex);
+        // An opener that stopped waiting has already asked for the end.
+        const bool ok = w->error.isEmpty() && w->state == State::Opening;
+        if (w->state == State::Opening) w->state = ok ? State::Writing : State::Ended;
+        w->changed.notify_all();
+
+        std::vector<std::vector<QueueJournal::Op>> batch;  // taken, not yet written
+        int failures = 0;
+        while (ok) {
+            w->wake.wait(lock, [&] {
+                return !w->pending.empty() || !batch.empty() || w->state != State::Writing;
+            });
+            if (w->state == State::Discarding) break;
+            if (w->pending.empty() && batch.empty()) break;  // ending, with nothing left
+            // Changes that come in a burst are written in one transaction.
+            if (w->state == State::Writing)
+                w->wake.wait_for(lock, kGather, [&] { return w->state != State::Writing; });
+            if (w->state == State::Discarding) break;
+            for (auto& ops : w->pending) batch.push_back(std::move(ops));
+            w->pending.clear();
+            const quint64 upto = w->noted;
+            lock.unlock();
+            const QString why_not = write_batch(db, batch, w->abandon);
+            lock.lock();
+            if (why_not.isEmpty()) {
+                batch.clear();
+                failures = 0;
+                w->failing = false;
+                w->written = upto;
+                w->changed.notify_all();
+                continue;
+            }
+            // Nothing of a batch that failed is lost: it is written again, with what came since,
+            // in the order noted.
+            ++failures;
+            if (failures == kQuickTries) {
+                w->failing = true;
+                w->changed.notify_all();
+                print_diagnostic(QStringLiteral("Cannot write the queue's journal ") + w->path +
+                                 QStringLiteral(": ") + why_not);
+                // Under the lock, so that a journal that has ended is never told about.
+                if (w->on_failure) w->on_failure(why_not);
+            }
+            if (w->state == State::Ending && failures >= kQuickTries) break;
+            w->wake.wait_for(lock, retry_pause(failures),
+                             [&] { return w->state == State::Discarding; });
+        }
+        lock.unlock();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    {
+        const std::lock_guard lock(w->mutex);
+        w->state = State::Ended;
+    }
+    w->changed.notify_all();
+}
+
+}  // namespace
+
 JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
     JournalOpening opening;
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -313,12 +453,21 @@ JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
             return opening;
         }
         std::unique_ptr<QueueJournal> journal(new QueueJournal(path, std::move(lock)));
-        journal->writer_ = std::jthread(
-            [j = journal.get(), &opening](std::stop_token stop) { j->write_loop(stop, &opening); });
+        const std::shared_ptr<Writer> w = journal->writer_;
+        journal->thread_ = std::thread([w] { write_loop(w); });
+        bool opened = false;
         {
-            std::unique_lock wait(journal->mutex_);
-            journal->written_cv_.wait(wait, [&] { return journal->opened_; });
+            std::unique_lock wait(w->mutex);
+            opened = w->changed.wait_for(wait, kOpenWait,
+                                         [&] { return w->state != Writer::State::Opening; });
+            if (opened) {
+                opening.restored = std::move(w->restored);
+                opening.set_aside = w->set_aside;
+                opening.error = w->error;
+            }
         }
+        if (!opened) opening.error = QStringLiteral("the queue's journal did not open in time");
+        // A journal that did not open is let go at once, its writer with it.
         if (opening.error.isEmpty()) opening.journal = std::move(journal);
         return opening;
     }
@@ -327,7 +476,7 @@ JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
 }
 
 QueueJournal::QueueJournal(const QString& path, std::unique_ptr<QLockFile> lock)
-    : path_(path), lock_(std::move(lock)) {}
+    : path_(path), lock_(std::move(lock)), writer_(std::make_shared<Writer>(path)) {}
 
 QueueJournal::~QueueJournal() {
     if (queue_) queue_->set_observer(nullptr);
@@ -339,6 +488,11 @@ void QueueJournal::attach(ConversionQueue& queue) {
     queue.set_observer(this);
 }
 
+void QueueJournal::on_write_failure(std::function<void(const QString& why)> call) {
+    const std::lock_guard lock(writer_->mutex);
+    writer_->on_failure = std::move(call);
+}
+
 void QueueJournal::discard() {
     if (queue_) queue_->set_observer(nullptr);
     queue_ = nullptr;
@@ -348,36 +502,60 @@ void QueueJournal::discard() {
 }
 
 void QueueJournal::stop_writing(bool keep) {
+    if (!thread_.joinable()) return;
+    using State = Writer::State;
+    Writer& w = *writer_;
+    bool ended = false;
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(w.mutex);
+        w.on_failure = nullptr;
         if (!keep) {
             // Whatever is being written is given up: the window is closing and waits for it.
-            discarding_ = true;
-            abandon_ = true;
-            pending_.clear();
+            w.state = State::Discarding;
+            w.abandon = true;
+            w.pending.clear();
+        } else if (w.state == State::Writing || w.state == State::Opening) {
+            w.state = State::Ending;
+        }
+        w.wake.notify_all();
+        ended = w.changed.wait_for(lock, kEndWait, [&] { return w.state == State::Ended; });
+        if (!ended) {
+            // Whatever holds the writer up, the end of this journal does not wait for it: it
+            // gives up what it was writing as soon as it can, and ends on its own.
+            w.state = State::Discarding;
+            w.abandon = true;
+            w.pending.clear();
+            w.wake.notify_all();
         }
     }
-    if (writer_.joinable()) {
-        writer_.request_stop();
-        writer_.join();
+    if (ended) {
+        thread_.join();
+    } else {
+        print_diagnostic(QStringLiteral("The queue's journal ") + path_ +
+                         QStringLiteral(" did not finish writing in time; its last changes may "
+                                        "be lost"));
+        thread_.detach();
     }
 }
 
 void QueueJournal::flush() {
-    std::unique_lock lock(mutex_);
-    const quint64 wanted = noted_;
-    written_cv_.wait(lock, [&] { return written_ >= wanted || stopped_; });
+    Writer& w = *writer_;
+    std::unique_lock lock(w.mutex);
+    const quint64 wanted = w.noted;
+    w.changed.wait(
+        lock, [&] { return w.written >= wanted || w.failing || w.state == Writer::State::Ended; });
 }
 
 void QueueJournal::note(std::vector<Op>&& ops) {
+    Writer& w = *writer_;
     {
-        const std::lock_guard lock(mutex_);
-        if (discarding_ || stopped_) return;
+        const std::lock_guard lock(w.mutex);
+        if (w.state != Writer::State::Writing) return;
         // Kept as it came, so that a long queue's batches are never copied again.
-        pending_.push_back(std::move(ops));
-        ++noted_;
+        w.pending.push_back(std::move(ops));
+        ++w.noted;
     }
-    wake_.notify_one();
+    w.wake.notify_one();
 }
 
 void QueueJournal::jobs_appended(const std::vector<JobPtr>& jobs) {
@@ -398,84 +576,14 @@ void QueueJournal::jobs_removed(const std::vector<quint64>& orders) {
 void QueueJournal::queue_cleared() {
     {
         // Whatever waits to be written is gone with the queue; only the clearing itself is left.
-        const std::lock_guard lock(mutex_);
-        pending_.clear();
+        const std::lock_guard lock(writer_->mutex);
+        writer_->pending.clear();
     }
     note({Op{Op::Kind::Clear, {}}});
 }
 
 void QueueJournal::job_changed(const ConversionFile& job) {
     note({Op{Op::Kind::Update, row_of(job)}});
-}
-
-void QueueJournal::write_loop(std::stop_token stop, JournalOpening* opening) {
-    static std::atomic<int> connections{0};
-    const QString connection = QStringLiteral("orx-journal-%1").arg(++connections);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path_);
-        QString why;
-        const QFileInfo file(path_);
-        const QFileInfo wal(path_ + QStringLiteral("-wal"));
-        // A file that never got its first page (a start cut short at once) holds nothing.
-        const bool fresh = !file.exists() || (file.isFile() && file.size() == 0 &&
-                                              (!wal.exists() || wal.size() == 0));
-        if (fresh) {
-            remove_files(path_);
-        } else if (!read_jobs(db, opening->restored, why)) {
-            db.close();
-            opening->restored.clear();
-            QString aside;
-            if (put_aside(path_, aside)) {
-                opening->set_aside = aside;
-                print_diagnostic(QStringLiteral("The queue's journal could not be read (") + why +
-                                 QStringLiteral("); it was kept as ") + aside);
-            } else {
-                opening->error = QStringLiteral("cannot put aside the damaged journal ") + path_;
-            }
-        }
-        if (opening->error.isEmpty() && !set_up(db, why))
-            opening->error = QStringLiteral("cannot keep the queue's journal ") + path_ +
-                             QStringLiteral(": ") + why;
-        const bool ok = opening->error.isEmpty();
-        {
-            const std::lock_guard lock(mutex_);
-            opened_ = true;
-        }
-        written_cv_.notify_all();
-        opening = nullptr;  // the opener has taken it back
-
-        std::unique_lock lock(mutex_);
-        bool failed = false;
-        while (ok) {
-            wake_.wait(lock, stop, [&] { return !pending_.empty(); });
-            if (pending_.empty()) break;  // asked to stop, with nothing left to write
-            if (!stop.stop_requested()) wake_.wait_for(lock, stop, kGather, [] { return false; });
-            if (discarding_) break;
-            std::vector<std::vector<Op>> batch;
-            batch.swap(pending_);
-            const quint64 upto = noted_;
-            lock.unlock();
-            const QString why_not = write_batch(db, batch, abandon_);
-            if (!why_not.isEmpty() && !failed) {
-                // Said once; the queue goes on, and later changes are still tried.
-                failed = true;
-                print_diagnostic(QStringLiteral("Cannot write the queue's journal ") + path_ +
-                                 QStringLiteral(": ") + why_not);
-            }
-            lock.lock();
-            written_ = upto;
-            written_cv_.notify_all();
-        }
-        lock.unlock();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    {
-        const std::lock_guard lock(mutex_);
-        stopped_ = true;
-    }
-    written_cv_.notify_all();
 }
 
 }  // namespace orx

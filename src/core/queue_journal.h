@@ -2,10 +2,9 @@
 
 #include <QLockFile>
 #include <QString>
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -60,6 +59,16 @@ class QueueJournal final : public QueueObserver {
     void flush();
     // The database file.
     QString path() const { return path_; }
+    // Told once, from the writer's thread, when changes could not be written even after
+    // retries: the queue can no longer be saved. Set before the queue changes; it must only
+    // take note and return, and is never called once the journal has begun to end.
+    void on_write_failure(std::function<void(const QString& why)> call);
+
+    // How long an ending journal waits for its writer to finish what it was given; past that
+    // the writer is left to give up on its own, and the journal's lock is let go all the same.
+    static constexpr auto kEndWait = std::chrono::seconds(2);
+    // How long opening waits for the database to be read and made ready.
+    static constexpr auto kOpenWait = std::chrono::seconds(20);
 
     void jobs_appended(const std::vector<JobPtr>& jobs) override;
     void jobs_removed(const std::vector<quint64>& orders) override;
@@ -69,27 +78,22 @@ class QueueJournal final : public QueueObserver {
     struct Row;
     struct Op;
 
+    struct Writer;
+
   private:
     QueueJournal(const QString& path, std::unique_ptr<QLockFile> lock);
     void note(std::vector<Op>&& ops);
-    void write_loop(std::stop_token stop, JournalOpening* opening);
+    // Ends the writer, which writes what is pending first when `keep`, else gives it up; waits
+    // at most kEndWait for it.
     void stop_writing(bool keep);
 
     const QString path_;
     std::unique_ptr<QLockFile> lock_;
     ConversionQueue* queue_ = nullptr;
-
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::condition_variable written_cv_;
-    std::vector<std::vector<Op>> pending_;  // in the order noted, as noted
-    quint64 noted_ = 0;                     // changes noted so far
-    quint64 written_ = 0;  // of those, the ones written (or dropped by a later Clear All)
-    bool opened_ = false;
-    bool stopped_ = false;  // the writer has ended: nothing more is written
-    bool discarding_ = false;
-    std::atomic<bool> abandon_{false};  // read by the writer between its batches, unlocked
-    std::jthread writer_;
+    // Shared with the writer's thread, which may outlive the journal when it cannot finish in
+    // time (a disk that hangs): it then ends on its own, touching nothing of the journal.
+    std::shared_ptr<Writer> writer_;
+    std::thread thread_;
 };
 
 }  // namespace orx

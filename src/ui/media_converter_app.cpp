@@ -390,7 +390,14 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
         update_file_list();
     }
     journal_ = std::move(opening.journal);
-    if (journal_) journal_->attach(queue);
+    if (journal_) {
+        journal_->on_write_failure([this](const QString& why) {
+            post_to_ui([this, why] {
+                show_notice(QStringLiteral("The queue can no longer be saved: ") + why);
+            });
+        });
+        journal_->attach(queue);
+    }
     QString notice;
     if (!opening.set_aside.isEmpty()) {
         notice = QStringLiteral("The last session's queue could not be read; it was kept as ") +
