@@ -215,7 +215,7 @@ class TestCli : public QObject {
         QCOMPARE(broken.value(2), "The file is damaged or incomplete.");
         QVERIFY(media_duration(out + "/song.mp3") > 0.3);
         QVERIFY(media_duration(out + "/song (2).mp3") > 0.3);
-        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void json_lines_parse_with_every_field() {
@@ -331,7 +331,7 @@ class TestCli : public QObject {
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT(
             (said += process.readAllStandardOutput()).startsWith("completed\t"), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!files_ending(out, ".orx-part").isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!files_ending(out, ".part").isEmpty(), 60000);
         const QList<qint64> ffmpegs = children_of(process.processId());
         QVERIFY(!ffmpegs.isEmpty());
 
@@ -344,7 +344,7 @@ class TestCli : public QObject {
         QCOMPARE(process.exitCode(), code);
         for (const qint64 pid : ffmpegs)
             QVERIFY2(!process_running(pid), qPrintable(QString::number(pid)));
-        QCOMPARE(files_ending(dir.path(), ".orx-part"), QStringList());
+        QCOMPARE(files_ending(dir.path(), ".part"), QStringList());
         QVERIFY(media_duration(out + "/a-first.mp4") > 0.3);
         QVERIFY(!QFileInfo::exists(out + "/b-long.mp4"));
         // The stopped file was neither converted nor failed: no line tells of it.

@@ -264,7 +264,6 @@ class TestRun : public QObject {
         QTest::addColumn<QString>("reason");
         const QByteArray none;
         const QByteArray made("converted");
-        const QString missing = "FFmpeg finished but the output file <out> is missing.";
         const QString empty = "FFmpeg finished but the output file <out> is empty.";
         const QString cut = "FFmpeg could not finish writing the output file <out>.";
         const QString stopped = "The converter stopped unexpectedly (exit status %1).";
@@ -277,8 +276,9 @@ class TestRun : public QObject {
         QTest::newRow("nothing said")
             << QByteArray() << 1 << none << "error" << 0.0 << "Unknown FFmpeg error"
             << "Unknown FFmpeg error";
+        // The partial file is made for FFmpeg before it starts: one it never wrote is empty.
         QTest::newRow("exit 0 without output") << QByteArray("all fine\n") << 0 << none << "error"
-                                               << 0.0 << missing + "\nall fine" << missing;
+                                               << 0.0 << empty + "\nall fine" << empty;
         QTest::newRow("exit 0 with an empty output")
             << QByteArray("all fine\n") << 0 << QByteArray("") << "error" << 0.0
             << empty + "\nall fine" << empty;
@@ -393,7 +393,7 @@ class TestRun : public QObject {
         // FFmpeg writes a partial file of the named format; only a completed job's takes the
         // output's name, and what a failed one made is gone.
         QCOMPARE(fake.call(1), QStringList({"-y", "-i", "/in/clip.mkv", "-c:v", "libx264", "-c:a",
-                                            "aac", "-f", "mp4", outfile + ".orx-part"}));
+                                            "aac", "-f", "mp4", partial_path(outfile)}));
         QCOMPARE(QFileInfo::exists(outfile), status == "completed");
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
                  status == "completed" ? QStringList{"clip.mp4"} : QStringList{});
@@ -618,13 +618,13 @@ class TestRun : public QObject {
                                  10000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
-            QTRY_VERIFY(QFileInfo::exists(out.filePath(QString("%1.mp4.orx-part").arg(i))));
+            QTRY_VERIFY(QFileInfo::exists(partial_path(out.filePath(QString("%1.mp4").arg(i)))));
         }
         stop.request_stop();
         QVERIFY(worker->wait(10000));
         delete worker;
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         for (const JobPtr& job : queued) {
             QCOMPARE(run.state(job).status, QString("queued"));
             QCOMPARE(run.state(job).progress, 0.0);
@@ -803,8 +803,11 @@ class TestRun : public QObject {
             if (args.contains("-y")) outputs << QFileInfo(args.last()).fileName();
         }
         outputs.sort();
-        QCOMPARE(outputs, QStringList({"clip (2).mp4.orx-part", "clip (3).mp4.orx-part",
-                                       "clip.mp4.orx-part"}));
+        QStringList expected;
+        for (const char* name : {"clip.mp4", "clip (2).mp4", "clip (3).mp4"})
+            expected << QFileInfo(partial_path(out.filePath(name))).fileName();
+        expected.sort();
+        QCOMPARE(outputs, expected);
         fake.set_convert("", 0, true, /*hang=*/false);
         QVERIFY(worker->wait(20000));
         delete worker;
@@ -815,7 +818,7 @@ class TestRun : public QObject {
         }
         saved.sort();
         QCOMPARE(saved, QStringList({"", "clip (2).mp4", "clip (3).mp4"}));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"clip (2).mp4", "clip (3).mp4", "clip.mp4"}));
     }
 
@@ -834,7 +837,7 @@ class TestRun : public QObject {
             QVERIFY2(run.state(job).status == "completed",
                      qPrintable(run.state(job).error_message));
         }
-        QCOMPARE(QDir(out).entryList(QDir::Files),
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"clip (2).mp4", "clip.mp4", "tone.mp4"}));
         // Which of the two clips got the plain name depends on which probe ended first; each
         // output holds its own input.
@@ -1103,6 +1106,50 @@ class TestRun : public QObject {
         QTest::newRow("unreadable input")
             << "unreadable input" << true << "Permission denied" << no_duration;
     }
+    // Another program writes the output's name while the job converts (a second window into
+    // the same folder, another user's session): its file is never replaced. A file that was
+    // there before the job began, and is unchanged, is replaced as ever.
+    void a_file_put_there_during_the_job_is_never_replaced_data() {
+        QTest::addColumn<bool>("there_before");
+        QTest::addColumn<bool>("changed_during");
+        QTest::addColumn<QString>("saved_as");  // empty: under its usual name
+        QTest::newRow("free, then taken") << false << true << "clip (2).mp4";
+        QTest::newRow("there before, replaced by another") << true << true << "clip (2).mp4";
+        QTest::newRow("there before, unchanged") << true << false << "";
+    }
+    void a_file_put_there_during_the_job_is_never_replaced() {
+        QFETCH(bool, there_before);
+        QFETCH(bool, changed_during);
+        QFETCH(QString, saved_as);
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        const QString usual = out.filePath("clip.mp4");
+        if (there_before) write_file(usual, "yesterday's clip");
+        Run run(out.path());
+        const JobPtr job = run.add("/in/clip.mkv");
+        bool written = false;
+        run.on_refresh = [&](const JobPtr&) {
+            // At the first progress report, FFmpeg is writing the partial file.
+            if (changed_during && !written && run.queue.view_of(job).progress > 0) {
+                written = true;
+                QFile::remove(usual);  // a new file, not the old one rewritten
+                write_file(usual, "the other program's clip");
+            }
+        };
+        run.go(kFakeFfmpeg);
+        const ConversionFile f = run.state(job);
+        QCOMPARE(f.status, QString("completed"));
+        QCOMPARE(QFileInfo(f.saved_as).fileName(), saved_as);
+        const QString mine = saved_as.isEmpty() ? usual : out.filePath(saved_as);
+        QCOMPARE(read_file(mine), QByteArray("converted"));
+        if (changed_during) QCOMPARE(read_file(usual), QByteArray("the other program's clip"));
+        // Nothing but outputs is left: no partial file.
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 changed_during ? 2 : 1);
+    }
+
     // A folder of the output's name: found before FFmpeg spends the conversion on it.
     void a_folder_of_the_output_s_name_fails_the_job_at_once() {
         FakeFfmpeg fake;
@@ -1287,34 +1334,73 @@ class TestRun : public QObject {
         QVERIFY(!run.end.stopped);
     }
 
+    // The finished file takes its name in one step: over a file the job found there, or only
+    // when the name is free; a name that is taken is said so, and the file is left where it was.
     void moving_a_finished_file_into_place_data() {
-        QTest::addColumn<QString>("there");  // what stands at the output's name
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("replace");
         QTest::addColumn<bool>("moved");
-        QTest::newRow("nothing") << "nothing" << true;
-        QTest::newRow("an earlier output") << "file" << true;
-        QTest::newRow("a read-only earlier output") << "read-only file" << true;
-        QTest::newRow("a folder") << "folder" << false;
-        QTest::newRow("no finished file") << "no source" << false;
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("nothing there") << "nothing" << false << true << false;
+        QTest::newRow("nothing there, to be replaced") << "nothing" << true << true << false;
+        QTest::newRow("a file, replaced") << "file" << true << true << false;
+        QTest::newRow("a file, name not free") << "file" << false << false << true;
+        QTest::newRow("a read-only earlier output") << "read-only file" << true << true << false;
+        QTest::newRow("a folder") << "folder" << true << false << false;
+        QTest::newRow("no finished file") << "no source" << false << false << false;
     }
     void moving_a_finished_file_into_place() {
         QFETCH(QString, there);
+        QFETCH(bool, replace);
         QFETCH(bool, moved);
+        QFETCH(bool, taken);
         QTemporaryDir dir;
-        const QString to = dir.filePath("clip.mp4"), from = partial_path(to);
-        QCOMPARE(from, to + ".orx-part");
-        if (there != "no source") write_file(from, "the new output");
+        const QString to = dir.filePath("clip.mp4"), from = claim_partial(to);
+        if (there != "no source")
+            write_file(from, "the new output");
+        else
+            QFile::remove(from);
         if (there == "file" || there == "read-only file") write_file(to, "yesterday's output");
         if (there == "read-only file") QVERIFY(QFile::setPermissions(to, QFile::ReadOwner));
         if (there == "folder") QVERIFY(QDir(dir.path()).mkdir("clip.mp4"));
-        const QString refused = move_into_place(from, to);
-        QCOMPARE(refused.isEmpty(), moved);
+        const PlaceResult placed =
+            move_into_place(from, to, replace ? Placement::Replace : Placement::OnlyIfFree);
+        QCOMPARE(placed.placed, moved);
+        QCOMPARE(placed.taken, taken);
+        QCOMPARE(placed.why.isEmpty(), moved);
         if (moved) {
             QCOMPARE(read_file(to), QByteArray("the new output"));
             QVERIFY(!QFileInfo::exists(from));
-        } else if (there == "folder") {
-            QVERIFY(QFileInfo(to).isDir());
+        } else if (there != "no source") {
             QCOMPARE(read_file(from), QByteArray("the new output"));
+            if (there == "file") QCOMPARE(read_file(to), QByteArray("yesterday's output"));
         }
+    }
+
+    // The partial file is short and hidden, whatever the output's name, so that a name that
+    // fits the file system converts; it is its program's alone, and one that a program no longer
+    // running left is cleared when the same output is written again.
+    void partial_files_are_short_hidden_and_their_own() {
+        QTemporaryDir dir;
+        const QString long_name = QString(247, u'n') + ".mp4";  // 251 bytes, 4 short of the limit
+        const QString to = dir.filePath(long_name);
+        const QString partial = claim_partial(to);
+        QVERIFY(QFileInfo(partial).fileName().startsWith('.'));
+        QVERIFY(QFileInfo(partial).fileName().size() < 40);
+        QCOMPARE(QFileInfo(partial).dir(), QFileInfo(to).dir());
+        QVERIFY(QFileInfo::exists(partial));
+        QVERIFY(QFile::permissions(partial) & QFile::WriteOwner);
+        QVERIFY(!(QFile::permissions(partial) & (QFile::ReadOther | QFile::ReadGroup)));
+        // Another program's, alive (this test's parent, say), and a dead one's.
+        const QString tag = QFileInfo(partial).fileName().section('-', 1, 1);
+        const QString alive = dir.filePath(QString(".orx-%1-1.part").arg(tag));
+        const QString dead = dir.filePath(QString(".orx-%1-2147483600.part").arg(tag));
+        const QString other_output = dir.filePath(".orx-00000000-2147483600.part");
+        for (const QString& f : {alive, dead, other_output}) write_file(f, "partial");
+        QCOMPARE(claim_partial(to), partial);
+        QVERIFY(QFileInfo::exists(alive));
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(other_output));
     }
 
 #ifdef Q_OS_UNIX
@@ -1337,7 +1423,11 @@ class TestRun : public QObject {
         QProcess program;
         program.start(kRunVictim, {ffmpeg, clip, out});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial_path(output)).size() > 0, 20000);
+        // The partial file of that program, named with its process id.
+        const QString partial = QFileInfo(partial_path(output)).path() + "/" +
+                                QFileInfo(partial_path(output)).fileName().section('-', 0, 1) +
+                                QString("-%1.part").arg(program.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 20000);
         const qint64 child = read_file(root.filePath("pid")).trimmed().toLongLong();
         QVERIFY(child > 0 && process_running(child));
         ::kill(pid_t(program.processId()), SIGKILL);
@@ -1351,7 +1441,7 @@ class TestRun : public QObject {
 
         // A partial file from a crash is the program's own: the next conversion of that output
         // replaces it, and nothing else of the folder is touched.
-        QVERIFY(QFileInfo::exists(partial_path(output)));
+        QVERIFY(QFileInfo::exists(partial));
         write_file(QDir(out).filePath("film.mp4.part"), "a download of the user's");
         Run run(out);
         const JobPtr job = run.add(make_media(root.path(), "film.wav", false, 1.0));
@@ -1452,7 +1542,8 @@ class TestRun : public QObject {
             QCOMPARE(run.state(b).saved_as, second);
             QCOMPARE(run.state(again).saved_as, QString());
             QCOMPARE(QString::fromUtf8(printed), "Output renamed for clip.avi: " + second + "\n");
-            QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"clip (2).mp4", "clip.mp4"}));
+            QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                     QStringList({"clip (2).mp4", "clip.mp4"}));
             QVERIFY(qAbs(media_duration(QDir(out).filePath("clip.mp4")) - 1.0) < 0.2);
             QVERIFY(qAbs(media_duration(second) - 2.0) < 0.2);
         }

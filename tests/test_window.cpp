@@ -414,7 +414,8 @@ class TestWindow : public QObject {
             QVERIFY2(dialogs_.texts[0].contains("|Command: " + app_->ffmpeg_path + " -y -i "),
                      qPrintable(dialogs_.texts[0]));
         }
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());  // nothing left behind
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());  // nothing left behind
         QFile::remove(app_->ffmpeg_path);
     }
 
@@ -585,7 +586,7 @@ class TestWindow : public QObject {
         write_file(QDir(out.path()).filePath("a.mp4"), "yesterday's a.mp4");
         app_->start_conversion();
         QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && fake.calls() == 2 * jobs, 10000);
-        QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files).size(), jobs + 1);
+        QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), jobs + 1);
         app_.reset();  // the window goes
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
         // The partial files are gone; the earlier output is as it was.
@@ -627,7 +628,7 @@ class TestWindow : public QObject {
                          "The rest are still in the queue."));
         for (const QByteArray& pid : read_file(pids).trimmed().split('\n'))
             QVERIFY(!process_exists(pid.toLongLong()));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"a.mp4"});
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.mp4"});
         const QList<RowText> rows = shown(*app_);
         QCOMPARE(rows[0].status, QString("Status: completed"));
         QCOMPARE(rows[1].status, QString("Status: queued"));
@@ -644,7 +645,8 @@ class TestWindow : public QObject {
         QCOMPARE(dialogs_.messages[1],
                  QString("information|Conversion Complete|All files processed."));
         for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: completed"));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"a.mp4", "b.mp4", "c.mp4"}));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a.mp4", "b.mp4", "c.mp4"}));
         QFile::remove(app_->ffmpeg_path);
     }
 #endif

@@ -86,6 +86,29 @@ struct RunState {
     bool interrupted = false;  // a job was cut short by the stop
 };
 
+// Gives the finished file at `partial` its output's name: over the file that was there when the
+// job began, or under a name that is free. When another program put a file under the name since,
+// or the file there cannot be replaced now (a player holds it open), the job takes the next free
+// "name (2).ext" instead: a finished conversion is never thrown away and another's file never
+// replaced. `written` is the name the file took, or the last one tried. Returns the system's
+// reason when the file could not be placed at all.
+QString place_output(const QString& partial, const QString& outfile, const OutputState& before,
+                     const QString& input, RunState& run, QString& written) {
+    written = outfile;
+    const bool replace = before.exists && output_state(outfile) == before;
+    PlaceResult placed =
+        move_into_place(partial, outfile, replace ? Placement::Replace : Placement::OnlyIfFree);
+    for (int n = 2; !placed.placed && placed.taken && n < 10000; ++n) {
+        {
+            const std::lock_guard lock(run.lock);
+            written = OutputNames::numbered(outfile, n);
+            if (run.outputs.taken(written, input)) continue;
+        }
+        placed = move_into_place(partial, written, Placement::OnlyIfFree);
+    }
+    return placed.placed ? QString() : placed.why;
+}
+
 // Runs FFmpeg on one job after its probe; returns normally for both success and FFmpeg's own
 // failure, throws for everything else.
 void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path,
@@ -118,8 +141,9 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         run.outputs.begin_writing(outfile);
     }
     // FFmpeg writes beside the output, and the output's name is given to the file only once it
-    // is judged whole. A file of this partial name can only be one a crash left: it is ours.
-    const QString partial = partial_path(outfile);
+    // is judged whole, and only over the file that was there when the job began: a file another
+    // program puts there meanwhile is never replaced.
+    const OutputState before = output_state(outfile);
     const auto end_writing = qScopeGuard([&] {
         const std::lock_guard lock(run.lock);
         run.outputs.end_writing(outfile);
@@ -133,8 +157,6 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
                               hdr && ffmpeg_has_filter(ffmpeg_path, QStringLiteral("zscale")));
     // The partial name does not tell FFmpeg the format.
     extras << QStringLiteral("-f") << output_muxer(settings.output_format);
-    const QStringList argv =
-        with_extra_args(ffmpeg_command(ffmpeg_path, path, partial, settings.output_format), extras);
     // The finished file could never take the name of a folder.
     if (QFileInfo(outfile).isDir()) {
         throw ConversionError(QStringLiteral("A folder has the output's name: ") +
@@ -145,6 +167,9 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         const std::lock_guard lock(run.lock);
         if (run.inputs.is_read(*target)) throw ConversionError(kWouldOverwrite);
     }
+    const QString partial = claim_partial(outfile);
+    const QStringList argv =
+        with_extra_args(ffmpeg_command(ffmpeg_path, path, partial, settings.output_format), extras);
 
     QString diagnostic;
     FfmpegProcess::Exit exit;
@@ -175,17 +200,19 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     diagnostic.replace(partial, outfile);
     JobResult result =
         judge_job({exit.crashed, exit.code, outfile, output_size(partial), diagnostic});
+    QString written = outfile;
     if (result.completed) {
-        const QString refused = move_into_place(partial, outfile);
+        const QString refused = place_output(partial, outfile, before, path, run, written);
         if (!refused.isEmpty()) {
             result = {false,
                       QStringLiteral("Could not give the finished file its name %1: %2")
-                          .arg(QDir::toNativeSeparators(outfile), refused),
+                          .arg(QDir::toNativeSeparators(written), refused),
                       {},
                       {}};
         }
     }
     if (result.completed) {
+        outfile = written;
         {
             const std::lock_guard lock(run.lock);
             run.outputs.wrote(outfile, path);

@@ -19,9 +19,14 @@ class OutputNames {
     QString choose(const QString& wanted, const QString& input) const;
     // Records that this run wrote `output` for `input`.
     void wrote(const QString& output, const QString& input);
+    // Whether a job of this run writes `output` now or wrote it for another input than `input`.
+    bool taken(const QString& output, const QString& input) const;
     // A job starts or stops writing `output`.
     void begin_writing(const QString& output);
     void end_writing(const QString& output);
+
+    // "folder/name.ext" with " (n)" put before the last extension: "folder/name (n).ext".
+    static QString numbered(const QString& path, int n);
 
   private:
     QHash<QString, QString> writers_;  // path key of an output -> file key of its input

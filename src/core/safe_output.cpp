@@ -1,14 +1,20 @@
 #include "safe_output.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "file_identity.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +22,73 @@
 
 namespace orx {
 
+namespace {
+
+// FNV-1a of the output's file name: the same output gets the same tag in every program.
+QString name_tag(const QString& outfile) {
+    quint32 hash = 2166136261u;
+    for (const char byte : QFileInfo(outfile).fileName().toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return QStringLiteral("%1").arg(hash, 8, 16, QLatin1Char('0'));
+}
+
+bool process_alive(qint64 pid) {
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+#else
+    // Another user's program is alive too: it cannot be signalled, but it is there.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+}  // namespace
+
 QString partial_path(const QString& outfile) {
-    return outfile + QStringLiteral(".orx-part");
+    return QFileInfo(outfile).dir().filePath(QStringLiteral(".orx-%1-%2.part")
+                                                 .arg(name_tag(outfile))
+                                                 .arg(QCoreApplication::applicationPid()));
+}
+
+QString claim_partial(const QString& outfile) {
+    const QString mine = partial_path(outfile);
+    const QDir folder = QFileInfo(outfile).dir();
+    const QString head = QStringLiteral(".orx-") + name_tag(outfile) + u'-';
+    const QStringList left = folder.entryList({head + QStringLiteral("*.part")},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left) {
+        bool ok = false;
+        const qint64 pid = name.mid(head.size(), name.size() - head.size() - 5).toLongLong(&ok);
+        if (ok && pid != QCoreApplication::applicationPid() && !process_alive(pid))
+            QFile::remove(folder.filePath(name));
+    }
+    // A file of this very name is an earlier one of this program's: made anew, for the owner alone.
+    QFile::remove(mine);
+    QFile file(mine);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        file.close();
+    }
+    return mine;
+}
+
+OutputState output_state(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    OutputState state;
+    state.exists = true;
+    state.size = info.size();
+    state.modified_ms = info.lastModified().toMSecsSinceEpoch();
+    if (const auto id = file_identity(path)) {
+        state.volume = id->volume;
+        state.index = id->index;
+    }
+    return state;
 }
 
 #ifdef Q_OS_WIN
@@ -33,22 +104,28 @@ QString system_text(DWORD code) {
 }
 }  // namespace
 
-QString move_into_place(const QString& from, const QString& to) {
+PlaceResult move_into_place(const QString& from, const QString& to, Placement how) {
     const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
     const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
     HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return system_text(GetLastError());
+    if (file == INVALID_HANDLE_VALUE) return {false, false, system_text(GetLastError())};
     const bool flushed = FlushFileBuffers(file);
     const DWORD flush_error = GetLastError();
     CloseHandle(file);
-    if (!flushed) return system_text(flush_error);
-    // Unlike QFile::rename, this replaces a file of that name, and returns only once the move
-    // is on the disk.
-    if (!MoveFileExW(source.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return system_text(GetLastError());
-    return {};
+    if (!flushed) return {false, false, system_text(flush_error)};
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken, in one step.
+    const DWORD flags =
+        MOVEFILE_WRITE_THROUGH | (how == Placement::Replace ? MOVEFILE_REPLACE_EXISTING : DWORD(0));
+    if (MoveFileExW(source.c_str(), target.c_str(), flags)) return {true, false, {}};
+    const DWORD error = GetLastError();
+    // A name that is taken, or a file there that cannot be replaced now (a player holds it
+    // open): the finished file is kept under another name.
+    const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                       (how == Placement::Replace &&
+                        (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                         error == ERROR_LOCK_VIOLATION));
+    return {false, taken, system_text(error)};
 }
 #else
 namespace {
@@ -65,16 +142,34 @@ int sync_file(const QByteArray& path, int flags) {
     ::close(fd);
     return result;
 }
+
+// rename() that fails with EEXIST when the name is taken, checked and done in one step.
+int rename_if_free(const QByteArray& from, const QByteArray& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // A file system without it: a new link fails on a taken name just the same.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    return errno;
+}
 }  // namespace
 
-QString move_into_place(const QString& from, const QString& to) {
+PlaceResult move_into_place(const QString& from, const QString& to, Placement how) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    if (const int error = sync_file(source, O_RDONLY)) return errno_text(error);
+    if (const int error = sync_file(source, O_RDONLY)) return {false, false, errno_text(error)};
     // rename() replaces a file of that name in one step: a reader sees the old file or the new.
-    if (std::rename(source.constData(), target.constData()) != 0) return errno_text(errno);
+    const int error = how == Placement::Replace
+                          ? (std::rename(source.constData(), target.constData()) == 0 ? 0 : errno)
+                          : rename_if_free(source, target);
+    if (error != 0) return {false, error == EEXIST, errno_text(error)};
     // And the new name itself on the disk. A folder that cannot be synced costs durability only.
     sync_file(QFile::encodeName(QFileInfo(to).absolutePath()), O_RDONLY | O_DIRECTORY);
-    return {};
+    return {true, false, {}};
 }
 #endif
 

@@ -8,13 +8,39 @@ namespace orx {
 // it only once it is whole: until then the name holds whatever it held before, and a crash or a
 // power cut never leaves a cut file that looks finished under it.
 
-// The file a conversion writes while it works: the output's name followed by ".orx-part", so that
-// a person sees it is unfinished. FFmpeg is told the format, which the name no longer gives.
+// The file a conversion writes while it works: in the output's folder, hidden, short (so that any
+// output name that fits the file system fits its partial file too), and this program's alone for
+// this output: ".orx-<8 hex digits of the output's name>-<process id>.part". FFmpeg is told the
+// format, which the name does not give.
 QString partial_path(const QString& outfile);
+// Makes the partial file of `outfile` anew, for its owner alone, after removing the partial
+// files that programs no longer running left for the same output (a crash, a power cut); the
+// partial files of programs that run are never touched. Returns its path, also when it could not
+// be made (FFmpeg then says why, naming it).
+QString claim_partial(const QString& outfile);
 
-// Flushes the finished file at `from` to the disk and gives it the name `to` in one step,
-// replacing a file of that name. Both must be on one volume. Returns the system's reason when it
-// could not, empty on success; `from` is then left where it was.
-QString move_into_place(const QString& from, const QString& to);
+// How a finished file takes its name.
+enum class Placement {
+    Replace,     // over a file of that name, which the job found there before it began
+    OnlyIfFree,  // only if nothing has the name, checked and done in one step
+};
+struct PlaceResult {
+    bool placed = false;
+    bool taken = false;  // the name was not free, or its file could not be replaced
+    QString why;         // the system's reason when not placed
+};
+// Flushes the finished file at `from` to the disk and gives it the name `to` in one step. Both
+// must be on one volume. When it is not placed, `from` is left where it was.
+PlaceResult move_into_place(const QString& from, const QString& to, Placement how);
+
+// What is at an output's name: enough to tell whether another writer put a file there since.
+struct OutputState {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modified_ms = 0;
+    unsigned long long volume = 0, index = 0;
+    bool operator==(const OutputState&) const = default;
+};
+OutputState output_state(const QString& path);
 
 }  // namespace orx
