@@ -20,6 +20,7 @@
 
 #include "media_converter_app.h"
 #include "queue_journal.h"
+#include "session_end.h"
 #include "test_support.h"
 
 namespace {
@@ -161,6 +162,8 @@ int main(int argc, char* argv[]) {
     say(QStringLiteral("restored %1").arg(app.queue.size()));
     say(QStringLiteral("journal ") + app.journal()->path());
     app.root->show();
+    // As the program does: SIGTERM is the end of the user's session.
+    orx::SessionEnd session_end(app);
     std::unique_ptr<Driver> driver;
     if (mode == QStringLiteral("hold")) {
         app.add_files(args.mid(4));

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -229,6 +230,47 @@ class TestJournal : public QObject {
                      QString("Restored 2 files from the last session, which ended unexpectedly."));
         }
     }
+
+#ifdef Q_OS_UNIX
+    // A logout or a shutdown in the middle of a run (SIGTERM): the program ends in order within
+    // two seconds, its FFmpeg stopped and the partial file gone, the earlier output kept, and the
+    // next start brings the queue back with the cut-short job queued again.
+    void the_end_of_the_session_keeps_the_queue() {
+        FakeFfmpeg fake;
+        const QString media = dir_->filePath("media");
+        const QStringList files =
+            media_paths(media, {"a.mkv", "b.mkv", "broken.avi", "long film.mov", "last.wav"});
+        QDir().mkpath(media);
+        for (const QString& file : files) write_file(file, "x");
+        const QString out = dir_->filePath("out");
+        QDir().mkpath(out);
+        write_file(QDir(out).filePath("long film.mp4"), "yesterday's film");
+        Victim victim(dir_->filePath("victim.out"),
+                      QStringList{folder(), "queue", "run", out} + files);
+        QVERIFY2(victim.ready(), qPrintable(victim.lines().join('\n')));
+        const qint64 converting = fake.last_pid();
+        QVERIFY(process_running(converting));
+        QElapsedTimer ended;
+        ended.start();
+        victim.process.terminate();
+        QVERIFY(victim.process.waitForFinished(5000));
+        qInfo("ended %lld ms after SIGTERM", ended.elapsed());
+        QVERIFY(ended.elapsed() < 2000);
+        QCOMPARE(victim.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(victim.process.exitCode(), 0);
+        QVERIFY(!process_running(converting));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a.mp4", "b.mp4", "long film.mp4"}));
+        QCOMPARE(read_file(QDir(out).filePath("long film.mp4")), QByteArray("yesterday's film"));
+
+        Start next(folder(), "queue", base());
+        QStringList statuses;
+        for (const JobView& job : next.app.queue.take_view()) statuses << job.status;
+        QCOMPARE(statuses, QStringList({"completed", "completed", "error", "queued", "queued"}));
+        QCOMPARE(next.notice(),
+                 QString("Restored 5 files from the last session, which ended unexpectedly."));
+    }
+#endif
 
     // A disk that fills up: the writes that fail are kept and tried again, the window says once
     // that the queue can no longer be saved, and once there is room again every job is written,

@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "media_converter_app.h"
 #include "queue_journal.h"
+#include "session_end.h"
 #include "single_instance.h"
 #include "theme.h"
 
@@ -92,6 +93,8 @@ int main(int argc, char* argv[]) {
         orx::MediaConverterApp converter(dialogs);
         converter.parallel_jobs = command_line.jobs;
         orx::take_hand_overs(instance.server(), converter);
+        // A logout or a shutdown keeps the queue for the next start.
+        orx::SessionEnd session_end(converter);
         // Once the window has closed, the next start opens its own rather than handing its files to
         // a program on its way out.
         QObject::connect(&application, &QCoreApplication::aboutToQuit,

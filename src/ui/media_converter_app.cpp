@@ -365,6 +365,15 @@ void MediaConverterApp::drop_paths(const QStringList& paths) {
     walks_.push_back(std::move(walk));
 }
 
+void MediaConverterApp::end_session() {
+    stop_walks();
+    // The children are killed and reaped, their partial files removed, and the jobs they were
+    // converting go back to "queued", which the journal records.
+    run_control.shut_down();
+    sleep_inhibitor_.release();
+    if (journal_) journal_->flush();
+}
+
 bool MediaConverterApp::is_walking() const {
     return std::any_of(walks_.begin(), walks_.end(),
                        [](const std::unique_ptr<QThread>& walk) { return !walk->isFinished(); });

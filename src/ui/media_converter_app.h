@@ -95,6 +95,11 @@ class MediaConverterApp : public QObject {
     // inside the folders. A drop with folders is walked on a thread of its own, so that a large
     // tree does not freeze the window; its files join the queue when the walk is done.
     void drop_paths(const QStringList& paths);
+    // The user's session is ending (a logout, a shutdown): the run is stopped as by Stop, with
+    // no message, and the journal is written and kept, so that the next start brings the queue
+    // back. The window is not closed; the program is to end right after.
+    void end_session();
+
     // Whether a drop walk is still going on.
     bool is_walking() const;
 
