@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cmath>
 
 #include "media_converter_app.h"
 #include "test_support.h"
@@ -218,6 +219,29 @@ class TestWindow : public QObject {
         QCOMPARE(dialogs_.messages,
                  names.isEmpty() ? QStringList{"error|Invalid Files|Select valid media files."}
                                  : QStringList());
+    }
+
+    // The lines under the heading can be read: their text against the panel meets WCAG AA
+    // (4.5 : 1), as the window draws them.
+    void the_lines_under_the_heading_can_be_read() {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const QColor panel("#f1f5f9");
+        for (QLabel* label : {app_->notice_label, app_->left_out_label, app_->run_progress_label,
+                              app_->queue_label}) {
+            label->ensurePolished();
+            const QColor text = label->palette().color(label->foregroundRole());
+            const double lighter = std::max(luminance(text), luminance(panel));
+            const double darker = std::min(luminance(text), luminance(panel));
+            const double contrast = (lighter + 0.05) / (darker + 0.05);
+            QVERIFY2(contrast >= 4.5, qPrintable(label->objectName() + ": " + text.name() + " " +
+                                                 QString::number(contrast)));
+        }
     }
 
     void heading_counts_jobs() {
