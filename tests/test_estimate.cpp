@@ -1,5 +1,6 @@
 #include <QTest>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "batch_estimate.h"
@@ -198,6 +199,12 @@ class TestEstimate : public QObject {
         QTest::newRow("a quarter hour, in fives") << 17 * 60.0 << "15 min";
         QTest::newRow("an hour and a bit") << 80 * 60.0 + 40 << "1 h 20 min";
         QTest::newRow("whole hours") << 2 * 3600.0 + 100 << "2 h";
+        QTest::newRow("just under the cap") << 98 * 3600.0 << "98 h";
+        // Past what a guess can mean, and past what an int of minutes holds.
+        QTest::newRow("days") << 100 * 3600.0 << "more than 99 h";
+        QTest::newRow("a run that has barely begun") << 1e12 << "more than 99 h";
+        QTest::newRow("no speed at all")
+            << std::numeric_limits<double>::infinity() << "more than 99 h";
     }
     void time_left_text() {
         QFETCH(double, seconds);

@@ -182,6 +182,9 @@ class TestJournal : public QObject {
         const QStringList converted{files[3], files[4]};
         for (int round = 1; round <= 2; ++round) {
             next.app.start_conversion();
+            // The run's count leaves out the finished work it passes over.
+            if (round == 1)
+                QCOMPARE(next.app.run_progress_label->text(), QString("0 of 2 files done"));
             QTRY_COMPARE_WITH_TIMEOUT(next.dialogs.messages.size(), round, 20000);
             QVERIFY(next.notice().isEmpty());  // gone with the run's first change
             QCOMPARE(next.dialogs.messages.last(),

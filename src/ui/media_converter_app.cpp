@@ -519,7 +519,8 @@ void MediaConverterApp::update_file_list() {
     queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(queue.size()) +
                          QStringLiteral(" files)"));
     file_scroll_frame->refresh();
-    run_progress_->set_total(queue.size());
+    // The run's files: restored finished work is passed over, and is none of them.
+    run_progress_->set_total(queue.count_after(0));
 }
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
@@ -570,7 +571,7 @@ void MediaConverterApp::run_started() {
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
-    run_progress_->begin(queue.size());
+    run_progress_->begin(queue.count_after(0));
     sleep_inhibitor_.hold();
 }
 
