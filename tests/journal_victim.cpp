@@ -62,6 +62,8 @@ class Driver {
         put("probe.hang", "");
         put("convert.hang", "");
         app_.ffmpeg_path = orx::test::kFakeFfmpeg;
+        // The steps below follow the calls one by one: each probe just before its conversion.
+        app_.probe_ahead = false;
         app_.start_conversion();
         QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
         timer_.start(10);

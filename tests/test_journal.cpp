@@ -178,7 +178,7 @@ class TestJournal : public QObject {
         fake.set_probe("  Duration: 00:00:10.00,\n");
         fake.set_convert("time=00:00:10.00\r", 0, true);
         next.app.ffmpeg_path = kFakeFfmpeg;
-        const int calls_before = fake.calls();
+        int calls_before = fake.calls();
         const QStringList converted{files[3], files[4]};
         for (int round = 1; round <= 2; ++round) {
             next.app.start_conversion();
@@ -189,10 +189,19 @@ class TestJournal : public QObject {
             QVERIFY(next.notice().isEmpty());  // gone with the run's first change
             QCOMPARE(next.dialogs.messages.last(),
                      QString("Conversion Complete|All files processed."));
-            QStringList probed;
-            for (int n = calls_before + 4 * (round - 1); n < fake.calls(); n += 2)
-                probed << fake.call(n).at(fake.call(n).indexOf("-i") + 1);
-            QCOMPARE(probed, converted);
+            // Probed and converted: the run's files alone, in queue order.
+            QStringList probed, conversions;
+            for (int n = calls_before; n < fake.calls(); ++n) {
+                const QStringList call = fake.call(n);
+                (call.contains("-y") ? conversions : probed) << call.at(call.indexOf("-i") + 1);
+            }
+            calls_before = fake.calls();
+            // A probe run ahead may start before the first job's own.
+            QStringList expected_probes = converted;
+            expected_probes.sort();
+            probed.sort();
+            QCOMPARE(probed, expected_probes);
+            QCOMPARE(conversions, converted);
         }
         const std::vector<JobView> after = next.app.queue.take_view();
         for (size_t i = 0; i < 3; ++i) {

@@ -630,7 +630,8 @@ class TestRun : public QObject {
             QCOMPARE(run.state(job).progress, 0.0);
         }
         QCOMPARE(converted_inputs(fake).size(), jobs);  // the last job was never reached
-        QCOMPARE(fake.most_at_once(), jobs);
+        // N conversions, and no more than one probe ahead for each slot beside them.
+        QVERIFY(fake.most_at_once() >= jobs && fake.most_at_once() <= 2 * jobs);
         QCOMPARE(run.ends, 1);
         QCOMPARE(run.refreshes_before_end, run.refreshes);
         QVERIFY(run.end.stopped);
@@ -715,7 +716,9 @@ class TestRun : public QObject {
         };
         run.go(ffmpeg, stop.get_token());
         const QList<QByteArray> pids = read_file(root.filePath("pids")).trimmed().split('\n');
-        QCOMPARE(pids.size(), 4);  // a's probe and conversion, b's probe and conversion
+        // a's probe and conversion, b's probe (run ahead while a converted) and conversion, and
+        // c's probe, run ahead while b converted: every one of them gone.
+        QCOMPARE(pids.size(), 5);
         for (const QByteArray& pid : pids) QVERIFY(!process_exists(pid.toLongLong()));
         QCOMPARE(run.state(ja).status, QString("completed"));
         QCOMPARE(run.state(jb).status, QString("queued"));
@@ -764,7 +767,7 @@ class TestRun : public QObject {
         fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
         QVERIFY(worker->wait(20000));
         delete worker;
-        QVERIFY(fake.most_at_once() <= jobs);
+        QVERIFY(fake.most_at_once() <= 2 * jobs);  // N conversions and N probes ahead
         QStringList expected{"added.mkv"};
         for (int i = 0; i < 6; ++i)
             if (i != jobs) expected << QString("%1.mkv").arg(i);

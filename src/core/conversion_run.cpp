@@ -74,6 +74,31 @@ class RunInputs {
         readers_;
 };
 
+// What a file's size and modification time were when it was probed: a file that changed since
+// is probed again.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modified_ms = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stamp_of(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()}
+                         : FileStamp{};
+}
+
+// A probe run ahead of its job's turn, on a thread of its own, while earlier jobs convert: the
+// job takes its result when its turn comes, so that a batch of short files spends its time
+// converting, not waiting for each file's probe.
+struct ProbeAhead {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool stopped = false;  // the run was stopped before the probe was over
+    FileStamp stamp;       // the file as it was when the probe began
+    ProbeResult result;
+};
+
 // What the job threads of one run share, behind the run's own lock; the jobs' fields stay
 // behind the queue's lock. The run's lock is taken before the queue's, never the other way.
 struct RunState {
@@ -83,6 +108,8 @@ struct RunState {
     RunInputs inputs;
     int running = 0;
     int converted = 0;
+    // Probes run ahead, by job: taken by the job when its turn comes.
+    std::unordered_map<const ConversionFile*, std::shared_ptr<ProbeAhead>> ahead;
     bool interrupted = false;  // a job was cut short by the stop
 };
 
@@ -109,6 +136,31 @@ QString place_output(const QString& partial, const QString& outfile, const Outpu
     return placed.placed ? QString() : placed.why;
 }
 
+// The probe of `job`: the one run ahead for it, waited for if it is still going, unless the file
+// changed since it began; else a probe run now. Throws RunStopped when the run is stopped.
+ProbeResult probe_of(const JobPtr& job, const QString& path, const QString& ffmpeg_path,
+                     RunState& run, const std::stop_token& stop) {
+    std::shared_ptr<ProbeAhead> ahead;
+    {
+        const std::lock_guard lock(run.lock);
+        const auto at = run.ahead.find(job.get());
+        if (at != run.ahead.end()) {
+            ahead = at->second;
+            run.ahead.erase(at);
+        }
+    }
+    if (ahead) {
+        std::unique_lock lock(ahead->lock);
+        while (!ahead->done) {
+            if (stop.stop_requested()) throw RunStopped{};
+            ahead->finished.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        if (ahead->stopped) throw RunStopped{};
+        if (ahead->stamp == stamp_of(path)) return std::move(ahead->result);
+    }
+    return probe_input(ffmpeg_path, path, stop);
+}
+
 // Runs FFmpeg on one job after its probe; returns normally for both success and FFmpeg's own
 // failure, throws for everything else.
 void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path,
@@ -119,7 +171,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         name = f.name;
     });
 
-    const ProbeResult probe = probe_input(ffmpeg_path, path, stop);
+    const ProbeResult probe = probe_of(job, path, ffmpeg_path, run, stop);
     // Only a file FFmpeg cannot open fails here. One whose length it cannot tell in advance (a
     // raw stream, a recording of a hundred hours, a sound of a few milliseconds) converts, and
     // its row tells the time converted instead of a percentage.
@@ -309,6 +361,47 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         for (const auto& [id, job] : found) run.inputs.add(id, job);
     };
 
+    // While jobs convert, the next ones in queue order are probed, one for each slot.
+    std::vector<std::unique_ptr<QThread>> probes;
+    const auto probe_ahead = [&] {
+        quint64 after = last_taken;
+        for (int i = 0; i < slot_count; ++i) {
+            const JobPtr next = queue.next_after(after);
+            if (!next) return;
+            after = queue.order_of(next);
+            if (run.ahead.count(next.get())) continue;
+            QString path;
+            queue.with_job(next, [&](const ConversionFile& f) { path = f.path; });
+            auto probe = std::make_shared<ProbeAhead>();
+            run.ahead.emplace(next.get(), probe);
+            std::unique_ptr<QThread> thread(QThread::create([probe, path, &ffmpeg_path, stop] {
+                probe->stamp = stamp_of(path);
+                ProbeResult result;
+                bool stopped = false;
+                try {
+                    result = probe_input(ffmpeg_path, path, stop);
+                } catch (const RunStopped&) {
+                    stopped = true;
+                } catch (...) {
+                    // The job's own probe, at its turn, tells what went wrong.
+                    probe->stamp = {};
+                }
+                {
+                    const std::lock_guard lock(probe->lock);
+                    probe->result = std::move(result);
+                    probe->stopped = stopped;
+                    probe->done = true;
+                }
+                probe->finished.notify_all();
+            }));
+            if (options.thread_stack_size > 0) thread->setStackSize(options.thread_stack_size);
+            thread->start();
+            std::erase_if(probes,
+                          [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
+            probes.push_back(std::move(thread));
+        }
+    };
+
     // This thread only hands out jobs: whenever a slot is free it starts the next job in queue
     // order on a thread of its own, and it ends the run once no job is left and none runs.
     // A job appended while every slot is busy, or while the last jobs run, is seen at the next
@@ -352,10 +445,13 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             }
             if (run.running == 0) break;
         }
+        if (options.probe_ahead && run.running >= slot_count) probe_ahead();
         run.job_ended.wait_for(lock, kLook);
     }
-    // A stopped run's threads end as soon as their children are killed and reaped.
+    // A stopped run's threads end as soon as their children are killed and reaped; so do the
+    // probes run ahead, whose results nobody wants any more.
     for (const auto& thread : threads) thread->wait();
+    for (const auto& thread : probes) thread->wait();
 
     const qsizetype unvisited = queue.count_after(last_taken);
     RunEnd end;

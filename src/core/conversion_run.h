@@ -37,6 +37,9 @@ struct RunOptions {
     int parallel_jobs = 1;
     // The stack size of each job's thread; 0 for the system's default.
     unsigned thread_stack_size = 0;
+    // Whether the next jobs are probed while earlier ones convert. Only a test that steps a
+    // stand-in converter through its calls one by one turns it off.
+    bool probe_ahead = true;
 };
 
 // The input's last path component less its last extension; a name with nothing but points

@@ -563,7 +563,7 @@ void MediaConverterApp::start_conversion() {
                          QStringLiteral("No files to convert."));
         return;
     }
-    run_control.start(ffmpeg_path, {parallel_jobs});
+    run_control.start(ffmpeg_path, {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead});
 }
 
 void MediaConverterApp::run_started() {

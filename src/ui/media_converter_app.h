@@ -107,6 +107,8 @@ class MediaConverterApp : public QObject {
 
     // How many files a run converts at the same time (--jobs).
     int parallel_jobs = 1;
+    // Whether a run probes the next files while earlier ones convert (see RunOptions).
+    bool probe_ahead = true;
 
     ConversionQueue queue;
     // The conversion run; made before the window's widgets and gone after them.
