@@ -96,6 +96,16 @@ QStringList converted_inputs(const FakeFfmpeg& fake) {
     return converted;
 }
 
+// The inputs the fake FFmpeg was asked to probe, in the order the probes began.
+QStringList probed_inputs(const FakeFfmpeg& fake) {
+    QStringList probed;
+    for (int i = 0; i < fake.calls(); ++i) {
+        const QStringList args = fake.call(i);
+        if (!args.contains("-y")) probed << QFileInfo(args.value(1)).fileName();
+    }
+    return probed;
+}
+
 bool hard_link(const QString& from, const QString& to) {
 #ifdef Q_OS_WIN
     return CreateHardLinkW(reinterpret_cast<const wchar_t*>(to.utf16()),
@@ -1151,6 +1161,71 @@ class TestRun : public QObject {
         // Nothing but outputs is left: no partial file.
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(),
                  changed_during ? 2 : 1);
+    }
+
+    // While a job converts, the next is probed beside it and stays "queued"; its turn takes that
+    // probe's result. A file replaced since its probe is probed again, a job removed meanwhile
+    // is never converted, and Stop ends the probes with the conversions.
+    void the_next_file_is_probed_while_one_converts() {
+        FakeFfmpeg fake;
+        QTemporaryDir dir;
+        QStringList inputs;
+        for (const char* name : {"a.mkv", "b.mkv", "c.mkv", "d.mkv"}) {
+            inputs << dir.filePath(name);
+            write_file(inputs.last(), "media");
+        }
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/true);
+        Run run(dir.filePath("out"));
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        std::vector<JobPtr> jobs;
+        for (const QString& input : inputs) jobs.push_back(run.add(input));
+        std::stop_source stop;
+        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); });
+        worker->start();
+        // a converts; b is probed beside it, and its row does not change.
+        // (a's own probe and b's, run ahead, begin at about the same moment.)
+        const auto probed_sorted = [](const FakeFfmpeg& f) {
+            QStringList probed = probed_inputs(f);
+            probed.sort();
+            return probed;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(probed_sorted(fake) == QStringList({"a.mkv", "b.mkv"}), 10000);
+        QCOMPARE(converted_inputs(fake), QStringList{"a.mkv"});
+        QCOMPARE(run.state(jobs[1]).status, QString("queued"));
+        // b is replaced after its probe; c leaves the queue.
+        QTest::qWait(20);
+        write_file(inputs[1], "another, longer file");
+        run.queue.remove_job(jobs[2].get());
+        fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
+        // b converts (probed again), and d is probed ahead while it does, then converts.
+        QTRY_COMPARE_WITH_TIMEOUT(converted_inputs(fake), QStringList({"a.mkv", "b.mkv", "d.mkv"}),
+                                  20000);
+        QVERIFY(worker->wait(20000));
+        delete worker;
+        QCOMPARE(probed_inputs(fake).count("b.mkv"), 2);
+        QCOMPARE(probed_inputs(fake).count("c.mkv") + converted_inputs(fake).count("c.mkv"),
+                 probed_inputs(fake).count("c.mkv"));     // never converted
+        QCOMPARE(probed_inputs(fake).count("d.mkv"), 1);  // its probe ahead was taken
+        for (int i : {0, 1, 3}) QCOMPARE(run.state(jobs[size_t(i)]).status, QString("completed"));
+
+        // Stop while a probe runs ahead (and hangs): no child is left, no row changes.
+        FakeFfmpeg slow;
+        slow.set_probe(kProbe10s, /*hang=*/true);
+        slow.set_convert("time=00:00:05.00\r", 0, true);
+        Run second(dir.filePath("out"));
+        const JobPtr first = second.add(inputs[0]), next = second.add(inputs[3]);
+        std::stop_source stop2;
+        QThread* worker2 = QThread::create([&] { second.go(kFakeFfmpeg, stop2.get_token()); });
+        worker2->start();
+        // The first job's own probe and the next one's, run ahead beside it, both hang.
+        QTRY_VERIFY_WITH_TIMEOUT(probed_inputs(slow).size() == 2 && slow.alive() == 2, 10000);
+        stop2.request_stop();
+        QVERIFY(worker2->wait(10000));
+        delete worker2;
+        for (const qint64 pid : slow.pids()) QVERIFY(!process_exists(pid));
+        QCOMPARE(second.state(first).status, QString("queued"));
+        QCOMPARE(second.state(next).status, QString("queued"));
     }
 
     // A folder of the output's name: found before FFmpeg spends the conversion on it.
