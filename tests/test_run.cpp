@@ -1204,8 +1204,7 @@ class TestRun : public QObject {
         QVERIFY(worker->wait(20000));
         delete worker;
         QCOMPARE(probed_inputs(fake).count("b.mkv"), 2);
-        QCOMPARE(probed_inputs(fake).count("c.mkv") + converted_inputs(fake).count("c.mkv"),
-                 probed_inputs(fake).count("c.mkv"));     // never converted
+        QCOMPARE(converted_inputs(fake).count("c.mkv"), 0);
         QCOMPARE(probed_inputs(fake).count("d.mkv"), 1);  // its probe ahead was taken
         for (int i : {0, 1, 3}) QCOMPARE(run.state(jobs[size_t(i)]).status, QString("completed"));
 
