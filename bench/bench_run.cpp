@@ -2,8 +2,11 @@
 // a few rounds, for each batch:
 //   run 1   the run with one file at a time (the default);
 //   run N   the run with N files at a time (--jobs N);
-//   bare    the same probe and conversion argument lists started one after another.
-// run 1 / bare is the program's own overhead; run N / run 1 is what N slots gain.
+//   bare    the same probe and conversion argument lists started one after another;
+//   only    the conversions alone, one after another: the least the batch can cost.
+// run 1 / only is what the program adds to the conversions themselves (the run probes the next
+// file while one converts, so its probes should hide behind them); run 1 / bare compares with
+// probing each file just before converting it; run N / run 1 is what N slots gain.
 // Batches: `files` wav files of 30 s to mp3 (LAME uses one core), `files` video clips of 5 s
 // at 640x360 to mp4 (x264 uses every core already), and 30 clips of one second, where the two
 // process starts of each file (probe and conversion) weigh the most.
@@ -39,7 +42,7 @@ struct Batch {
     const char* name;
     QString format;
     QStringList inputs;
-    double run1 = 1e300, run_n = 1e300, bare = 1e300;
+    double run1 = 1e300, run_n = 1e300, bare = 1e300, only = 1e300;
 };
 
 // Seconds for one run over `inputs`; every job must complete.
@@ -62,11 +65,14 @@ double time_run(const Batch& batch, const QString& out, int jobs) {
     return seconds;
 }
 
-double time_bare(const Batch& batch, const QString& out) {
+// The bare FFmpeg calls one after another: with `probes`, each file's probe before its
+// conversion, as a run without probing ahead would; without, the conversions alone, the least a
+// batch can cost.
+double time_bare(const Batch& batch, const QString& out, bool probes = true) {
     QElapsedTimer timer;
     timer.start();
     for (const QString& in : batch.inputs) {
-        run_to_end({kFfmpeg, "-i", in});
+        if (probes) run_to_end({kFfmpeg, "-i", in});
         // As the run would: the base command, the format named, into a partial file.
         run_to_end(orx::with_extra_args(
             orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, batch.format) + ".part",
@@ -116,23 +122,25 @@ int main(int argc, char* argv[]) {
             batch->run1 = std::min(batch->run1, time_run(*batch, out, 1));
             batch->run_n = std::min(batch->run_n, time_run(*batch, out, jobs));
             batch->bare = std::min(batch->bare, time_bare(*batch, out));
-            std::printf("%-24s round %d: run 1 %.3f s, run %d %.3f s, bare %.3f s\n", batch->name,
-                        round, batch->run1, jobs, batch->run_n, batch->bare);
+            batch->only = std::min(batch->only, time_bare(*batch, out, false));
+            std::printf("%-24s round %d: run 1 %.3f s, run %d %.3f s, bare %.3f s, only %.3f s\n",
+                        batch->name, round, batch->run1, jobs, batch->run_n, batch->bare,
+                        batch->only);
         }
     }
-    std::printf("\n%-24s %9s %9s %9s %12s %12s\n", "batch", "run 1 s", "run N s", "bare s",
-                "run N/run 1", "run 1/bare");
+    std::printf("\n%-24s %9s %9s %9s %9s %12s %12s %12s\n", "batch", "run 1 s", "run N s", "bare s",
+                "only s", "run N/run 1", "run 1/bare", "run 1/only");
     for (const Batch* batch : {&audio, &video, &shorts}) {
-        std::printf("%-24s %9.3f %9.3f %9.3f %12.3f %12.4f\n", batch->name, batch->run1,
-                    batch->run_n, batch->bare, batch->run_n / batch->run1,
-                    batch->run1 / batch->bare);
+        std::printf("%-24s %9.3f %9.3f %9.3f %9.3f %12.3f %12.4f %12.4f\n", batch->name,
+                    batch->run1, batch->run_n, batch->bare, batch->only, batch->run_n / batch->run1,
+                    batch->run1 / batch->bare, batch->run1 / batch->only);
     }
     std::printf(
-        "goals: wav run N/run 1 <= 0.60 (%s); run 1/bare <= 1.03 (wav %s, video %s, 1 s clips "
-        "%s)\n",
+        "goals: wav run N/run 1 <= 0.60 (%s); run 1/only <= 1.03 (wav %s, video %s), <= 1.05 "
+        "(1 s clips %s)\n",
         audio.run_n / audio.run1 <= 0.6 ? "met" : "missed",
-        audio.run1 / audio.bare <= 1.03 ? "met" : "missed",
-        video.run1 / video.bare <= 1.03 ? "met" : "missed",
-        shorts.run1 / shorts.bare <= 1.03 ? "met" : "missed");
+        audio.run1 / audio.only <= 1.03 ? "met" : "missed",
+        video.run1 / video.only <= 1.03 ? "met" : "missed",
+        shorts.run1 / shorts.only <= 1.05 ? "met" : "missed");
     return 0;
 }
