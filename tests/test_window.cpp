@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -242,6 +243,35 @@ class TestWindow : public QObject {
             QVERIFY2(contrast >= 4.5, qPrintable(label->objectName() + ": " + text.name() + " " +
                                                  QString::number(contrast)));
         }
+    }
+
+    // FFmpeg reporting thousands of times over a moment: the row is redrawn a few times, not at
+    // every report, and its end is shown at once and whole.
+    void progress_reports_are_drawn_as_often_as_a_person_sees() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:30.00,\n");
+        QByteArray reports;
+        for (int i = 1; i <= 3000; ++i)
+            reports += QByteArray("time=00:00:") +
+                       QByteArray::number(i / 100).rightJustified(2, '0') + '.' +
+                       QByteArray::number(i % 100).rightJustified(2, '0') + '\r';
+        fake.set_convert(reports, 0, true);
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        app_->queue.set_output_folder(out.path());
+        app_->add_files({"/in/a.mkv"});
+        QElapsedTimer run;
+        run.start();
+        app_->start_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 20000);
+        const qint64 allowed =
+            2 + run.elapsed() * MediaConverterApp::kRowRedrawsPerSecond / 1000;  // and the end
+        QVERIFY2(
+            app_->row_redraws() <= allowed,
+            qPrintable(QString("%1 redraws in %2 ms").arg(app_->row_redraws()).arg(run.elapsed())));
+        QCOMPARE(shown(*app_)[0].status, QString("Status: completed"));
+        QCOMPARE(shown(*app_)[0].percent, QString("100%"));
+        QFile::remove(QDir(base_.path()).filePath(kFfmpegName));
     }
 
     void heading_counts_jobs() {

@@ -127,6 +127,9 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     queue.set_output_folder(default_output_folder(base_dir));
 
     setup_ui();
+    row_timer_ = new QTimer(this);
+    row_timer_->setSingleShot(true);
+    connect(row_timer_, &QTimer::timeout, this, &MediaConverterApp::draw_pending_rows);
     connect(&run_control, &RunController::started, this, &MediaConverterApp::run_started);
     connect(&run_control, &RunController::job_changed, this, &MediaConverterApp::update_job_row);
     connect(&run_control, &RunController::ended, this, &MediaConverterApp::end_of_run);
@@ -525,6 +528,38 @@ void MediaConverterApp::update_file_list() {
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
     hide_notice();
+    QString status;
+    queue.with_job(job, [&](const ConversionFile& f) { status = f.status; });
+    if (status == kStatusConverting) {
+        QElapsedTimer& drawn = row_drawn_[job.get()];
+        if (drawn.isValid() && drawn.elapsed() < 1000 / kRowRedrawsPerSecond) {
+            rows_pending_.insert(job.get(), job);
+            if (!row_timer_->isActive()) row_timer_->start(1000 / kRowRedrawsPerSecond);
+        } else {
+            drawn.start();
+            rows_pending_.remove(job.get());
+            draw_job_row(job);
+        }
+    } else {
+        // A job's end (or its start over) is shown at once.
+        row_drawn_.remove(job.get());
+        rows_pending_.remove(job.get());
+        draw_job_row(job);
+    }
+}
+
+void MediaConverterApp::draw_pending_rows() {
+    const auto pending = std::exchange(rows_pending_, {});
+    for (const auto& weak : pending) {
+        if (const JobPtr job = weak.lock()) {
+            row_drawn_[job.get()].start();
+            draw_job_row(job);
+        }
+    }
+}
+
+void MediaConverterApp::draw_job_row(const JobPtr& job) {
+    ++row_redraws_;
     file_scroll_frame->refresh_job(job);
     // A job removed while it converts is no longer one of the run's files.
     if (queue.position_of(job.get()) < 0) {

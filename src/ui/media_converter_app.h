@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -77,8 +80,13 @@ class MediaConverterApp : public QObject {
     void remove_job(const std::weak_ptr<const ConversionFile>& job);
     void clear_all_files();
     void update_file_list();
-    // Redraws the row of `job`, which the run has just changed, if it is in view.
+    // Redraws the row of `job`, which the run has just changed, if it is in view: a change of
+    // status at once, progress at most kRowRedrawsPerSecond times a second, however fast FFmpeg
+    // reports, so that a screen reader and the CPU hear of what a person can see.
     void update_job_row(const JobPtr& job);
+    static constexpr int kRowRedrawsPerSecond = 10;
+    // How many times rows were redrawn for the run's changes: for the tests and benchmarks.
+    qint64 row_redraws() const { return row_redraws_; }
     void select_output_folder();
     void visit_orrendel();
     // Starts a run of the queue; refused while a run is going.
@@ -152,7 +160,16 @@ class MediaConverterApp : public QObject {
     // Tells the desktop that the run is over, when the window is not the one the user is in.
     void notify_end_of_run(const RunEnd& end);
 
+    void draw_job_row(const JobPtr& job);
+    void draw_pending_rows();
+
     Dialogs& dialogs_;
+    // When each converting job's row was last drawn, and the rows whose progress waits for the
+    // next moment to be drawn.
+    QHash<const void*, QElapsedTimer> row_drawn_;
+    QHash<const void*, std::weak_ptr<ConversionFile>> rows_pending_;
+    QTimer* row_timer_ = nullptr;
+    qint64 row_redraws_ = 0;
     std::unique_ptr<RunProgressLine> run_progress_;
     SleepInhibitor sleep_inhibitor_;
     DesktopNotifier notifier_;
