@@ -21,6 +21,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QThread;
 class QWidget;
 
@@ -81,6 +82,9 @@ class MediaConverterApp : public QObject {
     void update_job_row(const JobPtr& job);
     void select_output_folder();
     void visit_orrendel();
+    // The language menu's command: remembers `code` (empty: the system's) for the next start,
+    // and says so in the window.
+    void choose_language(const QString& code);
     // Starts a run of the queue; refused while a run is going.
     void start_conversion();
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
@@ -119,6 +123,8 @@ class MediaConverterApp : public QObject {
     QPushButton* stop_button = nullptr;
     QPushButton* clear_button = nullptr;
     QPushButton* visit_button = nullptr;
+    // The language menu, in the title's top corner.
+    QToolButton* language_button = nullptr;
     QLabel* main_title = nullptr;
     QLabel* queue_label = nullptr;
     // One line about the last session (restored, or its journal unreadable); hidden until there
@@ -135,6 +141,7 @@ class MediaConverterApp : public QObject {
 
   private:
     void setup_ui();
+    QToolButton* make_language_button();
     void show_drop_target(bool on);
     void stop_walks();
     void run_started();
