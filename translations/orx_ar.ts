@@ -196,7 +196,7 @@
     <message numerus="yes">
         <source>Conversion Queue (%n files)</source>
         <translation>
-            <numerusform>قائمة التحويل (%n ملف)</numerusform>
+            <numerusform>قائمة التحويل (لا ملفات)</numerusform>
             <numerusform>قائمة التحويل (ملف واحد)</numerusform>
             <numerusform>قائمة التحويل (ملفان)</numerusform>
             <numerusform>قائمة التحويل (%n ملفات)</numerusform>
@@ -383,7 +383,7 @@
     <message numerus="yes">
         <source>%n files converted, %1 failed</source>
         <translation>
-            <numerusform>حُوّل %n ملف، وفشل %1</numerusform>
+            <numerusform>لم يُحوَّل أي ملف، وفشل %1</numerusform>
             <numerusform>حُوّل ملف واحد، وفشل %1</numerusform>
             <numerusform>حُوّل ملفان، وفشل %1</numerusform>
             <numerusform>حُوّلت %n ملفات، وفشل %1</numerusform>
@@ -394,7 +394,7 @@
     <message numerus="yes">
         <source>%n files converted</source>
         <translation>
-            <numerusform>حُوّل %n ملف</numerusform>
+            <numerusform>لم يُحوَّل أي ملف</numerusform>
             <numerusform>حُوّل ملف واحد</numerusform>
             <numerusform>حُوّل ملفان</numerusform>
             <numerusform>حُوّلت %n ملفات</numerusform>

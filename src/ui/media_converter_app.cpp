@@ -275,7 +275,11 @@ void MediaConverterApp::setup_ui() {
 
     // Made last, so that Tab reaches it after every other control.
     language_button = make_language_button();
-    title_area->addWidget(language_button, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    auto* language_corner = new QWidget;
+    auto* corner_layout = new QHBoxLayout(language_corner);
+    corner_layout->setContentsMargins(8, 8, 8, 0);
+    corner_layout->addWidget(language_button);
+    title_area->addWidget(language_corner, 0, 0, Qt::AlignTop | Qt::AlignRight);
 
     // Files and folders dropped anywhere on the window join the queue.
     root->setAcceptDrops(true);
