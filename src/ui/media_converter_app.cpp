@@ -44,14 +44,14 @@ QString patterns_of(const QStringList& extensions) {
     return patterns.join(u' ');
 }
 
-// The three filters of Browse Files, the output formats first in each list.
-const QString& file_filters() {
-    static const QString filters = MediaConverterApp::tr("Video files") + QStringLiteral(" (") +
-                                   patterns_of(video_extensions()) + QStringLiteral(");;") +
-                                   MediaConverterApp::tr("Audio files") + QStringLiteral(" (") +
-                                   patterns_of(audio_extensions()) + QStringLiteral(");;") +
-                                   MediaConverterApp::tr("All files") + QStringLiteral(" (*.*)");
-    return filters;
+// The three filters of Browse Files, the output formats first in each list; named in the language
+// in use.
+QString file_filters() {
+    return MediaConverterApp::tr("Video files") + QStringLiteral(" (") +
+           patterns_of(video_extensions()) + QStringLiteral(");;") +
+           MediaConverterApp::tr("Audio files") + QStringLiteral(" (") +
+           patterns_of(audio_extensions()) + QStringLiteral(");;") +
+           MediaConverterApp::tr("All files") + QStringLiteral(" (*.*)");
 }
 
 QString join(const QString& dir, const QString& name) {
