@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,12 +320,16 @@ class TestCli : public QObject {
         QCOMPARE(translated.code, 1);
         // The JSON line, with its reason, byte for byte as in English.
         QVERIFY(!english.out.isEmpty());
-        // What the file took differs from run to run.
+        // What the file took differs from run to run, and so do the addresses in FFmpeg's
+        // report.
         QList<QJsonObject> a = english.objects(), b = translated.objects();
         QCOMPARE(a.size(), 1);
         QCOMPARE(b.size(), 1);
-        a[0].remove("seconds");
-        b[0].remove("seconds");
+        for (QJsonObject* object : {&a[0], &b[0]}) {
+            object->remove("seconds");
+            (*object)["details"] =
+                (*object)["details"].toString().replace(QRegularExpression("0x[0-9a-f]+"), "0x");
+        }
         QCOMPARE(b[0], a[0]);
         // The warning, as that language's translation words it.
         QVERIFY(orx::use_language(code));
