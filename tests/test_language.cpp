@@ -399,7 +399,10 @@ class TestLanguage : public QObject {
         app.queue.with_job(std::const_pointer_cast<ConversionFile>(view[1].job),
                            [](ConversionFile& f) {
                                f.status = kStatusError;
-                               f.error_message = QStringLiteral("The file is damaged.");
+                               f.error_message = QStringLiteral("whole report");
+                               f.error_reason = QStringLiteral(
+                                   "The file is damaged or incomplete.\n"
+                                   "[matroska,webm] EBML header parsing failed");
                            });
         app.update_file_list();
         app.stop_button->setVisible(true);
@@ -420,6 +423,17 @@ class TestLanguage : public QObject {
         QVERIFY(app.clear_button->text() != QStringLiteral("Clear All"));
         QVERIFY(!app.queue_label->text().startsWith(QStringLiteral("Conversion Queue")));
         QVERIFY(!app.language_button->text().isEmpty());
+
+        // The core's plain words for a failure are said in this language; FFmpeg's are not.
+        QLabel* reason = nullptr;
+        for (QLabel* label :
+             app.file_scroll_frame->viewport()->findChildren<QLabel*>("error_label"))
+            if (label->isVisible()) reason = label;
+        QVERIFY(reason);
+        QVERIFY2(!reason->text().contains(QStringLiteral("damaged")), qPrintable(reason->text()));
+        QVERIFY2(
+            reason->text().endsWith(QStringLiteral("\n[matroska,webm] EBML header parsing failed")),
+            qPrintable(reason->text()));
 
         // Every text whole: the window's own, the rows' status lines and their Details button.
         QStringList cut;

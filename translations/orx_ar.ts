@@ -136,6 +136,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>تعذّر تحديد مدة الملف.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>الملف تالف أو غير مكتمل.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>لا يحتوي الملف المحوّل على صوت أو فيديو؛ قد يكون ملف الإدخال تالفًا.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>لا يحتوي الملف على صوت أو فيديو تقبله هذه الصيغة.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>صوت هذا الملف أو الفيديو فيه بصيغة لا يستطيع FFmpeg فك ترميزها.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>خطأ غير معروف من FFmpeg</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>سيكتب ملف الإخراج فوق ملف إدخال.</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

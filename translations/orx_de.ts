@@ -132,6 +132,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>Die Dauer der Datei ließ sich nicht ermitteln.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Die Datei ist beschädigt oder unvollständig.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>Die konvertierte Datei enthält weder Audio noch Video; die Eingabe ist vielleicht beschädigt.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>Die Datei enthält kein Audio oder Video, das dieses Format aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>Audio oder Video dieser Datei liegt in einer Form vor, die FFmpeg nicht dekodieren kann.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Unbekannter FFmpeg-Fehler</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>Die Ausgabedatei würde eine Eingabedatei überschreiben.</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

@@ -132,6 +132,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>No se pudo determinar la duración del archivo.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>El archivo está dañado o incompleto.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>El archivo convertido no contiene audio ni vídeo; puede que el original esté dañado.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>El archivo no contiene audio ni vídeo que este formato admita.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>El audio o el vídeo de este archivo está en un formato que FFmpeg no puede decodificar.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Error desconocido de FFmpeg</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>El archivo de salida sobrescribiría un archivo de entrada.</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

@@ -132,6 +132,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>Impossible de déterminer la durée du fichier.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Le fichier est endommagé ou incomplet.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>Le fichier converti ne contient ni audio ni vidéo ; le fichier d&apos;origine est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>Le fichier ne contient aucun audio ni vidéo que ce format puisse accueillir.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>L&apos;audio ou la vidéo de ce fichier est dans une forme que FFmpeg ne sait pas décoder.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Erreur FFmpeg inconnue</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>Le fichier de sortie écraserait un fichier d&apos;entrée.</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

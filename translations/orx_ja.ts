@@ -131,6 +131,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>ファイルの長さを判別できませんでした。</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>ファイルが破損しているか、不完全です。</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>変換後のファイルに音声も動画も含まれていません。入力ファイルが破損している可能性があります。</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>このファイルには、この形式に入れられる音声や動画がありません。</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>このファイルの音声または動画は、FFmpeg でデコードできない形式です。</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>不明な FFmpeg エラー</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>出力ファイルが入力ファイルを上書きしてしまいます。</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

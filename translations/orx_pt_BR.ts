@@ -132,6 +132,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>Não foi possível determinar a duração do arquivo.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>O arquivo está danificado ou incompleto.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>O arquivo convertido não contém áudio nem vídeo; o original pode estar danificado.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>O arquivo não contém áudio nem vídeo que este formato aceite.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>O áudio ou o vídeo deste arquivo está em um formato que o FFmpeg não consegue decodificar.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Erro desconhecido do FFmpeg</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>O arquivo de saída substituiria um arquivo de entrada.</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

@@ -133,6 +133,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>Не удалось определить длительность файла.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Файл повреждён или неполон.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>Сконвертированный файл не содержит ни аудио, ни видео; возможно, исходный файл повреждён.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>В файле нет аудио или видео, которые может принять этот формат.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>Аудио или видео этого файла записано в виде, который FFmpeg не может декодировать.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Неизвестная ошибка FFmpeg</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>Выходной файл перезаписал бы входной.</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

@@ -131,6 +131,37 @@
     </message>
 </context>
 <context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>无法确定文件时长。</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>文件已损坏或不完整。</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>转换后的文件不含音频或视频；输入文件可能已损坏。</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>该文件不含此格式可接受的音频或视频。</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>此文件的音频或视频格式 FFmpeg 无法解码。</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>未知的 FFmpeg 错误</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>输出文件会覆盖某个输入文件。</translation>
+    </message>
+</context>
+<context>
     <name>orx::LeftOutFiles</name>
     <message numerus="yes">
         <source>%n more</source>

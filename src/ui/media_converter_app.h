@@ -29,11 +29,7 @@ namespace orx {
 
 class QueueJournal;
 
-inline const QString kWindowTitle = QStringLiteral("ORX - Orrendel Media Converter");
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
-inline const QString kStartText = QStringLiteral("▶️ Start Conversion");
-inline const QString kConvertingText = QStringLiteral("⏳ Converting...");
-inline const QString kStopText = QStringLiteral("⏹ Stop");
 inline const QStringList kOutputFormats{"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"};
 
 // FFmpeg's file name beside the program.

@@ -183,10 +183,29 @@ QString status_text(const QString& status, const QString& saved_as) {
     return QueueView::tr("Status: %1").arg(word);
 }
 
+// The core's own sentences that open a reason, in plain words; shown in the user's language.
+// FFmpeg's lines under them, and any other text, stay as they are.
+[[maybe_unused]] const char* const kPlainReasons[] = {
+    QT_TRANSLATE_NOOP("orx::JobResult", "Could not determine file duration."),
+    QT_TRANSLATE_NOOP("orx::JobResult", "The file is damaged or incomplete."),
+    QT_TRANSLATE_NOOP("orx::JobResult",
+                      "The converted file holds no audio or video; the input may be damaged."),
+    QT_TRANSLATE_NOOP("orx::JobResult",
+                      "The file holds no audio or video that this format can take."),
+    QT_TRANSLATE_NOOP("orx::JobResult",
+                      "This file's audio or video is in a form FFmpeg cannot decode."),
+    QT_TRANSLATE_NOOP("orx::JobResult", "Unknown FFmpeg error"),
+    QT_TRANSLATE_NOOP("orx::JobResult", "Output file would overwrite an input file."),
+};
+
 // The reason the job failed, not FFmpeg's whole report: that is behind the Details button.
 QString error_text(const JobView& job) {
-    return QueueView::tr("Error: %1")
-        .arg(job.error_reason.isEmpty() ? job.error_message : job.error_reason);
+    QString reason = job.error_reason.isEmpty() ? job.error_message : job.error_reason;
+    const qsizetype end = reason.indexOf(u'\n');
+    const QString first = reason.left(end);
+    const QString said = QCoreApplication::translate("orx::JobResult", first.toUtf8().constData());
+    if (said != first) reason.replace(0, first.size(), said);
+    return QueueView::tr("Error: %1").arg(reason);
 }
 }  // namespace
 
