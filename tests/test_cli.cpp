@@ -7,12 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
 #include "convert_options.h"
+#include "language.h"
 #include "test_support.h"
 
 using namespace orx::test;
@@ -289,6 +291,58 @@ class TestCli : public QObject {
         QCOMPARE(quiet.code, 0);
         QCOMPARE(quiet.rows().size(), 2);
         QVERIFY2(quiet.err.isEmpty(), quiet.err.constData());
+    }
+
+    // Standard error is said in the user's language; what programs read stays as it is.
+    void only_standard_error_is_translated_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("German") << "de_DE"
+                                << "de";
+        QTest::newRow("Arabic") << "ar_EG"
+                                << "ar";
+        QTest::newRow("Japanese") << "ja_JP"
+                                  << "ja";
+    }
+    void only_standard_error_is_translated() {
+        QFETCH(QString, language);
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        write_file(dir.filePath("readme.txt"), "not media");
+        write_file(dir.filePath("broken.mkv"), "not media either");
+        const QStringList args{"--to", "wav", "--json", "readme.txt", "broken.mkv"};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANGUAGE", "en");
+        const CliRun english = run_cli(args, dir.path(), {}, env);
+        env.insert("LANGUAGE", language);
+        const CliRun translated = run_cli(args, dir.path(), {}, env);
+        QCOMPARE(english.code, 1);
+        QCOMPARE(translated.code, 1);
+        // The JSON line, with its reason, byte for byte as in English.
+        QVERIFY(!english.out.isEmpty());
+        // What the file took differs from run to run, and so do the addresses in FFmpeg's
+        // report.
+        QList<QJsonObject> a = english.objects(), b = translated.objects();
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(b.size(), 1);
+        for (QJsonObject* object : {&a[0], &b[0]}) {
+            object->remove("seconds");
+            (*object)["details"] =
+                (*object)["details"].toString().replace(QRegularExpression("0x[0-9a-f]+"), "0x");
+        }
+        QCOMPARE(b[0], a[0]);
+        // The warning, as that language's translation words it.
+        QVERIFY(orx::use_language(code));
+        const QString warning = QCoreApplication::translate("orx::ConvertCommand", "warning: %1")
+                                    .arg(QCoreApplication::translate(
+                                             "orx::ConvertCommand", "skipped, not a media file: %1")
+                                             .arg("readme.txt"));
+        QVERIFY(orx::use_language("en"));
+        const QString said = QString::fromUtf8(translated.err);
+        QVERIFY2(said.contains(warning), qPrintable(said));
+        QVERIFY2(!said.contains("warning"), qPrintable(said));
+        QVERIFY2(QString::fromUtf8(english.err).contains("warning: skipped, not a media file"),
+                 english.err.constData());
     }
 
     void standard_input_one_path_a_line() {

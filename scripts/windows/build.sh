@@ -55,13 +55,19 @@ dll_closure() {
 
 echo "== laying out $dist"
 rm -rf "$dist" "$dist.zip"
-mkdir -p "$dist/platforms" "$dist/imageformats" "$dist/sqldrivers"
+mkdir -p "$dist/platforms" "$dist/imageformats" "$dist/sqldrivers" "$dist/translations"
 # orx-convert.exe, the console program, sits beside the window's and finds the same FFmpeg.
 cp "$build/bin/converter.exe" "$build/bin/orx-convert.exe" "$build/bin/ffmpeg.exe" \
     "$build/bin/orrendel_logo.ico" "$build/bin/Audiowide-Regular.ttf" "$dist/"
 cp "$qt/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$qt/plugins/imageformats/qico.dll" "$dist/imageformats/"  # the window icon is an .ico
 cp "$qt/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"  # the queue's journal, SQLite inside
+# Qt's own words (its dialogs' and message boxes' buttons) in the program's languages, beside the
+# program where it looks for them; Debian's qt6-translations-l10n, the same files on every system.
+# ORX's own translations are inside the programs.
+for code in de fr es pt_BR it ru zh_CN ja ar; do
+    cp "/usr/share/qt6/translations/qtbase_$code.qm" "$dist/translations/"
+done
 dll_closure "$dist/converter.exe" "$dist/orx-convert.exe" "$dist/platforms/qwindows.dll" \
     "$dist/imageformats/qico.dll" "$dist/sqldrivers/qsqlite.dll" |
     sort -u | while read -r dll; do cp "$dll" "$dist/"; done

@@ -120,8 +120,11 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
     ConvertOptions result;
     auto error = [&](const QString& text) {
         result.action = ConvertOptions::Action::Error;
-        result.text = program + QStringLiteral(": ") + text +
-                      QStringLiteral("\nTry '%1 --help' for more information.\n").arg(program);
+        result.text = program + QStringLiteral(": ") + text + u'\n' +
+                      QCoreApplication::translate("orx::ConvertOptions",
+                                                  "Try '%1 --help' for more information.")
+                          .arg(program) +
+                      u'\n';
         return result;
     };
     if (!parser.parse(arguments)) return error(parser.errorText());
@@ -140,25 +143,31 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         return result;
     }
 
-    if (!parser.isSet(to)) return error(QStringLiteral("--to FORMAT is required."));
+    if (!parser.isSet(to))
+        return error(
+            QCoreApplication::translate("orx::ConvertOptions", "--to FORMAT is required."));
     result.format = parser.values(to).constLast();
     if (!formats().contains(result.format)) {
-        return error(QStringLiteral("--to takes one of %1, not '%2'.")
-                         .arg(formats().join(QStringLiteral(", ")), result.format));
+        return error(
+            QCoreApplication::translate("orx::ConvertOptions", "--to takes one of %1, not '%2'.")
+                .arg(formats().join(QStringLiteral(", ")), result.format));
     }
     if (parser.isSet(output)) {
         result.output_folder = parser.values(output).constLast();
         if (result.output_folder.isEmpty())
-            return error(QStringLiteral("--output needs a folder."));
+            return error(
+                QCoreApplication::translate("orx::ConvertOptions", "--output needs a folder."));
     }
     if (parser.isSet(jobs)) {
         const QString value = parser.values(jobs).constLast();
         bool ok = false;
         result.jobs = value.toInt(&ok);
         if (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs) {
-            return error(QStringLiteral("--jobs takes a whole number from 1 to %1, not '%2'.")
-                             .arg(kMaxParallelJobs)
-                             .arg(value));
+            return error(
+                QCoreApplication::translate("orx::ConvertOptions",
+                                            "--jobs takes a whole number from 1 to %1, not '%2'.")
+                    .arg(kMaxParallelJobs)
+                    .arg(value));
         }
     }
     if (parser.isSet(shard)) {
@@ -168,9 +177,10 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         const int k = match.hasMatch() ? match.captured(1).toInt() : 0;
         const int n = match.hasMatch() ? match.captured(2).toInt() : 0;
         if (n < 1 || k < 1 || k > n) {
-            return error(
-                QStringLiteral("--shard takes K/N with 1 <= K <= N (such as 2/8), not '%1'.")
-                    .arg(value));
+            return error(QCoreApplication::translate(
+                             "orx::ConvertOptions",
+                             "--shard takes K/N with 1 <= K <= N (such as 2/8), not '%1'.")
+                             .arg(value));
         }
         result.sharded = true;
         result.shard = {k, n};
@@ -180,7 +190,8 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
     result.null_separated = parser.isSet(null_separated);
     result.paths = parser.positionalArguments();
     if (result.paths.isEmpty())
-        return error(QStringLiteral("no PATH given (use - to read paths from standard input)."));
+        return error(QCoreApplication::translate(
+            "orx::ConvertOptions", "no PATH given (use - to read paths from standard input)."));
     return result;
 }
 

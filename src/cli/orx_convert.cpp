@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSet>
 #include <QTimer>
 #include <cerrno>
@@ -30,6 +31,7 @@
 #include "conversion_file.h"
 #include "conversion_run.h"
 #include "convert_options.h"
+#include "language.h"
 #include "media_walk.h"
 #include "run_controller.h"
 
@@ -274,6 +276,10 @@ QString elide_middle(const QString& text, qsizetype width) {
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
+    // Standard error speaks the system's language; standard output and the JSON fields are read
+    // by programs and stay as they are. Qt's own translation is left out, so that --help, which
+    // goes to standard output, keeps its English frame.
+    orx::use_language(orx::pick_language(QString(), QLocale::system().uiLanguages()), false);
     const ConvertOptions options = orx::parse_convert_options(QCoreApplication::arguments());
     const QString program = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
     switch (options.action) {
@@ -293,7 +299,8 @@ int main(int argc, char* argv[]) {
         return code;
     };
     const auto warn = [&](const QString& text) {
-        if (!options.quiet) refuse(QStringLiteral("warning: ") + text, 0);
+        if (!options.quiet)
+            refuse(QCoreApplication::translate("orx::ConvertCommand", "warning: %1").arg(text), 0);
     };
 
     // The inputs, as a drop of these paths would bring them to the window's queue.
@@ -312,15 +319,19 @@ int main(int argc, char* argv[]) {
         if (orx::is_accepted_path(path))
             inputs << path;
         else
-            warn(QStringLiteral("skipped, not a media file: ") + path);
+            warn(QCoreApplication::translate("orx::ConvertCommand", "skipped, not a media file: %1")
+                     .arg(path));
     }
-    if (inputs.isEmpty()) return refuse(QStringLiteral("no input files."), kExitUsage);
+    if (inputs.isEmpty())
+        return refuse(QCoreApplication::translate("orx::ConvertCommand", "no input files."),
+                      kExitUsage);
     if (options.sharded) {
         const qsizetype all = inputs.size();
         inputs.removeIf([&](const QString& path) { return !orx::in_shard(path, options.shard); });
         if (inputs.isEmpty()) {
             // A shard with nothing to do has done its part: a job array must not count it failed.
-            warn(QStringLiteral("shard %1/%2 takes none of the %3 inputs.")
+            warn(QCoreApplication::translate("orx::ConvertCommand",
+                                             "shard %1/%2 takes none of the %3 inputs.")
                      .arg(options.shard.index)
                      .arg(options.shard.count)
                      .arg(all));
@@ -331,13 +342,15 @@ int main(int argc, char* argv[]) {
         QDir(options.output_folder.isEmpty() ? QDir::currentPath() : options.output_folder)
             .absolutePath());
     if (!QFileInfo(folder).isDir()) {
-        return refuse(QStringLiteral("the output folder is not a folder: ") +
-                          QDir::toNativeSeparators(folder),
+        return refuse(QCoreApplication::translate("orx::ConvertCommand",
+                                                  "the output folder is not a folder: %1")
+                          .arg(QDir::toNativeSeparators(folder)),
                       kExitUsage);
     }
     const QString ffmpeg = QDir(QCoreApplication::applicationDirPath()).filePath(kFfmpegName);
     if (!QFileInfo::exists(ffmpeg)) {
-        return refuse(QStringLiteral("FFmpeg not found: ") + QDir::toNativeSeparators(ffmpeg),
+        return refuse(QCoreApplication::translate("orx::ConvertCommand", "FFmpeg not found: %1")
+                          .arg(QDir::toNativeSeparators(ffmpeg)),
                       kExitFailed);
     }
 

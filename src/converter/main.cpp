@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
 #include <cstdio>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -7,6 +9,7 @@
 
 #include "command_line.h"
 #include "dialogs.h"
+#include "language.h"
 #include "media_converter_app.h"
 #include "queue_journal.h"
 #include "session_end.h"
@@ -56,6 +59,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
     // The user's application data folder is named after the maker and the program.
     QApplication::setOrganizationName(QStringLiteral("Orrendel"));
+    // The language first, so that even a refused command line is answered in it: --language, else
+    // the one chosen in the window's language menu, else the system's.
+    {
+        QSettings settings;
+        orx::use_language(orx::starting_language(orx::language_argument(QApplication::arguments()),
+                                                 settings, QLocale::system().uiLanguages()));
+    }
     // Read after the toolkit has taken its own options (-platform, -style) out of the list.
     const orx::CommandLine command_line = orx::parse_command_line(QApplication::arguments());
     switch (command_line.action) {
@@ -78,8 +88,10 @@ int main(int argc, char* argv[]) {
         case orx::SingleInstance::Role::Handed:
             // The files went where the user expects them; only the option could not be honoured.
             if (command_line.jobs_given)
-                print_to(stderr,
-                         QStringLiteral("already running; --jobs applies to the next start\n"));
+                print_to(stderr, QCoreApplication::translate(
+                                     "orx::CommandLine",
+                                     "already running; --jobs applies to the next start") +
+                                     u'\n');
             return 0;
         case orx::SingleInstance::Role::First:
         case orx::SingleInstance::Role::Alone:

@@ -1,5 +1,6 @@
 #include "batch_estimate.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -71,7 +72,7 @@ QString time_left_text(double seconds) {
     // Under a minute in steps of 5 s, rounded up so that the last step is never "0 s".
     if (seconds <= 55.0) {
         const int s = std::max(5, int(std::ceil(seconds / 5.0)) * 5);
-        return QStringLiteral("%1 s").arg(s);
+        return QCoreApplication::translate("orx::BatchEstimate", "%1 s").arg(s);
     }
     int minutes = 0;
     if (seconds < 10 * 60.0)
@@ -80,18 +81,25 @@ QString time_left_text(double seconds) {
         minutes = int(std::lround(seconds / 300.0)) * 5;
     else
         minutes = int(std::lround(seconds / 600.0)) * 10;
-    if (minutes < 60) return QStringLiteral("%1 min").arg(minutes);
+    if (minutes < 60)
+        return QCoreApplication::translate("orx::BatchEstimate", "%1 min").arg(minutes);
     const int hours = minutes / 60;
     const int rest = minutes % 60;
-    return rest == 0 ? QStringLiteral("%1 h").arg(hours)
-                     : QStringLiteral("%1 h %2 min").arg(hours).arg(rest);
+    return rest == 0 ? QCoreApplication::translate("orx::BatchEstimate", "%1 h").arg(hours)
+                     : QCoreApplication::translate("orx::BatchEstimate", "%1 h %2 min")
+                           .arg(hours)
+                           .arg(rest);
 }
 
 QString batch_text(const BatchFigures& figures) {
-    QString text = QStringLiteral("%1 of %2 files done").arg(figures.done).arg(figures.total);
+    // "%1 of %n files done": the count's form follows the whole (M), as in "3 of 120 files".
+    QString text = QCoreApplication::translate("orx::BatchEstimate", "%1 of %n files done", nullptr,
+                                               int(figures.total))
+                       .arg(figures.done);
     if (figures.seconds_left && figures.done < figures.total)
-        text += QStringLiteral(" \u00b7 about ") + time_left_text(*figures.seconds_left) +
-                QStringLiteral(" left");
+        text += QStringLiteral(" \u00b7 ") +
+                QCoreApplication::translate("orx::BatchEstimate", "about %1 left")
+                    .arg(time_left_text(*figures.seconds_left));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "conversion_file.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 #include <algorithm>
 
@@ -82,17 +83,20 @@ QString LeftOutFiles::text() const {
         const int more = total - int(taken.size());
         if (more > 0) {
             if (!text.isEmpty()) text += u' ';
-            text += taken.isEmpty() ? QStringLiteral("%1 more").arg(more)
-                                    : QStringLiteral("and %1 more").arg(more);
+            text += taken.isEmpty()
+                        ? QCoreApplication::translate("orx::LeftOutFiles", "%n more", nullptr, more)
+                        : QCoreApplication::translate("orx::LeftOutFiles", "and %n more", nullptr,
+                                                      more);
         }
         parts << text + QStringLiteral(" (") + why + u')';
     };
-    part(not_media_names_, not_media_, QStringLiteral("not audio or video"));
-    part(unreadable_names_, unreadable_, QStringLiteral("name is not valid UTF-8"));
-    return QStringLiteral("%1 %2 not added: ")
-               .arg(count_)
-               .arg(count_ == 1 ? QStringLiteral("file") : QStringLiteral("files")) +
-           parts.join(QStringLiteral("; "));
+    part(not_media_names_, not_media_,
+         QCoreApplication::translate("orx::LeftOutFiles", "not audio or video"));
+    part(unreadable_names_, unreadable_,
+         QCoreApplication::translate("orx::LeftOutFiles", "name is not valid UTF-8"));
+    return QCoreApplication::translate("orx::LeftOutFiles", "%n files not added: %1", nullptr,
+                                       count_)
+        .arg(parts.join(QStringLiteral("; ")));
 }
 
 QString new_job_id() {

@@ -5,31 +5,48 @@
 #include <QFileInfo>
 
 #include "conversion_run.h"
+#include "language.h"
 
 namespace orx {
 
 CommandLine parse_command_line(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Converts audio and video files with FFmpeg. Files named here join the "
-                       "conversion queue."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "orx::CommandLine",
+        "Converts audio and video files with FFmpeg. Files named here join the "
+        "conversion queue."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption jobs(
         {QStringLiteral("j"), QStringLiteral("jobs")},
-        QStringLiteral("Convert up to <N> files at the same time (1 to %1; default 1).")
+        QCoreApplication::translate(
+            "orx::CommandLine", "Convert up to <N> files at the same time (1 to %1; default 1).")
             .arg(kMaxParallelJobs),
         QStringLiteral("N"), QStringLiteral("1"));
     parser.addOption(jobs);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to convert."),
-                                 QStringLiteral("[files...]"));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QCoreApplication::translate(
+            "orx::CommandLine",
+            "Speak the language <CODE> (%1) rather than the system's or the one chosen in the "
+            "window.")
+            .arg(known_languages().join(QStringLiteral(", "))),
+        QStringLiteral("CODE"));
+    parser.addOption(language);
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QCoreApplication::translate("orx::CommandLine", "Files to convert."),
+        QStringLiteral("[files...]"));
 
     const QString program = QFileInfo(arguments.value(0)).completeBaseName();
     CommandLine result;
     auto error = [&](const QString& text) {
         result.action = CommandLine::Action::Error;
-        result.text = program + QStringLiteral(": ") + text +
-                      QStringLiteral("\nTry '%1 --help' for more information.\n").arg(program);
+        result.text =
+            program + QStringLiteral(": ") + text + u'\n' +
+            QCoreApplication::translate("orx::CommandLine", "Try '%1 --help' for more information.")
+                .arg(program) +
+            u'\n';
         return result;
     };
     if (!parser.parse(arguments)) return error(parser.errorText());
@@ -48,11 +65,20 @@ CommandLine parse_command_line(const QStringList& arguments) {
     const QString value = values.isEmpty() ? QStringLiteral("1") : values.last();
     result.jobs = value.toInt(&ok);
     if (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs) {
-        return error(QStringLiteral("--jobs takes a whole number from 1 to %1, not '%2'.")
+        return error(QCoreApplication::translate(
+                         "orx::CommandLine", "--jobs takes a whole number from 1 to %1, not '%2'.")
                          .arg(kMaxParallelJobs)
                          .arg(value));
     }
     result.jobs_given = parser.isSet(jobs);
+    if (parser.isSet(language)) {
+        result.language = parser.value(language);
+        if (!known_languages().contains(result.language)) {
+            return error(QCoreApplication::translate("orx::CommandLine",
+                                                     "--language takes one of %1, not '%2'.")
+                             .arg(known_languages().join(QStringLiteral(", ")), result.language));
+        }
+    }
     result.files = parser.positionalArguments();
     return result;
 }

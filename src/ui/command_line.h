@@ -17,6 +17,7 @@ struct CommandLine {
     int jobs = 1;             // files converted at the same time
     bool jobs_given = false;  // whether --jobs was on the command line
     QStringList files;        // as given; relative ones are made absolute by the window
+    QString language;         // --language: the code of one of known_languages(), or empty
     QString text;
 };
 

@@ -1,5 +1,6 @@
 #include "media_converter_app.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -8,19 +9,25 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
+#include "language.h"
 #include "media_walk.h"
 #include "queue_journal.h"
 #include "queue_view.h"
@@ -37,13 +44,14 @@ QString patterns_of(const QStringList& extensions) {
     return patterns.join(u' ');
 }
 
-// The three filters of Browse Files, the output formats first in each list.
-const QString& file_filters() {
-    static const QString filters =
-        QStringLiteral("Video files (") + patterns_of(video_extensions()) +
-        QStringLiteral(");;Audio files (") + patterns_of(audio_extensions()) +
-        QStringLiteral(");;All files (*.*)");
-    return filters;
+// The three filters of Browse Files, the output formats first in each list; named in the language
+// in use.
+QString file_filters() {
+    return MediaConverterApp::tr("Video files") + QStringLiteral(" (") +
+           patterns_of(video_extensions()) + QStringLiteral(");;") +
+           MediaConverterApp::tr("Audio files") + QStringLiteral(" (") +
+           patterns_of(audio_extensions()) + QStringLiteral(");;") +
+           MediaConverterApp::tr("All files") + QStringLiteral(" (*.*)");
 }
 
 QString join(const QString& dir, const QString& name) {
@@ -84,6 +92,12 @@ QFont emoji_first_font(const QFont& base) {
     return font;
 }
 
+// "Conversion Queue (N files)": in English "files" whatever N, as the heading has always read;
+// other languages take the form their count asks for.
+QString queue_heading(qsizetype count) {
+    return MediaConverterApp::tr("Conversion Queue (%n files)", nullptr, int(count));
+}
+
 QPushButton* make_button(const char* object_name, const QString& text) {
     auto* button = new QPushButton(text);
     button->setObjectName(QLatin1String(object_name));
@@ -110,7 +124,7 @@ QString program_dir() {
 MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     : queue(QString()), dialogs_(dialogs) {
     root = std::make_unique<QWidget>();
-    root->setWindowTitle(kWindowTitle);
+    root->setWindowTitle(tr("ORX - Orrendel Media Converter"));
     root->resize(900, 550);
 
     base_dir = QDir(dir.isEmpty() ? program_dir() : dir).absolutePath();
@@ -161,18 +175,23 @@ void MediaConverterApp::setup_ui() {
     main_title->setObjectName(QStringLiteral("main_title"));
     main_title->setFont(title_font(audiowide_font_path));
     main_title->setAlignment(Qt::AlignHCenter);
-    auto* slogan_label = new QLabel(QStringLiteral("Orrendel Media Converter"));
+    auto* slogan_label = new QLabel(tr("Orrendel Media Converter"));
     slogan_label->setObjectName(QStringLiteral("slogan_label"));
     slogan_label->setAlignment(Qt::AlignHCenter);
     title_frame->addWidget(main_title, 0, Qt::AlignHCenter);
     title_frame->addWidget(slogan_label, 0, Qt::AlignHCenter);
-    column->addLayout(title_frame);
+    // The language menu shares the title's cell, in its top corner, so that the title stays centred
+    // and nothing else moves.
+    auto* title_area = new QGridLayout;
+    title_area->setContentsMargins(0, 0, 0, 0);
+    title_area->addLayout(title_frame, 0, 0);
+    column->addLayout(title_area);
     column->addSpacing(20);
 
     auto* top_buttons_frame = new QHBoxLayout;
     top_buttons_frame->setObjectName(QStringLiteral("top_buttons_frame"));
     top_buttons_frame->setSpacing(0);
-    auto* format_label = new QLabel(QStringLiteral("Output Format:"));
+    auto* format_label = new QLabel(tr("Output Format:"));
     format_label->setObjectName(QStringLiteral("format_label"));
     format_menu = new QComboBox;
     format_menu->setObjectName(QStringLiteral("format_menu"));
@@ -181,7 +200,7 @@ void MediaConverterApp::setup_ui() {
     format_menu->setFixedWidth(120);
     connect(format_menu, &QComboBox::currentTextChanged, this,
             [this](const QString& format) { queue.set_output_format(format); });
-    browse_button = make_button("browse_button", QStringLiteral("Browse Files"));
+    browse_button = make_button("browse_button", tr("Browse Files"));
     connect(browse_button, &QPushButton::clicked, this, &MediaConverterApp::browse_files);
     top_buttons_frame->addStretch(1);
     top_buttons_frame->addWidget(format_label);
@@ -197,17 +216,17 @@ void MediaConverterApp::setup_ui() {
     auto* middle_buttons_frame = new QHBoxLayout;
     middle_buttons_frame->setObjectName(QStringLiteral("middle_buttons_frame"));
     middle_buttons_frame->setSpacing(10);
-    folder_button = make_button("folder_button", QStringLiteral("Select Output Folder"));
+    folder_button = make_button("folder_button", tr("Select Output Folder"));
     connect(folder_button, &QPushButton::clicked, this, &MediaConverterApp::select_output_folder);
-    start_button = make_button("start_button", kStartText);
+    start_button = make_button("start_button", tr("▶️ Start Conversion"));
     start_button->setFont(emoji_first_font(start_button->font()));
     connect(start_button, &QPushButton::clicked, this, &MediaConverterApp::start_conversion);
     // Shown only while a run is going, so that the idle row is as it always was.
-    stop_button = make_button("stop_button", kStopText);
+    stop_button = make_button("stop_button", tr("⏹ Stop"));
     stop_button->setFont(emoji_first_font(stop_button->font()));
     stop_button->setVisible(false);
     connect(stop_button, &QPushButton::clicked, this, &MediaConverterApp::stop_conversion);
-    clear_button = make_button("clear_button", QStringLiteral("Clear All"));
+    clear_button = make_button("clear_button", tr("Clear All"));
     connect(clear_button, &QPushButton::clicked, this, &MediaConverterApp::clear_all_files);
     middle_buttons_frame->addStretch(1);
     middle_buttons_frame->addWidget(folder_button);
@@ -218,7 +237,7 @@ void MediaConverterApp::setup_ui() {
     column->addLayout(middle_buttons_frame);
     column->addSpacing(20);
 
-    queue_label = new QLabel(QStringLiteral("Conversion Queue (0 files)"));
+    queue_label = new QLabel(queue_heading(0));
     queue_label->setObjectName(QStringLiteral("queue_label"));
     column->addWidget(queue_label, 0, Qt::AlignHCenter);
     run_progress_label = new QLabel;
@@ -238,7 +257,7 @@ void MediaConverterApp::setup_ui() {
     file_scroll_frame = new QueueView(
         queue, [this](const std::weak_ptr<const ConversionFile>& job) { remove_job(job); },
         [this](const QString& name, const QString& text) {
-            dialogs_.show_text(root.get(), QStringLiteral("Error Details: ") + name, text);
+            dialogs_.show_text(root.get(), tr("Error Details: %1").arg(name), text);
         });
     file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
     file_scroll_frame->setMinimumHeight(200);
@@ -252,10 +271,18 @@ void MediaConverterApp::setup_ui() {
     column->addLayout(list_row, 1);
     column->addSpacing(10 + 10);
 
-    visit_button = make_button("visit_button", QStringLiteral("Visit Orrendel"));
+    visit_button = make_button("visit_button", tr("Visit Orrendel"));
     connect(visit_button, &QPushButton::clicked, this, &MediaConverterApp::visit_orrendel);
     column->addWidget(visit_button, 0, Qt::AlignHCenter);
     column->addSpacing(10);
+
+    // Made last, so that Tab reaches it after every other control.
+    language_button = make_language_button();
+    auto* language_corner = new QWidget;
+    auto* corner_layout = new QHBoxLayout(language_corner);
+    corner_layout->setContentsMargins(8, 8, 8, 0);
+    corner_layout->addWidget(language_button);
+    title_area->addWidget(language_corner, 0, 0, Qt::AlignTop | Qt::AlignRight);
 
     // Files and folders dropped anywhere on the window join the queue.
     root->setAcceptDrops(true);
@@ -412,12 +439,11 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
     }
     QString notice;
     if (!opening.set_aside.isEmpty()) {
-        notice = QStringLiteral("The last session's queue could not be read; it was kept as ") +
-                 QDir::toNativeSeparators(opening.set_aside) + u'.';
+        notice = tr("The last session's queue could not be read; it was kept as %1.")
+                     .arg(QDir::toNativeSeparators(opening.set_aside));
     } else if (restored > 0) {
-        notice = QStringLiteral("Restored %1 %2 from the last session, which ended unexpectedly.")
-                     .arg(restored)
-                     .arg(restored == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+        notice = tr("Restored %n files from the last session, which ended unexpectedly.", nullptr,
+                    int(restored));
     }
     // Shown once what was posted before has run: files that this start was given join the
     // queue without taking the notice away.
@@ -446,7 +472,7 @@ void MediaConverterApp::post_to_ui(std::function<void()> call) {
 
 void MediaConverterApp::browse_files() {
     const QStringList paths =
-        dialogs_.open_files(root.get(), QStringLiteral("Select MKV or MP4 files"), file_filters());
+        dialogs_.open_files(root.get(), tr("Select MKV or MP4 files"), file_filters());
     if (!paths.isEmpty()) add_files(paths);
 }
 
@@ -466,8 +492,8 @@ void MediaConverterApp::add_files(const QStringList& file_paths) {
 void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out) {
     if (jobs.empty()) {
         say_left_out(left_out);
-        dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("Invalid Files"),
-                         QStringLiteral("Select valid media files."));
+        dialogs_.message(root.get(), MessageKind::Error, tr("Invalid Files"),
+                         tr("Select valid media files."));
         return;
     }
     queue.append(jobs);
@@ -508,8 +534,8 @@ void MediaConverterApp::remove_job(const std::weak_ptr<const ConversionFile>& jo
 
 void MediaConverterApp::clear_all_files() {
     if (queue.is_converting()) {
-        dialogs_.message(root.get(), MessageKind::Warning, QStringLiteral("Cannot Clear"),
-                         QStringLiteral("Conversion in progress."));
+        dialogs_.message(root.get(), MessageKind::Warning, tr("Cannot Clear"),
+                         tr("Conversion in progress."));
         return;
     }
     queue.clear();
@@ -519,8 +545,7 @@ void MediaConverterApp::clear_all_files() {
 void MediaConverterApp::update_file_list() {
     hide_notice();
     if (!left_out_label->isHidden()) left_out_label->setVisible(false);
-    queue_label->setText(QStringLiteral("Conversion Queue (") + QString::number(queue.size()) +
-                         QStringLiteral(" files)"));
+    queue_label->setText(queue_heading(queue.size()));
     file_scroll_frame->refresh();
     // The run's files: restored finished work is passed over, and is none of them.
     run_progress_->set_total(queue.count_after(0));
@@ -575,9 +600,51 @@ void MediaConverterApp::draw_job_row(const JobPtr& job) {
 }
 
 void MediaConverterApp::select_output_folder() {
-    const QString folder =
-        dialogs_.choose_folder(root.get(), QStringLiteral("Select Output Folder"));
+    const QString folder = dialogs_.choose_folder(root.get(), tr("Select Output Folder"));
     if (!folder.isEmpty()) queue.set_output_folder(folder);
+}
+
+QToolButton* MediaConverterApp::make_language_button() {
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("language_button"));
+    button->setText(tr("Language"));
+    button->setToolTip(tr("The language ORX speaks"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("language_menu"));
+    QSettings settings;
+    const QString saved = saved_language(settings);
+    const QString system = pick_language(QString(), QLocale::system().uiLanguages());
+    auto* group = new QActionGroup(menu);
+    const auto add = [&](const QString& text, const QString& code) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(code == saved);
+        action->setData(code);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code] { choose_language(code); });
+    };
+    add(tr("System language (%1)").arg(language_name(system)), QString());
+    menu->addSeparator();
+    // Each in its own words, so that a user lost in a language they cannot read finds theirs.
+    for (const QString& code : known_languages()) add(language_name(code), code);
+    button->setMenu(menu);
+    return button;
+}
+
+void MediaConverterApp::choose_language(const QString& code) {
+    QSettings settings;
+    save_language(settings, code);
+    const QString next = pick_language(code, QLocale::system().uiLanguages());
+    // The window's texts were made in the language of this start; the choice takes hold at the
+    // next one, which is said in the language chosen as well, when that is another.
+    static const char* const kSaid = QT_TR_NOOP("ORX will speak %1 from its next start.");
+    QString text = tr(kSaid).arg(language_name(next));
+    const QString in_chosen =
+        translate_in(next, "orx::MediaConverterApp", kSaid).arg(language_name(next));
+    if (in_chosen != text) text = in_chosen + QStringLiteral(" / ") + text;
+    show_notice(text);
 }
 
 void MediaConverterApp::visit_orrendel() {
@@ -589,20 +656,20 @@ void MediaConverterApp::start_conversion() {
     // a second run would convert the same jobs beside the first.
     if (run_control.is_running()) return;
     if (!QFileInfo::exists(ffmpeg_path)) {
-        dialogs_.message(root.get(), MessageKind::Error, QStringLiteral("FFmpeg Missing"),
-                         kFfmpegName + QStringLiteral(" not found."));
+        dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
+                         tr("%1 not found.").arg(kFfmpegName));
         return;
     }
     if (queue.size() == 0) {
-        dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("No Files"),
-                         QStringLiteral("No files to convert."));
+        dialogs_.message(root.get(), MessageKind::Information, tr("No Files"),
+                         tr("No files to convert."));
         return;
     }
     run_control.start(ffmpeg_path, {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead});
 }
 
 void MediaConverterApp::run_started() {
-    start_button->setText(kConvertingText);
+    start_button->setText(tr("⏳ Converting..."));
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
@@ -620,19 +687,19 @@ void MediaConverterApp::stop_conversion() {
 }
 
 void MediaConverterApp::end_of_run(const RunEnd& end) {
-    start_button->setText(kStartText);
+    start_button->setText(tr("▶️ Start Conversion"));
     start_button->setEnabled(true);
     stop_button->setVisible(false);
     run_progress_->end();
     sleep_inhibitor_.release();
     notify_end_of_run(end);
     if (end.stopped) {
-        dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Stopped"),
+        dialogs_.message(root.get(), MessageKind::Information, run_notice(end).summary,
                          stopped_text(end));
         return;
     }
-    dialogs_.message(root.get(), MessageKind::Information, QStringLiteral("Conversion Complete"),
-                     QStringLiteral("All files processed."));
+    dialogs_.message(root.get(), MessageKind::Information, run_notice(end).summary,
+                     tr("All files processed."));
 }
 
 void MediaConverterApp::notify_end_of_run(const RunEnd& end) {

@@ -24,6 +24,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QThread;
 class QWidget;
 
@@ -31,11 +32,7 @@ namespace orx {
 
 class QueueJournal;
 
-inline const QString kWindowTitle = QStringLiteral("ORX - Orrendel Media Converter");
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
-inline const QString kStartText = QStringLiteral("▶️ Start Conversion");
-inline const QString kConvertingText = QStringLiteral("⏳ Converting...");
-inline const QString kStopText = QStringLiteral("⏹ Stop");
 inline const QStringList kOutputFormats{"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"};
 
 // FFmpeg's file name beside the program.
@@ -89,6 +86,9 @@ class MediaConverterApp : public QObject {
     qint64 row_redraws() const { return row_redraws_; }
     void select_output_folder();
     void visit_orrendel();
+    // The language menu's command: remembers `code` (empty: the system's) for the next start,
+    // and says so in the window.
+    void choose_language(const QString& code);
     // Starts a run of the queue; refused while a run is going.
     void start_conversion();
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
@@ -134,6 +134,8 @@ class MediaConverterApp : public QObject {
     QPushButton* stop_button = nullptr;
     QPushButton* clear_button = nullptr;
     QPushButton* visit_button = nullptr;
+    // The language menu, in the title's top corner.
+    QToolButton* language_button = nullptr;
     QLabel* main_title = nullptr;
     QLabel* queue_label = nullptr;
     // One line about the last session (restored, or its journal unreadable); hidden until there
@@ -150,6 +152,7 @@ class MediaConverterApp : public QObject {
 
   private:
     void setup_ui();
+    QToolButton* make_language_button();
     void show_drop_target(bool on);
     void stop_walks();
     void run_started();

@@ -131,7 +131,7 @@ class ReasonLabel : public FittedLabel {
 };
 
 QString remove_text(const QString& name) {
-    return QStringLiteral("Remove %1 from the queue").arg(name);
+    return QueueView::tr("Remove %1 from the queue").arg(name);
 }
 
 // The remove button has a fixed size, so its size hint is that size: asking the style would shape
@@ -169,16 +169,43 @@ int bar_value(double progress) {
 
 // "Status: " and the status; a completed job whose output had to take another name says which.
 QString status_text(const QString& status, const QString& saved_as) {
-    QString text = QStringLiteral("Status: ") + status;
+    // The four statuses are words of the core; the row shows them in the user's language.
+    static const char* const kStatusWords[] = {
+        QT_TRANSLATE_NOOP("orx::QueueView", "queued"),
+        QT_TRANSLATE_NOOP("orx::QueueView", "converting"),
+        QT_TRANSLATE_NOOP("orx::QueueView", "completed"),
+        QT_TRANSLATE_NOOP("orx::QueueView", "error"),
+    };
+    Q_UNUSED(kStatusWords);
+    const QString word = QCoreApplication::translate("orx::QueueView", status.toUtf8().constData());
     if (status == kStatusCompleted && !saved_as.isEmpty())
-        text += QStringLiteral(" (saved as %1)").arg(file_name_of(saved_as));
-    return text;
+        return QueueView::tr("Status: %1 (saved as %2)").arg(word, file_name_of(saved_as));
+    return QueueView::tr("Status: %1").arg(word);
 }
+
+// The core's own sentences that open a reason, in plain words; shown in the user's language.
+// FFmpeg's lines under them, and any other text, stay as they are.
+[[maybe_unused]] const char* const kPlainReasons[] = {
+    QT_TRANSLATE_NOOP("orx::JobResult", "Could not determine file duration."),
+    QT_TRANSLATE_NOOP("orx::JobResult", "The file is damaged or incomplete."),
+    QT_TRANSLATE_NOOP("orx::JobResult",
+                      "The converted file holds no audio or video; the input may be damaged."),
+    QT_TRANSLATE_NOOP("orx::JobResult",
+                      "The file holds no audio or video that this format can take."),
+    QT_TRANSLATE_NOOP("orx::JobResult",
+                      "This file's audio or video is in a form FFmpeg cannot decode."),
+    QT_TRANSLATE_NOOP("orx::JobResult", "Unknown FFmpeg error"),
+    QT_TRANSLATE_NOOP("orx::JobResult", "Output file would overwrite an input file."),
+};
 
 // The reason the job failed, not FFmpeg's whole report: that is behind the Details button.
 QString error_text(const JobView& job) {
-    return QStringLiteral("Error: ") +
-           (job.error_reason.isEmpty() ? job.error_message : job.error_reason);
+    QString reason = job.error_reason.isEmpty() ? job.error_message : job.error_reason;
+    const qsizetype end = reason.indexOf(u'\n');
+    const QString first = reason.left(end);
+    const QString said = QCoreApplication::translate("orx::JobResult", first.toUtf8().constData());
+    if (said != first) reason.replace(0, first.size(), said);
+    return QueueView::tr("Error: %1").arg(reason);
 }
 }  // namespace
 
@@ -270,10 +297,10 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
     error_line->setContentsMargins(0, 0, 0, 0);
     error_line->setSpacing(8);
     row->error_label = new ReasonLabel(QString(), row->error_box);
-    row->details_btn = new QPushButton(QStringLiteral("Details"), row->error_box);
+    row->details_btn = new QPushButton(tr("Details"), row->error_box);
     row->details_btn->setObjectName(QStringLiteral("details_btn"));
     row->details_btn->setCursor(Qt::PointingHandCursor);
-    row->details_btn->setToolTip(QStringLiteral("Show FFmpeg's whole report"));
+    row->details_btn->setToolTip(tr("Show FFmpeg's whole report"));
     error_line->addWidget(row->error_label, 1);
     error_line->addWidget(row->details_btn, 0, Qt::AlignTop);
     left->addWidget(row->error_box);

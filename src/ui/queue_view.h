@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@ namespace orx {
 // thousand. The list scrolls a row at a time; its range is the number of jobs, less the rows that
 // fit on the last page.
 class QueueView : public QAbstractScrollArea {
+    Q_DECLARE_TR_FUNCTIONS(orx::QueueView)
+
   public:
     // Asked to remove the job a row shows: that job, not every job that shares its id.
     using RemoveHandler = std::function<void(const std::weak_ptr<const ConversionFile>& job)>;

@@ -1,5 +1,6 @@
 #include "run_notice.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QUrl>
 #include <algorithm>
@@ -18,21 +19,26 @@
 namespace orx {
 
 QString stopped_text(const RunEnd& end) {
-    return QStringLiteral("Stopped after converting %1 of %2 %3. The rest are still in the queue.")
-        .arg(end.converted)
-        .arg(end.total)
-        .arg(end.total == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+    return QCoreApplication::translate(
+               "orx::RunNotice",
+               "Stopped after converting %1 of %n files. The rest are still in the queue.", nullptr,
+               end.total)
+        .arg(end.converted);
 }
 
 RunNotice run_notice(const RunEnd& end) {
-    if (end.stopped) return {QStringLiteral("Conversion Stopped"), stopped_text(end)};
+    if (end.stopped)
+        return {QCoreApplication::translate("orx::RunNotice", "Conversion Stopped"),
+                stopped_text(end)};
     // A run that was not stopped finished every job it took on: the rest failed.
     const int failed = std::max(0, end.total - end.converted);
-    QString body = QStringLiteral("%1 %2 converted")
-                       .arg(end.converted)
-                       .arg(end.converted == 1 ? QStringLiteral("file") : QStringLiteral("files"));
-    if (failed > 0) body += QStringLiteral(", %1 failed").arg(failed);
-    return {QStringLiteral("Conversion Complete"), body};
+    QString body =
+        failed > 0 ? QCoreApplication::translate("orx::RunNotice", "%n files converted, %1 failed",
+                                                 nullptr, end.converted)
+                         .arg(failed)
+                   : QCoreApplication::translate("orx::RunNotice", "%n files converted", nullptr,
+                                                 end.converted);
+    return {QCoreApplication::translate("orx::RunNotice", "Conversion Complete"), body};
 }
 
 #ifdef Q_OS_WIN

@@ -1,0 +1,441 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar" sourcelanguage="en">
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>RTL</translation>
+    </message>
+</context>
+<context>
+    <name>orx::BatchEstimate</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 ث</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 د</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 س</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 س %2 د</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files done</source>
+        <translation>
+            <numerusform>اكتمل %1 من %n ملف</numerusform>
+            <numerusform>اكتمل %1 من ملف واحد</numerusform>
+            <numerusform>اكتمل %1 من ملفين</numerusform>
+            <numerusform>اكتمل %1 من %n ملفات</numerusform>
+            <numerusform>اكتمل %1 من %n ملفًا</numerusform>
+            <numerusform>اكتمل %1 من %n ملف</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>يتبقى نحو %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::CommandLine</name>
+    <message>
+        <source>Converts audio and video files with FFmpeg. Files named here join the conversion queue.</source>
+        <translation>يحوّل ملفات الصوت والفيديو باستخدام FFmpeg. تُضاف الملفات المذكورة هنا إلى قائمة التحويل.</translation>
+    </message>
+    <message>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
+        <translation>تحويل ما يصل إلى &lt;N&gt; ملفات في وقت واحد (من 1 إلى %1؛ الافتراضي 1).</translation>
+    </message>
+    <message>
+        <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
+        <translation>استخدام اللغة &lt;CODE&gt; (%1) بدلًا من لغة النظام أو اللغة المختارة في النافذة.</translation>
+    </message>
+    <message>
+        <source>Files to convert.</source>
+        <translation>الملفات المراد تحويلها.</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>جرّب &apos;%1 --help&apos; لمزيد من المعلومات.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>يقبل --jobs عددًا صحيحًا من 1 إلى %1، وليس &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>--language takes one of %1, not &apos;%2&apos;.</source>
+        <translation>يقبل --language واحدًا من %1، وليس &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>already running; --jobs applies to the next start</source>
+        <translation>البرنامج قيد التشغيل بالفعل؛ يسري --jobs عند التشغيل التالي</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertCommand</name>
+    <message>
+        <source>warning: %1</source>
+        <translation>تحذير: %1</translation>
+    </message>
+    <message>
+        <source>skipped, not a media file: %1</source>
+        <translation>تم التخطي، ليس ملف وسائط: %1</translation>
+    </message>
+    <message>
+        <source>no input files.</source>
+        <translation>لا توجد ملفات إدخال.</translation>
+    </message>
+    <message>
+        <source>shard %1/%2 takes none of the %3 inputs.</source>
+        <translation>الجزء %1/%2 لا يتلقى أيًّا من المدخلات الـ %3.</translation>
+    </message>
+    <message>
+        <source>the output folder is not a folder: %1</source>
+        <translation>مجلد الإخراج ليس مجلدًا: %1</translation>
+    </message>
+    <message>
+        <source>FFmpeg not found: %1</source>
+        <translation>لم يُعثر على FFmpeg: %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertOptions</name>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>جرّب &apos;%1 --help&apos; لمزيد من المعلومات.</translation>
+    </message>
+    <message>
+        <source>--to FORMAT is required.</source>
+        <translation>الخيار --to FORMAT مطلوب.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>يقبل --to واحدًا من %1، وليس &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>--output needs a folder.</source>
+        <translation>يحتاج --output إلى مجلد.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>يقبل --jobs عددًا صحيحًا من 1 إلى %1، وليس &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
+        <translation>يقبل --shard الصيغة K/N حيث 1 &lt;= K &lt;= N (مثل 2/8)، وليس &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>no PATH given (use - to read paths from standard input).</source>
+        <translation>لم يُحدَّد PATH (استخدم - لقراءة المسارات من الدخل القياسي).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>تعذّر تحديد مدة الملف.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>الملف تالف أو غير مكتمل.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>لا يحتوي الملف المحوّل على صوت أو فيديو؛ قد يكون ملف الإدخال تالفًا.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>لا يحتوي الملف على صوت أو فيديو تقبله هذه الصيغة.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>صوت هذا الملف أو الفيديو فيه بصيغة لا يستطيع FFmpeg فك ترميزها.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>خطأ غير معروف من FFmpeg</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>سيكتب ملف الإخراج فوق ملف إدخال.</translation>
+    </message>
+</context>
+<context>
+    <name>orx::LeftOutFiles</name>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n ملف آخر</numerusform>
+            <numerusform>ملف آخر</numerusform>
+            <numerusform>ملفان آخران</numerusform>
+            <numerusform>%n ملفات أخرى</numerusform>
+            <numerusform>%n ملفًا آخر</numerusform>
+            <numerusform>%n ملف آخر</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>و%n ملف آخر</numerusform>
+            <numerusform>وملف آخر</numerusform>
+            <numerusform>وملفان آخران</numerusform>
+            <numerusform>و%n ملفات أخرى</numerusform>
+            <numerusform>و%n ملفًا آخر</numerusform>
+            <numerusform>و%n ملف آخر</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not audio or video</source>
+        <translation>ليس صوتًا ولا فيديو</translation>
+    </message>
+    <message>
+        <source>name is not valid UTF-8</source>
+        <translation>الاسم ليس UTF-8 صالحًا</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not added: %1</source>
+        <translation>
+            <numerusform>لم يُضف %n ملف: %1</numerusform>
+            <numerusform>لم يُضف ملف واحد: %1</numerusform>
+            <numerusform>لم يُضف ملفان: %1</numerusform>
+            <numerusform>لم تُضف %n ملفات: %1</numerusform>
+            <numerusform>لم يُضف %n ملفًا: %1</numerusform>
+            <numerusform>لم يُضف %n ملف: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orx::MediaConverterApp</name>
+    <message>
+        <source>Video files</source>
+        <translation>ملفات الفيديو</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>ملفات الصوت</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>كل الملفات</translation>
+    </message>
+    <message numerus="yes">
+        <source>Conversion Queue (%n files)</source>
+        <translation>
+            <numerusform>قائمة التحويل (لا ملفات)</numerusform>
+            <numerusform>قائمة التحويل (ملف واحد)</numerusform>
+            <numerusform>قائمة التحويل (ملفان)</numerusform>
+            <numerusform>قائمة التحويل (%n ملفات)</numerusform>
+            <numerusform>قائمة التحويل (%n ملفًا)</numerusform>
+            <numerusform>قائمة التحويل (%n ملف)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ORX - Orrendel Media Converter</source>
+        <translation>ORX - محوّل الوسائط من Orrendel</translation>
+    </message>
+    <message>
+        <source>Orrendel Media Converter</source>
+        <translation>محوّل الوسائط من Orrendel</translation>
+    </message>
+    <message>
+        <source>Output Format:</source>
+        <translation>صيغة الإخراج:</translation>
+    </message>
+    <message>
+        <source>Browse Files</source>
+        <translation>استعراض الملفات</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>اختيار مجلد الإخراج</translation>
+    </message>
+    <message>
+        <source>▶️ Start Conversion</source>
+        <translation>▶️ بدء التحويل</translation>
+    </message>
+    <message>
+        <source>⏹ Stop</source>
+        <translation>⏹ إيقاف</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>مسح الكل</translation>
+    </message>
+    <message>
+        <source>Error Details: %1</source>
+        <translation>تفاصيل الخطأ: %1</translation>
+    </message>
+    <message>
+        <source>Visit Orrendel</source>
+        <translation>زيارة Orrendel</translation>
+    </message>
+    <message>
+        <source>The last session&apos;s queue could not be read; it was kept as %1.</source>
+        <translation>تعذّرت قراءة قائمة الجلسة السابقة؛ حُفظت باسم %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly.</source>
+        <translation>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع.</numerusform>
+            <numerusform>استُعيد ملف واحد من الجلسة السابقة التي انتهت بشكل غير متوقع.</numerusform>
+            <numerusform>استُعيد ملفان من الجلسة السابقة التي انتهت بشكل غير متوقع.</numerusform>
+            <numerusform>استُعيدت %n ملفات من الجلسة السابقة التي انتهت بشكل غير متوقع.</numerusform>
+            <numerusform>استُعيد %n ملفًا من الجلسة السابقة التي انتهت بشكل غير متوقع.</numerusform>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select MKV or MP4 files</source>
+        <translation>اختيار ملفات MKV أو MP4</translation>
+    </message>
+    <message>
+        <source>Invalid Files</source>
+        <translation>ملفات غير صالحة</translation>
+    </message>
+    <message>
+        <source>Select valid media files.</source>
+        <translation>اختر ملفات وسائط صالحة.</translation>
+    </message>
+    <message>
+        <source>Cannot Clear</source>
+        <translation>تعذّر المسح</translation>
+    </message>
+    <message>
+        <source>Conversion in progress.</source>
+        <translation>التحويل جارٍ.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>The language ORX speaks</source>
+        <translation>لغة ORX</translation>
+    </message>
+    <message>
+        <source>System language (%1)</source>
+        <translation>لغة النظام (%1)</translation>
+    </message>
+    <message>
+        <source>ORX will speak %1 from its next start.</source>
+        <translation>لغة ORX بدءًا من التشغيل التالي: %1.</translation>
+    </message>
+    <message>
+        <source>FFmpeg Missing</source>
+        <translation>FFmpeg مفقود</translation>
+    </message>
+    <message>
+        <source>%1 not found.</source>
+        <translation>لم يُعثر على %1.</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>لا توجد ملفات</translation>
+    </message>
+    <message>
+        <source>No files to convert.</source>
+        <translation>لا توجد ملفات لتحويلها.</translation>
+    </message>
+    <message>
+        <source>⏳ Converting...</source>
+        <translation>⏳ جارٍ التحويل...</translation>
+    </message>
+    <message>
+        <source>All files processed.</source>
+        <translation>تمت معالجة كل الملفات.</translation>
+    </message>
+</context>
+<context>
+    <name>orx::QueueView</name>
+    <message>
+        <source>Remove %1 from the queue</source>
+        <translation>إزالة %1 من القائمة</translation>
+    </message>
+    <message>
+        <source>queued</source>
+        <translation>في الانتظار</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>قيد التحويل</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>مكتمل</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>خطأ</translation>
+    </message>
+    <message>
+        <source>Status: %1 (saved as %2)</source>
+        <translation>الحالة: %1 (حُفظ باسم %2)</translation>
+    </message>
+    <message>
+        <source>Status: %1</source>
+        <translation>الحالة: %1</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>خطأ: %1</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>التفاصيل</translation>
+    </message>
+    <message>
+        <source>Show FFmpeg&apos;s whole report</source>
+        <translation>عرض تقرير FFmpeg كاملًا</translation>
+    </message>
+</context>
+<context>
+    <name>orx::RunNotice</name>
+    <message numerus="yes">
+        <source>Stopped after converting %1 of %n files. The rest are still in the queue.</source>
+        <translation>
+            <numerusform>توقف بعد تحويل %1 من %n ملف. البقية ما زالت في القائمة.</numerusform>
+            <numerusform>توقف بعد تحويل %1 من ملف واحد. البقية ما زالت في القائمة.</numerusform>
+            <numerusform>توقف بعد تحويل %1 من ملفين. البقية ما زالت في القائمة.</numerusform>
+            <numerusform>توقف بعد تحويل %1 من %n ملفات. البقية ما زالت في القائمة.</numerusform>
+            <numerusform>توقف بعد تحويل %1 من %n ملفًا. البقية ما زالت في القائمة.</numerusform>
+            <numerusform>توقف بعد تحويل %1 من %n ملف. البقية ما زالت في القائمة.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Stopped</source>
+        <translation>توقف التحويل</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted, %1 failed</source>
+        <translation>
+            <numerusform>لم يُحوَّل أي ملف، وفشل %1</numerusform>
+            <numerusform>حُوّل ملف واحد، وفشل %1</numerusform>
+            <numerusform>حُوّل ملفان، وفشل %1</numerusform>
+            <numerusform>حُوّلت %n ملفات، وفشل %1</numerusform>
+            <numerusform>حُوّل %n ملفًا، وفشل %1</numerusform>
+            <numerusform>حُوّل %n ملف، وفشل %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>لم يُحوَّل أي ملف</numerusform>
+            <numerusform>حُوّل ملف واحد</numerusform>
+            <numerusform>حُوّل ملفان</numerusform>
+            <numerusform>حُوّلت %n ملفات</numerusform>
+            <numerusform>حُوّل %n ملفًا</numerusform>
+            <numerusform>حُوّل %n ملف</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Complete</source>
+        <translation>اكتمل التحويل</translation>
+    </message>
+</context>
+</TS>

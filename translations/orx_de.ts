@@ -1,0 +1,405 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>orx::BatchEstimate</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 Std.</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 Std. %2 min</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files done</source>
+        <translation>
+            <numerusform>%1 von %n Datei fertig</numerusform>
+            <numerusform>%1 von %n Dateien fertig</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>noch etwa %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::CommandLine</name>
+    <message>
+        <source>Converts audio and video files with FFmpeg. Files named here join the conversion queue.</source>
+        <translation>Konvertiert Audio- und Videodateien mit FFmpeg. Hier genannte Dateien kommen in die Warteschlange.</translation>
+    </message>
+    <message>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
+        <translation>Bis zu &lt;N&gt; Dateien gleichzeitig konvertieren (1 bis %1; Standard 1).</translation>
+    </message>
+    <message>
+        <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
+        <translation>Die Sprache &lt;CODE&gt; (%1) verwenden statt der des Systems oder der im Fenster gewählten.</translation>
+    </message>
+    <message>
+        <source>Files to convert.</source>
+        <translation>Zu konvertierende Dateien.</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Weitere Informationen mit „%1 --help“.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>--jobs erwartet eine ganze Zahl von 1 bis %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--language takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--language erwartet eines von %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>already running; --jobs applies to the next start</source>
+        <translation>läuft bereits; --jobs gilt ab dem nächsten Start</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertCommand</name>
+    <message>
+        <source>warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>skipped, not a media file: %1</source>
+        <translation>übersprungen, keine Mediendatei: %1</translation>
+    </message>
+    <message>
+        <source>no input files.</source>
+        <translation>keine Eingabedateien.</translation>
+    </message>
+    <message>
+        <source>shard %1/%2 takes none of the %3 inputs.</source>
+        <translation>Teil %1/%2 erhält keine der %3 Eingaben.</translation>
+    </message>
+    <message>
+        <source>the output folder is not a folder: %1</source>
+        <translation>der Ausgabeordner ist kein Ordner: %1</translation>
+    </message>
+    <message>
+        <source>FFmpeg not found: %1</source>
+        <translation>FFmpeg nicht gefunden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertOptions</name>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Weitere Informationen mit „%1 --help“.</translation>
+    </message>
+    <message>
+        <source>--to FORMAT is required.</source>
+        <translation>--to FORMAT ist erforderlich.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to erwartet eines von %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--output needs a folder.</source>
+        <translation>--output braucht einen Ordner.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>--jobs erwartet eine ganze Zahl von 1 bis %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
+        <translation>--shard erwartet K/N mit 1 &lt;= K &lt;= N (etwa 2/8), nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>no PATH given (use - to read paths from standard input).</source>
+        <translation>kein PATH angegeben (mit - werden Pfade von der Standardeingabe gelesen).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>Die Dauer der Datei ließ sich nicht ermitteln.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Die Datei ist beschädigt oder unvollständig.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>Die konvertierte Datei enthält weder Audio noch Video; die Eingabe ist vielleicht beschädigt.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>Die Datei enthält kein Audio oder Video, das dieses Format aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>Audio oder Video dieser Datei liegt in einer Form vor, die FFmpeg nicht dekodieren kann.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Unbekannter FFmpeg-Fehler</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>Die Ausgabedatei würde eine Eingabedatei überschreiben.</translation>
+    </message>
+</context>
+<context>
+    <name>orx::LeftOutFiles</name>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n weitere</numerusform>
+            <numerusform>%n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not audio or video</source>
+        <translation>kein Audio oder Video</translation>
+    </message>
+    <message>
+        <source>name is not valid UTF-8</source>
+        <translation>Name ist kein gültiges UTF-8</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not added: %1</source>
+        <translation>
+            <numerusform>%n Datei nicht hinzugefügt: %1</numerusform>
+            <numerusform>%n Dateien nicht hinzugefügt: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orx::MediaConverterApp</name>
+    <message>
+        <source>Video files</source>
+        <translation>Videodateien</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Audiodateien</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message numerus="yes">
+        <source>Conversion Queue (%n files)</source>
+        <translation>
+            <numerusform>Warteschlange (%n Datei)</numerusform>
+            <numerusform>Warteschlange (%n Dateien)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ORX - Orrendel Media Converter</source>
+        <translation>ORX - Orrendel Medienkonverter</translation>
+    </message>
+    <message>
+        <source>Orrendel Media Converter</source>
+        <translation>Orrendel Medienkonverter</translation>
+    </message>
+    <message>
+        <source>Output Format:</source>
+        <translation>Ausgabeformat:</translation>
+    </message>
+    <message>
+        <source>Browse Files</source>
+        <translation>Dateien durchsuchen</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>▶️ Start Conversion</source>
+        <translation>▶️ Konvertierung starten</translation>
+    </message>
+    <message>
+        <source>⏹ Stop</source>
+        <translation>⏹ Anhalten</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Error Details: %1</source>
+        <translation>Fehlerdetails: %1</translation>
+    </message>
+    <message>
+        <source>Visit Orrendel</source>
+        <translation>Orrendel besuchen</translation>
+    </message>
+    <message>
+        <source>The last session&apos;s queue could not be read; it was kept as %1.</source>
+        <translation>Die Warteschlange der letzten Sitzung war nicht lesbar; sie wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly.</source>
+        <translation>
+            <numerusform>%n Datei aus der letzten Sitzung wiederhergestellt, die unerwartet endete.</numerusform>
+            <numerusform>%n Dateien aus der letzten Sitzung wiederhergestellt, die unerwartet endete.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select MKV or MP4 files</source>
+        <translation>MKV- oder MP4-Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>Invalid Files</source>
+        <translation>Ungültige Dateien</translation>
+    </message>
+    <message>
+        <source>Select valid media files.</source>
+        <translation>Wählen Sie gültige Mediendateien aus.</translation>
+    </message>
+    <message>
+        <source>Cannot Clear</source>
+        <translation>Leeren nicht möglich</translation>
+    </message>
+    <message>
+        <source>Conversion in progress.</source>
+        <translation>Eine Konvertierung läuft.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>The language ORX speaks</source>
+        <translation>Die Sprache von ORX</translation>
+    </message>
+    <message>
+        <source>System language (%1)</source>
+        <translation>Systemsprache (%1)</translation>
+    </message>
+    <message>
+        <source>ORX will speak %1 from its next start.</source>
+        <translation>Sprache ab dem nächsten Start von ORX: %1.</translation>
+    </message>
+    <message>
+        <source>FFmpeg Missing</source>
+        <translation>FFmpeg fehlt</translation>
+    </message>
+    <message>
+        <source>%1 not found.</source>
+        <translation>%1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Keine Dateien</translation>
+    </message>
+    <message>
+        <source>No files to convert.</source>
+        <translation>Keine Dateien zum Konvertieren.</translation>
+    </message>
+    <message>
+        <source>⏳ Converting...</source>
+        <translation>⏳ Wird konvertiert...</translation>
+    </message>
+    <message>
+        <source>All files processed.</source>
+        <translation>Alle Dateien verarbeitet.</translation>
+    </message>
+</context>
+<context>
+    <name>orx::QueueView</name>
+    <message>
+        <source>Remove %1 from the queue</source>
+        <translation>%1 aus der Warteschlange entfernen</translation>
+    </message>
+    <message>
+        <source>queued</source>
+        <translation>in Warteschlange</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>wird konvertiert</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>fertig</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Status: %1 (saved as %2)</source>
+        <translation>Status: %1 (gespeichert als %2)</translation>
+    </message>
+    <message>
+        <source>Status: %1</source>
+        <translation>Status: %1</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Show FFmpeg&apos;s whole report</source>
+        <translation>Den vollständigen Bericht von FFmpeg anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>orx::RunNotice</name>
+    <message numerus="yes">
+        <source>Stopped after converting %1 of %n files. The rest are still in the queue.</source>
+        <translation>
+            <numerusform>Angehalten: %1 von %n Datei konvertiert. Die übrigen bleiben in der Warteschlange.</numerusform>
+            <numerusform>Angehalten: %1 von %n Dateien konvertiert. Die übrigen bleiben in der Warteschlange.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Stopped</source>
+        <translation>Konvertierung angehalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted, %1 failed</source>
+        <translation>
+            <numerusform>%n Datei konvertiert, %1 fehlgeschlagen</numerusform>
+            <numerusform>%n Dateien konvertiert, %1 fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n Datei konvertiert</numerusform>
+            <numerusform>%n Dateien konvertiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Complete</source>
+        <translation>Konvertierung abgeschlossen</translation>
+    </message>
+</context>
+</TS>

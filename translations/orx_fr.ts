@@ -1,0 +1,405 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>orx::BatchEstimate</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files done</source>
+        <translation>
+            <numerusform>%1 sur %n fichier traité</numerusform>
+            <numerusform>%1 sur %n fichiers traités</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>encore environ %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::CommandLine</name>
+    <message>
+        <source>Converts audio and video files with FFmpeg. Files named here join the conversion queue.</source>
+        <translation>Convertit des fichiers audio et vidéo avec FFmpeg. Les fichiers indiqués ici rejoignent la file de conversion.</translation>
+    </message>
+    <message>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
+        <translation>Convertir jusqu&apos;à &lt;N&gt; fichiers en même temps (1 à %1 ; 1 par défaut).</translation>
+    </message>
+    <message>
+        <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
+        <translation>Utiliser la langue &lt;CODE&gt; (%1) plutôt que celle du système ou celle choisie dans la fenêtre.</translation>
+    </message>
+    <message>
+        <source>Files to convert.</source>
+        <translation>Fichiers à convertir.</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Essayez « %1 --help » pour plus d&apos;informations.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>--jobs attend un nombre entier de 1 à %1, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>--language takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--language attend l&apos;un de %1, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>already running; --jobs applies to the next start</source>
+        <translation>déjà en cours d&apos;exécution ; --jobs s&apos;appliquera au prochain démarrage</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertCommand</name>
+    <message>
+        <source>warning: %1</source>
+        <translation>avertissement : %1</translation>
+    </message>
+    <message>
+        <source>skipped, not a media file: %1</source>
+        <translation>ignoré, pas un fichier multimédia : %1</translation>
+    </message>
+    <message>
+        <source>no input files.</source>
+        <translation>aucun fichier d&apos;entrée.</translation>
+    </message>
+    <message>
+        <source>shard %1/%2 takes none of the %3 inputs.</source>
+        <translation>la part %1/%2 ne reçoit aucune des %3 entrées.</translation>
+    </message>
+    <message>
+        <source>the output folder is not a folder: %1</source>
+        <translation>le dossier de sortie n&apos;est pas un dossier : %1</translation>
+    </message>
+    <message>
+        <source>FFmpeg not found: %1</source>
+        <translation>FFmpeg introuvable : %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertOptions</name>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Essayez « %1 --help » pour plus d&apos;informations.</translation>
+    </message>
+    <message>
+        <source>--to FORMAT is required.</source>
+        <translation>--to FORMAT est obligatoire.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to attend l&apos;un de %1, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>--output needs a folder.</source>
+        <translation>--output demande un dossier.</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>--jobs attend un nombre entier de 1 à %1, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
+        <translation>--shard attend K/N avec 1 &lt;= K &lt;= N (par exemple 2/8), pas « %1 ».</translation>
+    </message>
+    <message>
+        <source>no PATH given (use - to read paths from standard input).</source>
+        <translation>aucun PATH indiqué (utilisez - pour lire les chemins sur l&apos;entrée standard).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>Impossible de déterminer la durée du fichier.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Le fichier est endommagé ou incomplet.</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>Le fichier converti ne contient ni audio ni vidéo ; le fichier d&apos;origine est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>Le fichier ne contient aucun audio ni vidéo que ce format puisse accueillir.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>L&apos;audio ou la vidéo de ce fichier est dans une forme que FFmpeg ne sait pas décoder.</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>Erreur FFmpeg inconnue</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>Le fichier de sortie écraserait un fichier d&apos;entrée.</translation>
+    </message>
+</context>
+<context>
+    <name>orx::LeftOutFiles</name>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n autre</numerusform>
+            <numerusform>%n autres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not audio or video</source>
+        <translation>ni audio ni vidéo</translation>
+    </message>
+    <message>
+        <source>name is not valid UTF-8</source>
+        <translation>le nom n&apos;est pas en UTF-8 valide</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not added: %1</source>
+        <translation>
+            <numerusform>%n fichier non ajouté : %1</numerusform>
+            <numerusform>%n fichiers non ajoutés : %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orx::MediaConverterApp</name>
+    <message>
+        <source>Video files</source>
+        <translation>Fichiers vidéo</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Fichiers audio</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message numerus="yes">
+        <source>Conversion Queue (%n files)</source>
+        <translation>
+            <numerusform>File de conversion (%n fichier)</numerusform>
+            <numerusform>File de conversion (%n fichiers)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ORX - Orrendel Media Converter</source>
+        <translation>ORX - Convertisseur multimédia Orrendel</translation>
+    </message>
+    <message>
+        <source>Orrendel Media Converter</source>
+        <translation>Convertisseur multimédia Orrendel</translation>
+    </message>
+    <message>
+        <source>Output Format:</source>
+        <translation>Format de sortie :</translation>
+    </message>
+    <message>
+        <source>Browse Files</source>
+        <translation>Parcourir les fichiers</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>▶️ Start Conversion</source>
+        <translation>▶️ Lancer la conversion</translation>
+    </message>
+    <message>
+        <source>⏹ Stop</source>
+        <translation>⏹ Arrêter</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout effacer</translation>
+    </message>
+    <message>
+        <source>Error Details: %1</source>
+        <translation>Détails de l&apos;erreur : %1</translation>
+    </message>
+    <message>
+        <source>Visit Orrendel</source>
+        <translation>Visiter Orrendel</translation>
+    </message>
+    <message>
+        <source>The last session&apos;s queue could not be read; it was kept as %1.</source>
+        <translation>La file de la dernière session n&apos;a pas pu être lue ; elle a été conservée sous %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select MKV or MP4 files</source>
+        <translation>Choisir des fichiers MKV ou MP4</translation>
+    </message>
+    <message>
+        <source>Invalid Files</source>
+        <translation>Fichiers non valides</translation>
+    </message>
+    <message>
+        <source>Select valid media files.</source>
+        <translation>Choisissez des fichiers multimédias valides.</translation>
+    </message>
+    <message>
+        <source>Cannot Clear</source>
+        <translation>Impossible d&apos;effacer</translation>
+    </message>
+    <message>
+        <source>Conversion in progress.</source>
+        <translation>Conversion en cours.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>The language ORX speaks</source>
+        <translation>La langue d&apos;ORX</translation>
+    </message>
+    <message>
+        <source>System language (%1)</source>
+        <translation>Langue du système (%1)</translation>
+    </message>
+    <message>
+        <source>ORX will speak %1 from its next start.</source>
+        <translation>Langue au prochain démarrage d&apos;ORX : %1.</translation>
+    </message>
+    <message>
+        <source>FFmpeg Missing</source>
+        <translation>FFmpeg manquant</translation>
+    </message>
+    <message>
+        <source>%1 not found.</source>
+        <translation>%1 introuvable.</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Aucun fichier</translation>
+    </message>
+    <message>
+        <source>No files to convert.</source>
+        <translation>Aucun fichier à convertir.</translation>
+    </message>
+    <message>
+        <source>⏳ Converting...</source>
+        <translation>⏳ Conversion...</translation>
+    </message>
+    <message>
+        <source>All files processed.</source>
+        <translation>Tous les fichiers ont été traités.</translation>
+    </message>
+</context>
+<context>
+    <name>orx::QueueView</name>
+    <message>
+        <source>Remove %1 from the queue</source>
+        <translation>Retirer %1 de la file</translation>
+    </message>
+    <message>
+        <source>queued</source>
+        <translation>en attente</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>conversion en cours</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
+        <source>Status: %1 (saved as %2)</source>
+        <translation>État : %1 (enregistré sous %2)</translation>
+    </message>
+    <message>
+        <source>Status: %1</source>
+        <translation>État : %1</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Erreur : %1</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Show FFmpeg&apos;s whole report</source>
+        <translation>Afficher le rapport complet de FFmpeg</translation>
+    </message>
+</context>
+<context>
+    <name>orx::RunNotice</name>
+    <message numerus="yes">
+        <source>Stopped after converting %1 of %n files. The rest are still in the queue.</source>
+        <translation>
+            <numerusform>Arrêté : %1 sur %n fichier converti. Les autres restent dans la file.</numerusform>
+            <numerusform>Arrêté : %1 sur %n fichiers convertis. Les autres restent dans la file.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Stopped</source>
+        <translation>Conversion arrêtée</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted, %1 failed</source>
+        <translation>
+            <numerusform>%n fichier converti, %1 en échec</numerusform>
+            <numerusform>%n fichiers convertis, %1 en échec</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n fichier converti</numerusform>
+            <numerusform>%n fichiers convertis</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Complete</source>
+        <translation>Conversion terminée</translation>
+    </message>
+</context>
+</TS>

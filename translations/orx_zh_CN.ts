@@ -1,0 +1,396 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>orx::BatchEstimate</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分钟</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 小时</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分钟</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files done</source>
+        <translation>
+            <numerusform>已完成 %1/%n 个文件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>剩余约 %1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::CommandLine</name>
+    <message>
+        <source>Converts audio and video files with FFmpeg. Files named here join the conversion queue.</source>
+        <translation>使用 FFmpeg 转换音频和视频文件。此处列出的文件将加入转换队列。</translation>
+    </message>
+    <message>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
+        <translation>同时转换最多 &lt;N&gt; 个文件（1 到 %1；默认 1）。</translation>
+    </message>
+    <message>
+        <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
+        <translation>使用语言 &lt;CODE&gt;（%1），而不是系统语言或在窗口中选择的语言。</translation>
+    </message>
+    <message>
+        <source>Files to convert.</source>
+        <translation>要转换的文件。</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>运行“%1 --help”了解更多信息。</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>--jobs 需要 1 到 %1 之间的整数，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>--language takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--language 须为 %1 之一，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>already running; --jobs applies to the next start</source>
+        <translation>已在运行；--jobs 将在下次启动时生效</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertCommand</name>
+    <message>
+        <source>warning: %1</source>
+        <translation>警告：%1</translation>
+    </message>
+    <message>
+        <source>skipped, not a media file: %1</source>
+        <translation>已跳过，不是媒体文件：%1</translation>
+    </message>
+    <message>
+        <source>no input files.</source>
+        <translation>没有输入文件。</translation>
+    </message>
+    <message>
+        <source>shard %1/%2 takes none of the %3 inputs.</source>
+        <translation>分片 %1/%2 未分到 %3 个输入中的任何一个。</translation>
+    </message>
+    <message>
+        <source>the output folder is not a folder: %1</source>
+        <translation>输出文件夹不是文件夹：%1</translation>
+    </message>
+    <message>
+        <source>FFmpeg not found: %1</source>
+        <translation>未找到 FFmpeg：%1</translation>
+    </message>
+</context>
+<context>
+    <name>orx::ConvertOptions</name>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>运行“%1 --help”了解更多信息。</translation>
+    </message>
+    <message>
+        <source>--to FORMAT is required.</source>
+        <translation>必须指定 --to FORMAT。</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to 须为 %1 之一，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>--output needs a folder.</source>
+        <translation>--output 需要一个文件夹。</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
+        <translation>--jobs 需要 1 到 %1 之间的整数，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
+        <translation>--shard 须为 K/N 且 1 &lt;= K &lt;= N（如 2/8），而不是“%1”。</translation>
+    </message>
+    <message>
+        <source>no PATH given (use - to read paths from standard input).</source>
+        <translation>未指定 PATH（使用 - 从标准输入读取路径）。</translation>
+    </message>
+</context>
+<context>
+    <name>orx::JobResult</name>
+    <message>
+        <source>Could not determine file duration.</source>
+        <translation>无法确定文件时长。</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>文件已损坏或不完整。</translation>
+    </message>
+    <message>
+        <source>The converted file holds no audio or video; the input may be damaged.</source>
+        <translation>转换后的文件不含音频或视频；输入文件可能已损坏。</translation>
+    </message>
+    <message>
+        <source>The file holds no audio or video that this format can take.</source>
+        <translation>该文件不含此格式可接受的音频或视频。</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio or video is in a form FFmpeg cannot decode.</source>
+        <translation>此文件的音频或视频格式 FFmpeg 无法解码。</translation>
+    </message>
+    <message>
+        <source>Unknown FFmpeg error</source>
+        <translation>未知的 FFmpeg 错误</translation>
+    </message>
+    <message>
+        <source>Output file would overwrite an input file.</source>
+        <translation>输出文件会覆盖某个输入文件。</translation>
+    </message>
+</context>
+<context>
+    <name>orx::LeftOutFiles</name>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>另外 %n 个</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>以及另外 %n 个</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not audio or video</source>
+        <translation>不是音频或视频</translation>
+    </message>
+    <message>
+        <source>name is not valid UTF-8</source>
+        <translation>名称不是有效的 UTF-8</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not added: %1</source>
+        <translation>
+            <numerusform>%n 个文件未添加：%1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orx::MediaConverterApp</name>
+    <message>
+        <source>Video files</source>
+        <translation>视频文件</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>音频文件</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>所有文件</translation>
+    </message>
+    <message numerus="yes">
+        <source>Conversion Queue (%n files)</source>
+        <translation>
+            <numerusform>转换队列（%n 个文件）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ORX - Orrendel Media Converter</source>
+        <translation>ORX - Orrendel 媒体转换器</translation>
+    </message>
+    <message>
+        <source>Orrendel Media Converter</source>
+        <translation>Orrendel 媒体转换器</translation>
+    </message>
+    <message>
+        <source>Output Format:</source>
+        <translation>输出格式：</translation>
+    </message>
+    <message>
+        <source>Browse Files</source>
+        <translation>浏览文件</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>选择输出文件夹</translation>
+    </message>
+    <message>
+        <source>▶️ Start Conversion</source>
+        <translation>▶️ 开始转换</translation>
+    </message>
+    <message>
+        <source>⏹ Stop</source>
+        <translation>⏹ 停止</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Error Details: %1</source>
+        <translation>错误详情：%1</translation>
+    </message>
+    <message>
+        <source>Visit Orrendel</source>
+        <translation>访问 Orrendel</translation>
+    </message>
+    <message>
+        <source>The last session&apos;s queue could not be read; it was kept as %1.</source>
+        <translation>无法读取上次会话的队列；已将其保存为 %1。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select MKV or MP4 files</source>
+        <translation>选择 MKV 或 MP4 文件</translation>
+    </message>
+    <message>
+        <source>Invalid Files</source>
+        <translation>无效文件</translation>
+    </message>
+    <message>
+        <source>Select valid media files.</source>
+        <translation>请选择有效的媒体文件。</translation>
+    </message>
+    <message>
+        <source>Cannot Clear</source>
+        <translation>无法清除</translation>
+    </message>
+    <message>
+        <source>Conversion in progress.</source>
+        <translation>正在转换。</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>The language ORX speaks</source>
+        <translation>ORX 的界面语言</translation>
+    </message>
+    <message>
+        <source>System language (%1)</source>
+        <translation>系统语言（%1）</translation>
+    </message>
+    <message>
+        <source>ORX will speak %1 from its next start.</source>
+        <translation>ORX 下次启动时的语言：%1。</translation>
+    </message>
+    <message>
+        <source>FFmpeg Missing</source>
+        <translation>缺少 FFmpeg</translation>
+    </message>
+    <message>
+        <source>%1 not found.</source>
+        <translation>未找到 %1。</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>没有文件</translation>
+    </message>
+    <message>
+        <source>No files to convert.</source>
+        <translation>没有要转换的文件。</translation>
+    </message>
+    <message>
+        <source>⏳ Converting...</source>
+        <translation>⏳ 正在转换...</translation>
+    </message>
+    <message>
+        <source>All files processed.</source>
+        <translation>所有文件已处理。</translation>
+    </message>
+</context>
+<context>
+    <name>orx::QueueView</name>
+    <message>
+        <source>Remove %1 from the queue</source>
+        <translation>从队列中移除 %1</translation>
+    </message>
+    <message>
+        <source>queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>转换中</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Status: %1 (saved as %2)</source>
+        <translation>状态：%1（另存为 %2）</translation>
+    </message>
+    <message>
+        <source>Status: %1</source>
+        <translation>状态：%1</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>错误：%1</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Show FFmpeg&apos;s whole report</source>
+        <translation>显示 FFmpeg 的完整报告</translation>
+    </message>
+</context>
+<context>
+    <name>orx::RunNotice</name>
+    <message numerus="yes">
+        <source>Stopped after converting %1 of %n files. The rest are still in the queue.</source>
+        <translation>
+            <numerusform>已停止：已转换 %1/%n 个文件。其余文件仍在队列中。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Stopped</source>
+        <translation>转换已停止</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted, %1 failed</source>
+        <translation>
+            <numerusform>已转换 %n 个文件，%1 个失败</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>已转换 %n 个文件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion Complete</source>
+        <translation>转换完成</translation>
+    </message>
+</context>
+</TS>
