@@ -556,6 +556,7 @@ void MediaConverterApp::update_job_row(const JobPtr& job) {
     QString status;
     queue.with_job(job, [&](const ConversionFile& f) { status = f.status; });
     if (status == kStatusConverting) {
+        ended_drawn_.remove(job.get());
         QElapsedTimer& drawn = row_drawn_[job.get()];
         if (drawn.isValid() && drawn.elapsed() < 1000 / kRowRedrawsPerSecond) {
             rows_pending_.insert(job.get(), job);
@@ -566,7 +567,11 @@ void MediaConverterApp::update_job_row(const JobPtr& job) {
             draw_job_row(job);
         }
     } else {
-        // A job's end (or its start over) is shown at once.
+        // A job's end (or its start over) is shown at once, and once: the reports FFmpeg sent
+        // before it ended may still be on their way.
+        const auto ended = ended_drawn_.constFind(job.get());
+        if (ended != ended_drawn_.cend() && *ended == status) return;
+        ended_drawn_.insert(job.get(), status);
         row_drawn_.remove(job.get());
         rows_pending_.remove(job.get());
         draw_job_row(job);

@@ -171,6 +171,7 @@ class MediaConverterApp : public QObject {
     // next moment to be drawn.
     QHash<const void*, QElapsedTimer> row_drawn_;
     QHash<const void*, std::weak_ptr<ConversionFile>> rows_pending_;
+    QHash<const void*, QString> ended_drawn_;  // the status a job's row last showed as its end
     QTimer* row_timer_ = nullptr;
     qint64 row_redraws_ = 0;
     std::unique_ptr<RunProgressLine> run_progress_;
