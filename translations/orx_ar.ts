@@ -41,6 +41,10 @@
         <source>about %1 left</source>
         <translation>يتبقى نحو %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>أكثر من 99 ساعة</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -349,6 +353,10 @@
     <message>
         <source>All files processed.</source>
         <translation>تمت معالجة كل الملفات.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>لم يعد من الممكن حفظ قائمة الانتظار: %1</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,10 @@
         <source>about %1 left</source>
         <translation>noch etwa %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>mehr als 99 h</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -325,6 +329,10 @@
     <message>
         <source>All files processed.</source>
         <translation>Alle Dateien verarbeitet.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>Die Warteschlange kann nicht mehr gespeichert werden: %1</translation>
     </message>
 </context>
 <context>

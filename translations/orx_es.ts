@@ -37,6 +37,10 @@
         <source>about %1 left</source>
         <translation>faltan unos %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>más de 99 h</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -325,6 +329,10 @@
     <message>
         <source>All files processed.</source>
         <translation>Se han procesado todos los archivos.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>La cola ya no se puede guardar: %1</translation>
     </message>
 </context>
 <context>

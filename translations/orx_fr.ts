@@ -37,6 +37,10 @@
         <source>about %1 left</source>
         <translation>encore environ %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>plus de 99 h</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -325,6 +329,10 @@
     <message>
         <source>All files processed.</source>
         <translation>Tous les fichiers ont été traités.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>La file d’attente ne peut plus être enregistrée : %1</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,10 @@
         <source>about %1 left</source>
         <translation>circa %1 rimanenti</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>più di 99 h</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -325,6 +329,10 @@
     <message>
         <source>All files processed.</source>
         <translation>Tutti i file sono stati elaborati.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>Non è più possibile salvare la coda: %1</translation>
     </message>
 </context>
 <context>

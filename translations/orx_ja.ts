@@ -36,6 +36,10 @@
         <source>about %1 left</source>
         <translation>残り約 %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>99 時間以上</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -319,6 +323,10 @@
     <message>
         <source>All files processed.</source>
         <translation>すべてのファイルを処理しました。</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>キューを保存できなくなりました: %1</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,10 @@
         <source>about %1 left</source>
         <translation>faltam cerca de %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>mais de 99 h</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -325,6 +329,10 @@
     <message>
         <source>All files processed.</source>
         <translation>Todos os arquivos foram processados.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>A fila não pode mais ser salva: %1</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,10 @@
         <source>about %1 left</source>
         <translation>осталось около %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>более 99 ч</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -331,6 +335,10 @@
     <message>
         <source>All files processed.</source>
         <translation>Все файлы обработаны.</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>Очередь больше не удаётся сохранить: %1</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,10 @@
         <source>about %1 left</source>
         <translation>剩余约 %1</translation>
     </message>
+    <message>
+        <source>more than 99 h</source>
+        <translation>超过 99 小时</translation>
+    </message>
 </context>
 <context>
     <name>orx::CommandLine</name>
@@ -319,6 +323,10 @@
     <message>
         <source>All files processed.</source>
         <translation>所有文件已处理。</translation>
+    </message>
+    <message>
+        <source>The queue can no longer be saved: %1</source>
+        <translation>无法再保存队列：%1</translation>
     </message>
 </context>
 <context>

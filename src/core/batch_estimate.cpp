@@ -67,7 +67,8 @@ BatchFigures BatchEstimate::figures(double elapsed) const {
 
 QString time_left_text(double seconds) {
     // A guess past four days is no guess (and would not fit the minutes counted below).
-    if (!(seconds < 99 * 3600.0)) return QStringLiteral("more than 99 h");
+    if (!(seconds < 99 * 3600.0))
+        return QCoreApplication::translate("orx::BatchEstimate", "more than 99 h");
     seconds = std::max(seconds, 0.0);
     // Under a minute in steps of 5 s, rounded up so that the last step is never "0 s".
     if (seconds <= 55.0) {

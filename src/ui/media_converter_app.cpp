@@ -431,9 +431,8 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
     journal_ = std::move(opening.journal);
     if (journal_) {
         journal_->on_write_failure([this](const QString& why) {
-            post_to_ui([this, why] {
-                show_notice(QStringLiteral("The queue can no longer be saved: ") + why);
-            });
+            post_to_ui(
+                [this, why] { show_notice(tr("The queue can no longer be saved: %1").arg(why)); });
         });
         journal_->attach(queue);
     }
