@@ -157,11 +157,14 @@ class TestQueueView : public QObject {
                     app.queue.with_job(job, [&](ConversionFile& f) { f.id = id; });
                     what = "share an id";
                 }
-                // What the run does after changing a job: that job's row only.
-                if (rng.bounded(2))
+                // What the run does after changing a job: that job's row only (its progress
+                // shown at the next tenth of a second, which is let come at once here).
+                if (rng.bounded(2)) {
                     app.update_job_row(job);
-                else
+                    app.draw_pending_rows();
+                } else {
                     app.update_file_list();
+                }
             }
             if (rng.bounded(3) == 0) QCoreApplication::processEvents();
             QStringList expected_tips;

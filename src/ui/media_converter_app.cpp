@@ -567,10 +567,20 @@ void MediaConverterApp::update_job_row(const JobPtr& job) {
         }
     } else {
         // A job's end (or its start over) is shown at once, and once: the reports FFmpeg sent
-        // before it ended may still be on their way.
+        // before it ended may still be on their way, and find nothing new to show.
+        const JobView view = queue.view_of(job);
+        const QString shown = QStringList{view.id,
+                                          view.name,
+                                          view.status,
+                                          QString::number(view.progress),
+                                          view.error_message,
+                                          view.error_reason,
+                                          view.error_details,
+                                          view.saved_as}
+                                  .join(QChar(0x1f));
         const auto ended = ended_drawn_.constFind(job.get());
-        if (ended != ended_drawn_.cend() && *ended == status) return;
-        ended_drawn_.insert(job.get(), status);
+        if (ended != ended_drawn_.cend() && *ended == shown) return;
+        ended_drawn_.insert(job.get(), shown);
         row_drawn_.remove(job.get());
         rows_pending_.remove(job.get());
         draw_job_row(job);

@@ -82,6 +82,8 @@ class MediaConverterApp : public QObject {
     // reports, so that a screen reader and the CPU hear of what a person can see.
     void update_job_row(const JobPtr& job);
     static constexpr int kRowRedrawsPerSecond = 10;
+    // Draws now the progress that waits for its moment, as the next moment would.
+    void draw_pending_rows();
     // How many times rows were redrawn for the run's changes: for the tests and benchmarks.
     qint64 row_redraws() const { return row_redraws_; }
     void select_output_folder();
@@ -164,14 +166,13 @@ class MediaConverterApp : public QObject {
     void notify_end_of_run(const RunEnd& end);
 
     void draw_job_row(const JobPtr& job);
-    void draw_pending_rows();
 
     Dialogs& dialogs_;
     // When each converting job's row was last drawn, and the rows whose progress waits for the
     // next moment to be drawn.
     QHash<const void*, QElapsedTimer> row_drawn_;
     QHash<const void*, std::weak_ptr<ConversionFile>> rows_pending_;
-    QHash<const void*, QString> ended_drawn_;  // the status a job's row last showed as its end
+    QHash<const void*, QString> ended_drawn_;  // what a job's row last showed as its end
     QTimer* row_timer_ = nullptr;
     qint64 row_redraws_ = 0;
     std::unique_ptr<RunProgressLine> run_progress_;
