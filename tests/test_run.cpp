@@ -1181,8 +1181,14 @@ class TestRun : public QObject {
         std::vector<JobPtr> jobs;
         for (const QString& input : inputs) jobs.push_back(run.add(input));
         std::stop_source stop;
-        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); });
+        std::unique_ptr<QThread> worker(
+            QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); }));
         worker->start();
+        // A check that fails ends the run before the test's locals go.
+        const auto end_run = qScopeGuard([&] {
+            stop.request_stop();
+            worker->wait();
+        });
         // a converts; b is probed beside it, and its row does not change.
         // (a's own probe and b's, run ahead, begin at about the same moment.)
         const auto probed_sorted = [](const FakeFfmpeg& f) {
@@ -1191,7 +1197,7 @@ class TestRun : public QObject {
             return probed;
         };
         QTRY_VERIFY_WITH_TIMEOUT(probed_sorted(fake) == QStringList({"a.mkv", "b.mkv"}), 10000);
-        QCOMPARE(converted_inputs(fake), QStringList{"a.mkv"});
+        QTRY_COMPARE_WITH_TIMEOUT(converted_inputs(fake), QStringList{"a.mkv"}, 10000);
         QCOMPARE(run.state(jobs[1]).status, QString("queued"));
         // b is replaced after its probe; c leaves the queue.
         QTest::qWait(20);
@@ -1202,7 +1208,6 @@ class TestRun : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(converted_inputs(fake), QStringList({"a.mkv", "b.mkv", "d.mkv"}),
                                   20000);
         QVERIFY(worker->wait(20000));
-        delete worker;
         QCOMPARE(probed_inputs(fake).count("b.mkv"), 2);
         QCOMPARE(converted_inputs(fake).count("c.mkv"), 0);
         QCOMPARE(probed_inputs(fake).count("d.mkv"), 1);  // its probe ahead was taken
@@ -1215,13 +1220,17 @@ class TestRun : public QObject {
         Run second(dir.filePath("out"));
         const JobPtr first = second.add(inputs[0]), next = second.add(inputs[3]);
         std::stop_source stop2;
-        QThread* worker2 = QThread::create([&] { second.go(kFakeFfmpeg, stop2.get_token()); });
+        std::unique_ptr<QThread> worker2(
+            QThread::create([&] { second.go(kFakeFfmpeg, stop2.get_token()); }));
         worker2->start();
+        const auto end_second = qScopeGuard([&] {
+            stop2.request_stop();
+            worker2->wait();
+        });
         // The first job's own probe and the next one's, run ahead beside it, both hang.
         QTRY_VERIFY_WITH_TIMEOUT(probed_inputs(slow).size() == 2 && slow.alive() == 2, 10000);
         stop2.request_stop();
         QVERIFY(worker2->wait(10000));
-        delete worker2;
         for (const qint64 pid : slow.pids()) QVERIFY(!process_exists(pid));
         QCOMPARE(second.state(first).status, QString("queued"));
         QCOMPARE(second.state(next).status, QString("queued"));
