@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +203,31 @@ class TestSingleInstance : public QObject {
         first.instance.release();
         QVERIFY(!QFileInfo::exists(server));
         QVERIFY(!QFileInfo::exists(address.lock_path));
+    }
+#endif
+
+#ifdef Q_OS_UNIX
+    // One window per display: a start on another display opens its own, where its user sees it;
+    // a start on the same display (however its screen is named) meets the window there.
+    void a_start_on_another_display_opens_its_own_window() {
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY"), display = qgetenv("DISPLAY");
+        const auto restore = qScopeGuard([&] {
+            qputenv("WAYLAND_DISPLAY", wayland);
+            qputenv("DISPLAY", display);
+        });
+        qunsetenv("WAYLAND_DISPLAY");
+        qputenv("DISPLAY", ":89");
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        qputenv("DISPLAY", ":89.0");
+        QCOMPARE(instance_address().server_name, first.instance.server().full_server_name());
+        qputenv("DISPLAY", ":73");
+        SingleInstance other{instance_address()};
+        QVERIFY(other.start({}) != SingleInstance::Role::Handed);
+        QVERIFY(other.server().full_server_name() != first.instance.server().full_server_name());
+        QVERIFY(first.queued().isEmpty());
+        other.release();
+        first.instance.release();
     }
 #endif
 

@@ -148,6 +148,28 @@ QString instance_suffix() {
     return suffix.isEmpty() ? QString() : u'-' + suffix;
 }
 
+#ifndef Q_OS_WIN
+namespace {
+// The display the window shows on: a start on another one (another seat, a nested session, X
+// forwarded over SSH) opens a window of its own where its user sees it, rather than hand its
+// files to a window on a screen the user is not at. ":0" and ":0.0" are one X server.
+QString display_part() {
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString kind = QStringLiteral("-wl");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        kind = QStringLiteral("-x");
+        const qsizetype colon = display.lastIndexOf(u':');
+        const qsizetype dot = colon < 0 ? -1 : display.indexOf(u'.', colon);
+        if (dot > 0) display.truncate(dot);
+    }
+    display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    display.truncate(40);
+    return display.isEmpty() ? QString() : kind + display;
+}
+}  // namespace
+#endif
+
 InstanceAddress instance_address() {
     const QString suffix = instance_suffix();
 #ifdef Q_OS_WIN
@@ -160,7 +182,8 @@ InstanceAddress instance_address() {
     // keeps apart a user and root started with the user's environment.
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) return {};
-    const QString base = QStringLiteral("orx-converter-") + QString::number(::getuid()) + suffix;
+    const QString base =
+        QStringLiteral("orx-converter-") + QString::number(::getuid()) + display_part() + suffix;
     return {QDir(dir).filePath(base + QStringLiteral(".socket")),
             QDir(dir).filePath(base + QStringLiteral(".lock"))};
 #endif
