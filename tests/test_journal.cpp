@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -170,7 +171,9 @@ class TestJournal : public QObject {
             QCOMPARE(now.saved_as, was["saved_as"].toString());
         }
         QCOMPARE(next.notice(),
-                 QString("Restored 5 files from the last session, which ended unexpectedly."));
+                 QString("Restored 5 files from the last session, which ended unexpectedly. They "
+                         "convert to mp4 in %1, as then.")
+                     .arg(QDir::toNativeSeparators(out)));
         QCOMPARE(next.app.queue_label->text(), QString("Conversion Queue (5 files)"));
 
         // Start converts what was cut short or not reached, not the crashed session's finished
@@ -224,8 +227,12 @@ class TestJournal : public QObject {
         QFETCH(bool, closed);
         const QStringList files = media_paths(base(), {"a.mkv", "b.mp4", "c.wav"});
         QString journal_path;
+        const QString music = dir_->filePath("music");
         {
             Start first(folder(), "queue", base());
+            // The session's own format and folder, which a restored queue converts to.
+            first.app.format_menu->setCurrentText("mp3");
+            first.app.queue.set_output_folder(music);
             first.app.add_files(files);
             first.app.remove_file(first.app.queue.take_view()[1].id);
             journal_path = first.app.journal()->path();
@@ -236,10 +243,17 @@ class TestJournal : public QObject {
         if (closed) {
             QCOMPARE(next.app.queue.size(), 0);
             QVERIFY(next.notice().isEmpty());
+            // A clean end keeps no setting: the next start begins as every start does.
+            QCOMPARE(next.app.format_menu->currentText(), QString("mp4"));
         } else {
             QCOMPARE(next.paths(), QStringList({files[0], files[2]}));
             QCOMPARE(next.notice(),
-                     QString("Restored 2 files from the last session, which ended unexpectedly."));
+                     QString("Restored 2 files from the last session, which ended unexpectedly. "
+                             "They convert to mp3 in %1, as then.")
+                         .arg(QDir::toNativeSeparators(music)));
+            QCOMPARE(next.app.format_menu->currentText(), QString("mp3"));
+            QCOMPARE(next.app.queue.settings().output_format, QString("mp3"));
+            QCOMPARE(next.app.queue.settings().output_folder, music);
         }
     }
 
@@ -280,7 +294,9 @@ class TestJournal : public QObject {
         for (const JobView& job : next.app.queue.take_view()) statuses << job.status;
         QCOMPARE(statuses, QStringList({"completed", "completed", "error", "queued", "queued"}));
         QCOMPARE(next.notice(),
-                 QString("Restored 5 files from the last session, which ended unexpectedly."));
+                 QString("Restored 5 files from the last session, which ended unexpectedly. They "
+                         "convert to mp4 in %1, as then.")
+                     .arg(QDir::toNativeSeparators(out)));
     }
 #endif
 
@@ -293,7 +309,7 @@ class TestJournal : public QObject {
 #else
         const QString data = folder();
         QVERIFY(QDir().mkpath(data));
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", data}) != 0)
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=128k", "tmpfs", data}) != 0)
             QSKIP("this machine does not let the test mount a tmpfs");
         const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
         QStringList files;
@@ -305,7 +321,7 @@ class TestJournal : public QObject {
             path = start.app.journal()->path();
             start.app.add_files(files.mid(0, 10));
             start.app.journal()->flush();
-            start.app.add_files(files.mid(10));  // far more than 64 KiB of rows
+            start.app.add_files(files.mid(10));  // far more than 128 KiB of rows
             start.app.remove_file(start.app.queue.take_view()[0].id);
             QTRY_VERIFY_WITH_TIMEOUT(
                 start.notice().startsWith("The queue can no longer be saved: "), 10000);

@@ -1236,6 +1236,27 @@ class TestRun : public QObject {
         QCOMPARE(second.state(next).status, QString("queued"));
     }
 
+    // A restored queue's finished work keeps its outputs: a new input of the same base name
+    // writes "(2)", not over the crashed session's completed file.
+    void restored_outputs_are_taken_names() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        write_file(out.filePath("clip.mp4"), "the crashed session's clip.mp4");
+        Run run(out.path());
+        const JobPtr done = make_job("/in/clip.mkv");
+        done->status = "completed";
+        done->progress = 100.0;
+        done->restored_finished = true;
+        run.queue.restore({done});
+        const JobPtr added = run.add("/in/clip.avi");
+        run.go(kFakeFfmpeg);
+        QCOMPARE(converted_inputs(fake), QStringList{"clip.avi"});
+        QCOMPARE(run.state(added).saved_as, out.filePath("clip (2).mp4"));
+        QCOMPARE(read_file(out.filePath("clip.mp4")), QByteArray("the crashed session's clip.mp4"));
+    }
+
     // A folder of the output's name: found before FFmpeg spends the conversion on it.
     void a_folder_of_the_output_s_name_fails_the_job_at_once() {
         FakeFfmpeg fake;

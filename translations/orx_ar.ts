@@ -358,6 +358,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>لم يعد من الممكن حفظ قائمة الانتظار: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>سيتم تحويلها إلى %1 في %2 كما كان من قبل.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -334,6 +334,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Die Warteschlange kann nicht mehr gespeichert werden: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>Sie werden wie damals nach %1 in %2 umgewandelt.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

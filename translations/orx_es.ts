@@ -334,6 +334,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>La cola ya no se puede guardar: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>Se convierten a %1 en %2, como entonces.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -334,6 +334,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>La file d’attente ne peut plus être enregistrée : %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>Ils sont convertis en %1 dans %2, comme alors.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -334,6 +334,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Non è più possibile salvare la coda: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>Vengono convertiti in %1 in %2, come allora.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

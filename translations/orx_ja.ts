@@ -328,6 +328,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>キューを保存できなくなりました: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>前回と同じく %1 に変換して %2 に保存します。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

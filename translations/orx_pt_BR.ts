@@ -334,6 +334,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>A fila não pode mais ser salva: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>Eles são convertidos para %1 em %2, como antes.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -340,6 +340,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Очередь больше не удаётся сохранить: %1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>Они будут преобразованы в %1 в папку %2, как тогда.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -328,6 +328,10 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>无法再保存队列：%1</translation>
     </message>
+    <message>
+        <source>They convert to %1 in %2, as then.</source>
+        <translation>它们将像当时一样转换为 %1，保存到 %2。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

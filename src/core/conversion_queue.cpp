@@ -132,11 +132,13 @@ Settings ConversionQueue::settings() const {
 void ConversionQueue::set_output_format(const QString& format) {
     QMutexLocker lock(&queue_lock);
     settings_.output_format = format;
+    if (observer_) observer_->settings_changed(settings_);
 }
 
 void ConversionQueue::set_output_folder(const QString& folder) {
     QMutexLocker lock(&queue_lock);
     settings_.output_folder = folder;
+    if (observer_) observer_->settings_changed(settings_);
 }
 
 std::vector<JobPtr>::const_iterator ConversionQueue::first_after(quint64 after) const {

@@ -51,6 +51,8 @@ class QueueObserver {
     virtual void queue_cleared() = 0;
     // A job in the queue changed its status, error or "saved as".
     virtual void job_changed(const ConversionFile& job) = 0;
+    // The output format or folder changed.
+    virtual void settings_changed(const Settings& /*settings*/) {}
 };
 
 // The queue of jobs, the run flag and the two settings, all behind one lock. Each method takes

@@ -361,6 +361,22 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         for (const auto& [id, job] : found) run.inputs.add(id, job);
     };
 
+    // The outputs of finished work restored from a session that ended unexpectedly are that
+    // session's: this run gives them away to no other input.
+    {
+        const Settings settings = queue.settings();
+        for (const JobInput& input : queue.inputs_after(0)) {
+            QString written;
+            queue.with_job(input.job, [&](const ConversionFile& f) {
+                if (!f.restored_finished || f.status != kStatusCompleted) return;
+                written = f.saved_as.isEmpty()
+                              ? output_path(settings.output_folder, f.path, settings.output_format)
+                              : f.saved_as;
+            });
+            if (!written.isEmpty()) run.outputs.wrote(written, input.path);
+        }
+    }
+
     // While jobs convert, the next ones in queue order are probed, one for each slot.
     std::vector<std::unique_ptr<QThread>> probes;
     const auto probe_ahead = [&] {

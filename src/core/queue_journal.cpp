@@ -33,9 +33,10 @@ struct QueueJournal::Row {
 };
 
 struct QueueJournal::Op {
-    enum class Kind { Insert, Update, Remove, Clear };
+    enum class Kind { Insert, Update, Remove, Clear, Settings };
     Kind kind;
-    Row row;  // for Remove, only `order`
+    Row row;  // for Remove, only `order`; for Settings, the format in `status`, the folder in
+              // `path`
 };
 
 namespace {
@@ -59,6 +60,10 @@ const QString kCreateTable = QStringLiteral(
     " error_reason TEXT NOT NULL DEFAULT '',"
     " error_details TEXT NOT NULL DEFAULT '',"
     " saved_as TEXT NOT NULL DEFAULT '')");
+// The session's output format and folder, so that a restored queue converts as it would have. A
+// journal without this table (an older one) restores its jobs with today's settings.
+const QString kCreateSettings = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
 
 QueueJournal::Row row_of(const ConversionFile& job) {
     return {job.order,         job.id,           job.path,          job.status,
@@ -78,7 +83,8 @@ bool is_known_status(const QString& status) {
 }
 
 // The jobs a journal holds, or why they cannot be trusted.
-bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, QString& why) {
+bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settings>& settings,
+               QString& why) {
     if (!db.open()) {
         why = db.lastError().text();
         return false;
@@ -135,6 +141,18 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, QString& why) {
         why = query.lastError().text();
         return false;
     }
+    QSqlQuery kept(db);
+    if (kept.exec(QStringLiteral("SELECT key, value FROM settings"))) {
+        Settings found;
+        while (kept.next()) {
+            const QString key = kept.value(0).toString();
+            if (key == QLatin1String("output_format"))
+                found.output_format = kept.value(1).toString();
+            if (key == QLatin1String("output_folder"))
+                found.output_folder = kept.value(1).toString();
+        }
+        if (!found.output_format.isEmpty() && !found.output_folder.isEmpty()) settings = found;
+    }
     return true;
 }
 
@@ -152,7 +170,7 @@ bool set_up(QSqlDatabase& db, QString& why) {
                     db.transaction() &&
                     query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) &&
                     query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) &&
-                    query.exec(kCreateTable) &&
+                    query.exec(kCreateTable) && query.exec(kCreateSettings) &&
                     // A job cut short is queued again; the record says so too.
                     query.exec(QStringLiteral("UPDATE jobs SET status = 'queued' WHERE status = "
                                               "'converting'")) &&
@@ -229,13 +247,15 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                     const std::atomic<bool>& abandon) {
     using Kind = QueueJournal::Op::Kind;
     if (!db.transaction()) return db.lastError().text();
-    QSqlQuery insert(db), insert_many(db), update(db), remove(db), clear(db);
+    QSqlQuery insert(db), insert_many(db), update(db), remove(db), clear(db), keep(db);
     bool ok = insert.prepare(insert_text(1)) && insert_many.prepare(insert_text(kRowsPerInsert)) &&
               update.prepare(QStringLiteral("UPDATE jobs SET status = ?, error_message = ?, "
                                             "error_reason = ?, error_details = ?, saved_as = ? "
                                             "WHERE position = ?")) &&
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
-              clear.prepare(QStringLiteral("DELETE FROM jobs"));
+              clear.prepare(QStringLiteral("DELETE FROM jobs")) &&
+              keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
+                                          "('output_format', ?), ('output_folder', ?)"));
     for (auto batch = batches.begin(); ok && batch != batches.end(); ++batch) {
         if (abandon.load(std::memory_order_relaxed)) {
             db.rollback();
@@ -274,11 +294,16 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                 case Kind::Clear:
                     ok = clear.exec();
                     break;
+                case Kind::Settings:
+                    keep.bindValue(0, text(row.status));
+                    keep.bindValue(1, text(row.path));
+                    ok = keep.exec();
+                    break;
             }
         }
     }
     QString why;
-    for (const QSqlQuery* query : {&insert, &insert_many, &update, &remove, &clear})
+    for (const QSqlQuery* query : {&insert, &insert_many, &update, &remove, &clear, &keep})
         if (query->lastError().isValid()) why = query->lastError().text();
     if (ok && !db.commit()) {
         ok = false;
@@ -320,6 +345,7 @@ struct QueueJournal::Writer {
     std::function<void(const QString&)> on_failure;
     // What opening found, set before the state leaves Opening.
     std::vector<JobPtr> restored;
+    std::optional<Settings> settings;
     QString set_aside;
     QString error;
 };
@@ -349,7 +375,7 @@ void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
         !file.exists() || (file.isFile() && file.size() == 0 && (!wal.exists() || wal.size() == 0));
     if (fresh) {
         remove_files(w.path);
-    } else if (!read_jobs(db, w.restored, why)) {
+    } else if (!read_jobs(db, w.restored, w.settings, why)) {
         db.close();
         w.restored.clear();
         QString aside;
@@ -462,6 +488,7 @@ JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
                                          [&] { return w->state != Writer::State::Opening; });
             if (opened) {
                 opening.restored = std::move(w->restored);
+                opening.settings = w->settings;
                 opening.set_aside = w->set_aside;
                 opening.error = w->error;
             }
@@ -486,6 +513,7 @@ QueueJournal::~QueueJournal() {
 void QueueJournal::attach(ConversionQueue& queue) {
     queue_ = &queue;
     queue.set_observer(this);
+    settings_changed(queue.settings());
 }
 
 void QueueJournal::on_write_failure(std::function<void(const QString& why)> call) {
@@ -575,15 +603,25 @@ void QueueJournal::jobs_removed(const std::vector<quint64>& orders) {
 
 void QueueJournal::queue_cleared() {
     {
-        // Whatever waits to be written is gone with the queue; only the clearing itself is left.
+        // Whatever waits to be written is gone with the queue; only the clearing itself is left,
+        // and the settings, which the queue's end does not change.
         const std::lock_guard lock(writer_->mutex);
-        writer_->pending.clear();
+        std::erase_if(writer_->pending, [](const std::vector<Op>& ops) {
+            return ops.empty() || ops.front().kind != Op::Kind::Settings;
+        });
     }
     note({Op{Op::Kind::Clear, {}}});
 }
 
 void QueueJournal::job_changed(const ConversionFile& job) {
     note({Op{Op::Kind::Update, row_of(job)}});
+}
+
+void QueueJournal::settings_changed(const Settings& settings) {
+    Row row;
+    row.status = settings.output_format;
+    row.path = settings.output_folder;
+    note({Op{Op::Kind::Settings, row}});
 }
 
 }  // namespace orx

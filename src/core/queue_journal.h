@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct JournalOpening {
     // The jobs a session that ended unexpectedly left, in queue order: completed and failed ones
     // as they were, marked as restored finished work; every other one queued at 0 %.
     std::vector<JobPtr> restored;
+    // The output format and folder that session had, when it had kept them.
+    std::optional<Settings> settings;
     // Where a journal that could not be read (damaged, or not one of ours) was put aside.
     QString set_aside;
     QString error;
@@ -74,6 +77,7 @@ class QueueJournal final : public QueueObserver {
     void jobs_removed(const std::vector<quint64>& orders) override;
     void queue_cleared() override;
     void job_changed(const ConversionFile& job) override;
+    void settings_changed(const Settings& settings) override;
 
     struct Row;
     struct Op;

@@ -428,6 +428,14 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
         queue.restore(opening.restored);
         update_file_list();
     }
+    // The restored queue converts as that session would have: into its format and folder.
+    const bool settings_back = restored > 0 && opening.settings &&
+                               kOutputFormats.contains(opening.settings->output_format);
+    if (settings_back) {
+        format_menu->setCurrentText(opening.settings->output_format);
+        queue.set_output_format(opening.settings->output_format);
+        queue.set_output_folder(opening.settings->output_folder);
+    }
     journal_ = std::move(opening.journal);
     if (journal_) {
         journal_->on_write_failure([this](const QString& why) {
@@ -443,6 +451,10 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
     } else if (restored > 0) {
         notice = tr("Restored %n files from the last session, which ended unexpectedly.", nullptr,
                     int(restored));
+        if (settings_back)
+            notice += u' ' + tr("They convert to %1 in %2, as then.")
+                                 .arg(opening.settings->output_format,
+                                      QDir::toNativeSeparators(opening.settings->output_folder));
     }
     // Shown once what was posted before has run: files that this start was given join the
     // queue without taking the notice away.
