@@ -116,6 +116,14 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
         # its platform from the environment: offscreen, as the tests run without a display.
         child_env=()
         case $test in test_command_line | test_single_instance) child_env=(QT_QPA_PLATFORM=offscreen) ;; esac
+        # QtTest ends a test function that runs past its timeout (300 s unless told); the
+        # journal's functions take seconds, so a wait there is told within a minute. Shortly
+        # before QtTest would end a function, its threads' frames are saved, as for a program
+        # that does not exit.
+        timeout_s=300
+        case $test in test_journal) timeout_s=60 ;; esac
+        child_env+=("QTEST_FUNCTION_TIMEOUT=$((timeout_s * 1000))")
+        stalled_frames=
         rm -f "$report"
         start=$(date +%s)
         (cd "$build/tests" && WINEPATH="$dlls" QT_PLUGIN_PATH="$plugins" \
@@ -125,6 +133,12 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
         finished_at=
         while kill -0 $runner 2>/dev/null; do
             sleep 1
+            if [ -z "$stalled_frames" ] && [ -f "$report" ] &&
+                [ $(( $(date +%s) - $(stat -c %Y "$report") )) -ge $((timeout_s - 10)) ]; then
+                stalled_frames=$build/tests/$test.wine-threads.txt
+                echo "  ($test has said nothing for $((timeout_s - 10)) s; its threads: $stalled_frames)"
+                wine_threads "$test" >"$stalled_frames"
+            fi
             if grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" 2>/dev/null; then
                 finished_at=${finished_at:-$(date +%s)}
                 # A finished program that has not exited 15 s later is hung: its threads are
