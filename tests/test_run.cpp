@@ -1485,8 +1485,8 @@ class TestRun : public QObject {
     }
 
     // The partial file is short and hidden, whatever the output's name, so that a name that
-    // fits the file system converts; it is its program's alone, and one that a program no longer
-    // running left is cleared when the same output is written again.
+    // fits the file system converts; it is its program's alone, and those that programs no
+    // longer running left are cleared when a run next writes into their folder.
     void partial_files_are_short_hidden_and_their_own() {
         QTemporaryDir dir;
         const QString long_name = QString(247, u'n') + ".mp4";  // 251 bytes, 4 short of the limit
@@ -1503,11 +1503,15 @@ class TestRun : public QObject {
         const QString alive = dir.filePath(QString(".orx-%1-1.part").arg(tag));
         const QString dead = dir.filePath(QString(".orx-%1-2147483600.part").arg(tag));
         const QString other_output = dir.filePath(".orx-00000000-2147483600.part");
-        for (const QString& f : {alive, dead, other_output}) write_file(f, "partial");
+        const QString users = dir.filePath(".orx-00000000-2147483600.txt");
+        for (const QString& f : {alive, dead, other_output, users}) write_file(f, "partial");
+        remove_dead_partials(dir.path());
         QCOMPARE(claim_partial(to), partial);
         QVERIFY(QFileInfo::exists(alive));
+        QVERIFY(QFileInfo::exists(partial));
         QVERIFY(!QFileInfo::exists(dead));
-        QVERIFY(QFileInfo::exists(other_output));
+        QVERIFY(!QFileInfo::exists(other_output));  // a dead program's, whatever its output
+        QVERIFY(QFileInfo::exists(users));
     }
 
 #ifdef Q_OS_UNIX

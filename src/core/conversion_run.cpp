@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
@@ -108,6 +109,8 @@ struct RunState {
     RunInputs inputs;
     int running = 0;
     int converted = 0;
+    // The output folders whose dead programs' partial files this run has cleared.
+    QSet<QString> cleared_folders;
     // Probes run ahead, by job: taken by the job when its turn comes.
     std::unordered_map<const ConversionFile*, std::shared_ptr<ProbeAhead>> ahead;
     bool interrupted = false;  // a job was cut short by the stop
@@ -219,6 +222,16 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
         const std::lock_guard lock(run.lock);
         if (run.inputs.is_read(*target)) throw ConversionError(kWouldOverwrite);
     }
+    const QString folder = QFileInfo(outfile).absolutePath();
+    bool clear = false;
+    {
+        const std::lock_guard lock(run.lock);
+        if (!run.cleared_folders.contains(folder)) {
+            run.cleared_folders.insert(folder);
+            clear = true;
+        }
+    }
+    if (clear) remove_dead_partials(folder);
     const QString partial = claim_partial(outfile);
     const QStringList argv =
         with_extra_args(ffmpeg_command(ffmpeg_path, path, partial, settings.output_format), extras);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "file_identity.h"
 
@@ -55,18 +56,22 @@ QString partial_path(const QString& outfile) {
                                                  .arg(QCoreApplication::applicationPid()));
 }
 
+void remove_dead_partials(const QString& folder) {
+    static const QRegularExpression ours(QStringLiteral(R"(^\.orx-[0-9a-f]{8}-(\d+)\.part$)"));
+    const QDir dir(folder);
+    const QStringList left =
+        dir.entryList({QStringLiteral(".orx-*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left) {
+        const QRegularExpressionMatch match = ours.match(name);
+        if (!match.hasMatch()) continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && !process_alive(pid))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 QString claim_partial(const QString& outfile) {
     const QString mine = partial_path(outfile);
-    const QDir folder = QFileInfo(outfile).dir();
-    const QString head = QStringLiteral(".orx-") + name_tag(outfile) + u'-';
-    const QStringList left = folder.entryList({head + QStringLiteral("*.part")},
-                                              QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : left) {
-        bool ok = false;
-        const qint64 pid = name.mid(head.size(), name.size() - head.size() - 5).toLongLong(&ok);
-        if (ok && pid != QCoreApplication::applicationPid() && !process_alive(pid))
-            QFile::remove(folder.filePath(name));
-    }
     // A file of this very name is an earlier one of this program's: made anew, for the owner alone.
     QFile::remove(mine);
     QFile file(mine);

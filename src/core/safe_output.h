@@ -13,11 +13,13 @@ namespace orx {
 // this output: ".orx-<8 hex digits of the output's name>-<process id>.part". FFmpeg is told the
 // format, which the name does not give.
 QString partial_path(const QString& outfile);
-// Makes the partial file of `outfile` anew, for its owner alone, after removing the partial
-// files that programs no longer running left for the same output (a crash, a power cut); the
-// partial files of programs that run are never touched. Returns its path, also when it could not
-// be made (FFmpeg then says why, naming it).
+// Makes the partial file of `outfile` anew, for its owner alone. Returns its path, also when it
+// could not be made (FFmpeg then says why, naming it).
 QString claim_partial(const QString& outfile);
+// Removes the partial files in `folder` that programs no longer running left (a crash, a power
+// cut); the partial files of programs that run, and every other file, are never touched. It reads
+// the whole folder: a run does it once for each folder it writes into.
+void remove_dead_partials(const QString& folder);
 
 // How a finished file takes its name.
 enum class Placement {
