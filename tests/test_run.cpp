@@ -1498,19 +1498,26 @@ class TestRun : public QObject {
         QVERIFY(QFileInfo::exists(partial));
         QVERIFY(QFile::permissions(partial) & QFile::WriteOwner);
         QVERIFY(!(QFile::permissions(partial) & (QFile::ReadOther | QFile::ReadGroup)));
-        // Another program's, alive (this test's parent, say), and a dead one's.
+        // Another program's, alive (the first process, say), and a dead one's; and a program's
+        // on another machine sharing the folder, whose process number means nothing here.
         const QString tag = QFileInfo(partial).fileName().section('-', 1, 1);
-        const QString alive = dir.filePath(QString(".orx-%1-1.part").arg(tag));
-        const QString dead = dir.filePath(QString(".orx-%1-2147483600.part").arg(tag));
-        const QString other_output = dir.filePath(".orx-00000000-2147483600.part");
-        const QString users = dir.filePath(".orx-00000000-2147483600.txt");
-        for (const QString& f : {alive, dead, other_output, users}) write_file(f, "partial");
+        const QString host = QFileInfo(partial).fileName().section('-', 2, 2);
+        const QString alive = dir.filePath(QString(".orx-%1-%2-1.part").arg(tag, host));
+        const QString dead = dir.filePath(QString(".orx-%1-%2-2147483600.part").arg(tag, host));
+        const QString other_output =
+            dir.filePath(QString(".orx-00000000-%1-2147483600.part").arg(host));
+        const QString elsewhere = dir.filePath(
+            QString(".orx-%1-%2-2147483600.part").arg(tag, host == "0000" ? "0001" : "0000"));
+        const QString users = dir.filePath(".orx-00000000-0000-2147483600.txt");
+        for (const QString& f : {alive, dead, other_output, elsewhere, users})
+            write_file(f, "partial");
         remove_dead_partials(dir.path());
         QCOMPARE(claim_partial(to), partial);
         QVERIFY(QFileInfo::exists(alive));
         QVERIFY(QFileInfo::exists(partial));
         QVERIFY(!QFileInfo::exists(dead));
         QVERIFY(!QFileInfo::exists(other_output));  // a dead program's, whatever its output
+        QVERIFY(QFileInfo::exists(elsewhere));
         QVERIFY(QFileInfo::exists(users));
     }
 
@@ -1536,7 +1543,7 @@ class TestRun : public QObject {
         QVERIFY(program.waitForStarted());
         // The partial file of that program, named with its process id.
         const QString partial = QFileInfo(partial_path(output)).path() + "/" +
-                                QFileInfo(partial_path(output)).fileName().section('-', 0, 1) +
+                                QFileInfo(partial_path(output)).fileName().section('-', 0, 2) +
                                 QString("-%1.part").arg(program.processId());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 20000);
         const qint64 child = read_file(root.filePath("pid")).trimmed().toLongLong();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include "file_identity.h"
 
@@ -25,14 +26,27 @@ namespace orx {
 
 namespace {
 
-// FNV-1a of the output's file name: the same output gets the same tag in every program.
-QString name_tag(const QString& outfile) {
+quint32 fnv1a(const QByteArray& bytes) {
     quint32 hash = 2166136261u;
-    for (const char byte : QFileInfo(outfile).fileName().toUtf8()) {
+    for (const char byte : bytes) {
         hash ^= quint8(byte);
         hash *= 16777619u;
     }
-    return QStringLiteral("%1").arg(hash, 8, 16, QLatin1Char('0'));
+    return hash;
+}
+
+// FNV-1a of the output's file name: the same output gets the same tag in every program.
+QString name_tag(const QString& outfile) {
+    return QStringLiteral("%1").arg(fnv1a(QFileInfo(outfile).fileName().toUtf8()), 8, 16,
+                                    QLatin1Char('0'));
+}
+
+// This machine, in four hex digits: a process number means something only on the machine that
+// gave it, and a folder may be shared by several.
+QString host_tag() {
+    static const QString tag = QStringLiteral("%1").arg(
+        fnv1a(QSysInfo::machineHostName().toUtf8()) & 0xffffu, 4, 16, QLatin1Char('0'));
+    return tag;
 }
 
 bool process_alive(qint64 pid) {
@@ -51,20 +65,23 @@ bool process_alive(qint64 pid) {
 }  // namespace
 
 QString partial_path(const QString& outfile) {
-    return QFileInfo(outfile).dir().filePath(QStringLiteral(".orx-%1-%2.part")
-                                                 .arg(name_tag(outfile))
+    return QFileInfo(outfile).dir().filePath(QStringLiteral(".orx-%1-%2-%3.part")
+                                                 .arg(name_tag(outfile), host_tag())
                                                  .arg(QCoreApplication::applicationPid()));
 }
 
 void remove_dead_partials(const QString& folder) {
-    static const QRegularExpression ours(QStringLiteral(R"(^\.orx-[0-9a-f]{8}-(\d+)\.part$)"));
+    static const QRegularExpression ours(
+        QStringLiteral(R"(^\.orx-[0-9a-f]{8}-([0-9a-f]{4})-(\d+)\.part$)"));
     const QDir dir(folder);
     const QStringList left =
         dir.entryList({QStringLiteral(".orx-*.part")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : left) {
         const QRegularExpressionMatch match = ours.match(name);
         if (!match.hasMatch()) continue;
-        const qint64 pid = match.captured(1).toLongLong();
+        // Another machine's program may well be running: only this machine's are judged.
+        if (match.captured(1) != host_tag()) continue;
+        const qint64 pid = match.captured(2).toLongLong();
         if (pid != QCoreApplication::applicationPid() && !process_alive(pid))
             QFile::remove(dir.filePath(name));
     }

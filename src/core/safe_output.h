@@ -10,8 +10,8 @@ namespace orx {
 
 // The file a conversion writes while it works: in the output's folder, hidden, short (so that any
 // output name that fits the file system fits its partial file too), and this program's alone for
-// this output: ".orx-<8 hex digits of the output's name>-<process id>.part". FFmpeg is told the
-// format, which the name does not give.
+// this output: ".orx-<8 hex digits of the output's name>-<4 of the machine's>-<process id>.part".
+// FFmpeg is told the format, which the name does not give.
 QString partial_path(const QString& outfile);
 // Makes the partial file of `outfile` anew, for its owner alone. Returns its path, also when it
 // could not be made (FFmpeg then says why, naming it).
