@@ -75,19 +75,6 @@ class RunInputs {
         readers_;
 };
 
-// What a file's size and modification time were when it was probed: a file that changed since
-// is probed again.
-struct FileStamp {
-    qint64 size = -1;
-    qint64 modified_ms = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp stamp_of(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() ? FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()}
-                         : FileStamp{};
-}
-
 // A probe run ahead of its job's turn, on a thread of its own, while earlier jobs convert: the
 // job takes its result when its turn comes, so that a batch of short files spends its time
 // converting, not waiting for each file's probe.
@@ -96,7 +83,8 @@ struct ProbeAhead {
     std::condition_variable finished;
     bool done = false;
     bool stopped = false;  // the run was stopped before the probe was over
-    FileStamp stamp;       // the file as it was when the probe began
+    FileState stamp;       // the file as it was when the probe began: one changed since is
+                           // probed again
     ProbeResult result;
 };
 
@@ -122,10 +110,10 @@ struct RunState {
 // "name (2).ext" instead: a finished conversion is never thrown away and another's file never
 // replaced. `written` is the name the file took, or the last one tried. Returns the system's
 // reason when the file could not be placed at all.
-QString place_output(const QString& partial, const QString& outfile, const OutputState& before,
+QString place_output(const QString& partial, const QString& outfile, const FileState& before,
                      const QString& input, RunState& run, QString& written) {
     written = outfile;
-    const bool replace = before.exists && output_state(outfile) == before;
+    const bool replace = before.exists && file_state(outfile) == before;
     PlaceResult placed =
         move_into_place(partial, outfile, replace ? Placement::Replace : Placement::OnlyIfFree);
     for (int n = 2; !placed.placed && placed.taken && n < 10000; ++n) {
@@ -159,7 +147,7 @@ ProbeResult probe_of(const JobPtr& job, const QString& path, const QString& ffmp
             ahead->finished.wait_for(lock, std::chrono::milliseconds(50));
         }
         if (ahead->stopped) throw RunStopped{};
-        if (ahead->stamp == stamp_of(path)) return std::move(ahead->result);
+        if (ahead->stamp == file_state(path)) return std::move(ahead->result);
     }
     return probe_input(ffmpeg_path, path, stop);
 }
@@ -198,7 +186,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     // FFmpeg writes beside the output, and the output's name is given to the file only once it
     // is judged whole, and only over the file that was there when the job began: a file another
     // program puts there meanwhile is never replaced.
-    const OutputState before = output_state(outfile);
+    const FileState before = file_state(outfile);
     const auto end_writing = qScopeGuard([&] {
         const std::lock_guard lock(run.lock);
         run.outputs.end_writing(outfile);
@@ -404,7 +392,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             auto probe = std::make_shared<ProbeAhead>();
             run.ahead.emplace(next.get(), probe);
             std::unique_ptr<QThread> thread(QThread::create([probe, path, &ffmpeg_path, stop] {
-                probe->stamp = stamp_of(path);
+                probe->stamp = file_state(path);
                 ProbeResult result;
                 bool stopped = false;
                 try {

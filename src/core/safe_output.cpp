@@ -99,10 +99,10 @@ QString claim_partial(const QString& outfile) {
     return mine;
 }
 
-OutputState output_state(const QString& path) {
+FileState file_state(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return {};
-    OutputState state;
+    FileState state;
     state.exists = true;
     state.size = info.size();
     state.modified_ms = info.lastModified().toMSecsSinceEpoch();

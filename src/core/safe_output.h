@@ -35,14 +35,15 @@ struct PlaceResult {
 // must be on one volume. When it is not placed, `from` is left where it was.
 PlaceResult move_into_place(const QString& from, const QString& to, Placement how);
 
-// What is at an output's name: enough to tell whether another writer put a file there since.
-struct OutputState {
+// What is at a path: enough to tell whether the file there changed since (another writer put a
+// file under an output's name, an input was replaced after its probe).
+struct FileState {
     bool exists = false;
     qint64 size = -1;
     qint64 modified_ms = 0;
     unsigned long long volume = 0, index = 0;
-    bool operator==(const OutputState&) const = default;
+    bool operator==(const FileState&) const = default;
 };
-OutputState output_state(const QString& path);
+FileState file_state(const QString& path);
 
 }  // namespace orx
