@@ -37,10 +37,14 @@ const QStringList& accepted_extensions() {
 bool is_accepted_path(const QString& path) {
     // Every extension is a point and two to four letters or digits: only the last point can
     // start one.
+    // Compared in place, without a copy: a drop of a hundred thousand files asks this of each.
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot < 0 || path.size() - dot > 5) return false;
-    const QString ext = path.mid(dot).toLower();
-    return accepted_extensions().contains(ext);
+    const QStringView ext = QStringView(path).mid(dot);
+    return std::any_of(
+        accepted_extensions().cbegin(), accepted_extensions().cend(), [&](const QString& accepted) {
+            return accepted.size() == ext.size() && ext.compare(accepted, Qt::CaseInsensitive) == 0;
+        });
 }
 
 LeftOutReason left_out_reason(const QString& path) {
