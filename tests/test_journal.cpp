@@ -234,7 +234,7 @@ class TestJournal : public QObject {
             first.app.format_menu->setCurrentText("mp3");
             first.app.queue.set_output_folder(music);
             first.app.add_files(files);
-            first.app.remove_file(first.app.queue.take_view()[1].id);
+            first.app.remove_job(first.app.queue.take_view()[1].job);
             journal_path = first.app.journal()->path();
             if (closed) first.app.root->close();
         }
@@ -322,7 +322,7 @@ class TestJournal : public QObject {
             start.app.add_files(files.mid(0, 10));
             start.app.journal()->flush();
             start.app.add_files(files.mid(10));  // far more than 128 KiB of rows
-            start.app.remove_file(start.app.queue.take_view()[0].id);
+            start.app.remove_job(start.app.queue.take_view()[0].job);
             QTRY_VERIFY_WITH_TIMEOUT(
                 start.notice().startsWith("The queue can no longer be saved: "), 10000);
             QVERIFY2(start.notice().contains("full"), qPrintable(start.notice()));

@@ -124,8 +124,8 @@ class TestQueueView : public QObject {
                 what = QStringLiteral("click remove on row %1").arg(i);
                 QTest::mouseClick(rows[i]->findChild<QPushButton*>("remove_btn"), Qt::LeftButton);
             } else if (op < 30) {
-                what = "remove by id";
-                app.remove_file(view[rng.bounded(qsizetype(view.size()))].id);
+                what = "remove a job that may have left meanwhile";
+                app.remove_job(view[rng.bounded(qsizetype(view.size()))].job);
             } else if (op < 32) {
                 what = "clear";
                 app.clear_all_files();

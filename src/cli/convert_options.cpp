@@ -7,19 +7,16 @@
 #include <QRegularExpression>
 
 #include "conversion_run.h"
+#include "output_format.h"
 
 namespace orx {
 
 namespace {
 
-const QStringList& formats() {
-    static const QStringList list{"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"};
-    return list;
-}
-
 // What --help says after the options: what the command writes, and its exit statuses.
 const char* const kHelpTail = R"(
-PATH is a media file (.mkv, .mp4, .mov, .avi, .flv, .mp3, .wav), a folder, whose
+PATH is an audio or video file (.mkv, .mp4, .webm, .mp3, .m4a, .flac, .ogg and
+the other kinds the man page lists), a folder, whose
 media files are taken as a dropped folder's are (its own files in name order,
 then its subfolders; hidden ones passed over), or - for paths read from
 standard input, one a line, or NUL-separated with --null. Other files are
@@ -86,7 +83,7 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption to({QStringLiteral("t"), QStringLiteral("to")},
                                 QStringLiteral("The output format: %1. Required.")
-                                    .arg(formats().join(QStringLiteral(", "))),
+                                    .arg(output_format_names().join(QStringLiteral(", "))),
                                 QStringLiteral("FORMAT"));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
@@ -147,10 +144,10 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         return error(
             QCoreApplication::translate("orx::ConvertOptions", "--to FORMAT is required."));
     result.format = parser.values(to).constLast();
-    if (!formats().contains(result.format)) {
+    if (!output_format_names().contains(result.format)) {
         return error(
             QCoreApplication::translate("orx::ConvertOptions", "--to takes one of %1, not '%2'.")
-                .arg(formats().join(QStringLiteral(", ")), result.format));
+                .arg(output_format_names().join(QStringLiteral(", ")), result.format));
     }
     if (parser.isSet(output)) {
         result.output_folder = parser.values(output).constLast();

@@ -26,8 +26,7 @@ struct BatchFigures {
 // seconds per wall second it has converted so far, all slots together. A job not yet probed
 // counts as long as the mean of the probed ones, so that one long film among short clips weighs
 // what it is once it is probed, and a guess until then.
-// Every change costs constant time: running sums are kept, and nothing walks the jobs but
-// forget_if.
+// Every change costs constant time: running sums are kept, and nothing walks the jobs.
 class BatchEstimate {
   public:
     // A run starts with `total` jobs, none of which it has touched yet.
@@ -38,14 +37,6 @@ class BatchEstimate {
     void update(const void* job, const JobProgress& progress);
     // `job` has left the run; what it converted still counts toward the speed.
     void forget(const void* job);
-    // forget() of every job touched so far for which `gone(job)` holds.
-    template <typename Gone>
-    void forget_if(Gone&& gone) {
-        std::vector<const void*> leaving;
-        for (auto at = jobs_.cbegin(); at != jobs_.cend(); ++at)
-            if (gone(at.key())) leaving.push_back(at.key());
-        for (const void* job : leaving) forget(job);
-    }
     // How many of the run's jobs are done.
     qsizetype done() const { return done_; }
     // The figures `elapsed` wall seconds after the run started.

@@ -1,8 +1,7 @@
 #include "ffmpeg_dialogue.h"
 
-#include <QHash>
-
 #include "job_result.h"
+#include "output_format.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -77,22 +76,20 @@ double hms_to_seconds(const QString& hms) {
 
 QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
                            const QString& outfile, const QString& fmt) {
-    static const QStringList video_formats{"mp4", "mov", "avi", "flv", "mkv"};
-    if (video_formats.contains(fmt)) {
-        return {ffmpeg_path, "-y", "-i", infile, "-c:v", "libx264", "-c:a", "aac", outfile};
+    const OutputFormat* format = find_output_format(fmt);
+    if (!format) throw ConversionError(QStringLiteral("Unsupported format"));
+    const QString audio = QString::fromLatin1(format->audio_encoder);
+    if (format->has_video()) {
+        return {ffmpeg_path, "-y",   "-i",
+                infile,      "-c:v", QString::fromLatin1(format->video_encoder),
+                "-c:a",      audio,  outfile};
     }
-    if (fmt == u"mp3")
-        return {ffmpeg_path, "-y", "-i", infile, "-vn", "-c:a", "libmp3lame", outfile};
-    if (fmt == u"wav")
-        return {ffmpeg_path, "-y", "-i", infile, "-vn", "-c:a", "pcm_s16le", outfile};
-    throw ConversionError(QStringLiteral("Unsupported format"));
+    return {ffmpeg_path, "-y", "-i", infile, "-vn", "-c:a", audio, outfile};
 }
 
 QString output_muxer(const QString& fmt) {
-    static const QHash<QString, QString> muxers{{"mp4", "mp4"},     {"mov", "mov"}, {"avi", "avi"},
-                                                {"flv", "flv"},     {"mp3", "mp3"}, {"wav", "wav"},
-                                                {"mkv", "matroska"}};
-    return muxers.value(fmt);
+    const OutputFormat* format = find_output_format(fmt);
+    return format ? QString::fromLatin1(format->muxer) : QString();
 }
 
 QString command_line_text(const QStringList& argv) {

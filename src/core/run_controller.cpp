@@ -17,10 +17,9 @@ void RunController::shut_down() {
 }
 
 bool RunController::start(const QString& ffmpeg_path, const RunOptions& options) {
-    if (running_) return false;
+    if (is_running()) return false;
     // The previous run posted its end before its thread finished, so this wait is short.
     join();
-    running_ = true;
     queue_.set_is_converting(true);
     stop_ = std::stop_source();
     // Posted calls carry this object as their context: once it is gone they are dropped.
@@ -46,12 +45,11 @@ bool RunController::start(const QString& ffmpeg_path, const RunOptions& options)
 }
 
 void RunController::stop() {
-    if (running_) stop_.request_stop();
+    if (is_running()) stop_.request_stop();
 }
 
 void RunController::finish(const RunEnd& end) {
     join();
-    running_ = false;
     queue_.set_is_converting(false);
     emit ended(end);
 }

@@ -12,7 +12,8 @@ class QThread;
 namespace orx {
 
 // A conversion run as the window sees it: started, a job changed, ended. It owns the run's
-// thread and its stop request, and sets and clears the queue's run flag. Its signals come on the
+// thread and its stop request, and sets and clears the queue's run flag, the one place that says
+// whether a run is going. Its signals come on the
 // thread it lives on, in the order the run gave them, and `ended` after the last `job_changed`.
 class RunController : public QObject {
     Q_OBJECT
@@ -30,9 +31,9 @@ class RunController : public QObject {
     // not reported.
     void shut_down();
     // Whether a run has started and its end has not been handled yet.
-    bool is_running() const { return running_; }
+    bool is_running() const { return queue_.is_converting(); }
     // Whether the run was asked to stop and has not ended yet.
-    bool is_stopping() const { return running_ && stop_.stop_requested(); }
+    bool is_stopping() const { return is_running() && stop_.stop_requested(); }
 
   signals:
     void started();
@@ -46,7 +47,6 @@ class RunController : public QObject {
     ConversionQueue& queue_;
     std::unique_ptr<QThread> thread_;
     std::stop_source stop_;
-    bool running_ = false;
 };
 
 }  // namespace orx

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "output_format.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -186,8 +188,6 @@ QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
 
 namespace {
 
-const QStringList kVideoFormats{"mp4", "mov", "avi", "flv", "mkv"};
-
 enum class SubtitleKind { Text, Bitmap, Unknown };
 
 SubtitleKind subtitle_kind(const QString& codec) {
@@ -350,7 +350,8 @@ QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QStr
         }
     }
     if (fmt == u"mp3") return mp3_args(audios, covers);
-    if (!kVideoFormats.contains(fmt)) return {};
+    const OutputFormat* format = find_output_format(fmt);
+    if (!format || !format->has_video()) return {};
 
     const ProbedStream* video = main_video(videos);
     QStringList args;

@@ -29,6 +29,7 @@
 #include "ffmpeg_dialogue.h"
 #include "language.h"
 #include "media_walk.h"
+#include "output_format.h"
 #include "queue_journal.h"
 #include "queue_view.h"
 #include "writable_folder.h"
@@ -195,7 +196,7 @@ void MediaConverterApp::setup_ui() {
     format_label->setObjectName(QStringLiteral("format_label"));
     format_menu = new QComboBox;
     format_menu->setObjectName(QStringLiteral("format_menu"));
-    format_menu->addItems(kOutputFormats);
+    format_menu->addItems(output_format_names());
     format_menu->setCurrentText(QStringLiteral("mp4"));
     format_menu->setFixedWidth(120);
     connect(format_menu, &QComboBox::currentTextChanged, this,
@@ -429,8 +430,8 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
         update_file_list();
     }
     // The restored queue converts as that session would have: into its format and folder.
-    const bool settings_back = restored > 0 && opening.settings &&
-                               kOutputFormats.contains(opening.settings->output_format);
+    const bool settings_back =
+        restored > 0 && opening.settings && find_output_format(opening.settings->output_format);
     if (settings_back) {
         format_menu->setCurrentText(opening.settings->output_format);
         queue.set_output_format(opening.settings->output_format);
@@ -524,15 +525,6 @@ void MediaConverterApp::add_files_when_shown(const QStringList& file_paths) {
     QStringList absolute;
     for (const QString& path : file_paths) absolute << QFileInfo(path).absoluteFilePath();
     post_to_ui([this, absolute] { add_files(absolute); });
-}
-
-void MediaConverterApp::remove_file(const QString& file_id) {
-    queue.remove_by_id(file_id);
-    // Rare enough to look up each job the run has touched.
-    run_progress_->forget_if([this](const void* job) {
-        return queue.position_of(static_cast<const ConversionFile*>(job)) < 0;
-    });
-    update_file_list();
 }
 
 void MediaConverterApp::remove_job(const std::weak_ptr<const ConversionFile>& job) {

@@ -33,7 +33,6 @@ namespace orx {
 class QueueJournal;
 
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
-inline const QStringList kOutputFormats{"mp4", "mov", "avi", "flv", "mp3", "wav", "mkv"};
 
 // FFmpeg's file name beside the program.
 #ifdef Q_OS_WIN
@@ -70,8 +69,6 @@ class MediaConverterApp : public QObject {
     // add_files of `file_paths`, made absolute, as soon as the event loop runs; nothing when
     // there are none.
     void add_files_when_shown(const QStringList& file_paths);
-    // Every job with this id leaves the queue.
-    void remove_file(const QString& file_id);
     // This one job leaves the queue, if it is still there: what a row's remove button does, so
     // that a job that happens to share its id stays.
     void remove_job(const std::weak_ptr<const ConversionFile>& job);

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <utility>
 
 #include "batch_estimate.h"
 
@@ -28,12 +27,6 @@ class RunProgressLine : public QObject {
     // The run's job count changed (files added or removed).
     void set_total(qsizetype total);
     void forget(const void* job);
-    template <typename Gone>
-    void forget_if(Gone&& gone) {
-        if (!running_) return;
-        estimate_.forget_if(std::forward<Gone>(gone));
-        redraw();
-    }
     void end();
     bool is_running() const { return running_; }
     QString text() const;
