@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
         orx::MediaConverterApp app(dialogs, base.path());
         if (journal) app.keep_journal(data.path(), QStringLiteral("bench"));
         app.root->show();
-        QCoreApplication::processEvents();
+        while (app.is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::vector<double> late;
         QElapsedTimer since_drop;
         since_drop.start();

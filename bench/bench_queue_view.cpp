@@ -65,6 +65,7 @@ int main(int argc, char* argv[]) {
         orx::MediaConverterApp app(dialogs, base.path());
         if (journal) app.keep_journal(data.path(), QStringLiteral("bench"));
         app.root->show();
+        while (app.is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         settle();
 
         QStringList paths;
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         app.add_files(paths);
+        while (app.is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         settle();
         const double add_ms = ms_since(timer);
 

@@ -1,10 +1,10 @@
 // Prints what a start after a crash costs with a long queue in the journal: from the start until
-// the window shows every restored job, split into reading the journal (keep_journal) and the
-// rest, for journals of several sizes; beside it the same start with nothing to restore. One job
-// in three is completed (every tenth with a "saved as" name), one in seven failed with a reason
-// and a long Details text, as a session cut short in the middle of a long run leaves them.
-// Run with QT_QPA_PLATFORM=offscreen (or under a display). A size given as the argument runs
-// alone.
+// the window shows every restored job, split into reading and restoring the journal (until
+// every job is back in the queue) and the rest, for journals of several sizes; beside it the same
+// start with nothing to restore. One job in three is completed (every tenth with a "saved as"
+// name), one in seven failed with a reason and a long Details text, as a session cut short in the
+// middle of a long run leaves them. Run with QT_QPA_PLATFORM=offscreen (or under a display). A size
+// given as the argument runs alone.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,9 +36,11 @@ void leave_journal(const QString& folder, const QString& base, const QString& na
     orx::SilentDialogs dialogs;
     orx::MediaConverterApp app(dialogs, base);
     app.keep_journal(folder, name);
+    while (app.is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QStringList paths;
     for (int i = 0; i < n; ++i) paths << QStringLiteral("/media/films/clip %1.mkv").arg(i);
     app.add_files(paths);
+    while (app.is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const QString details =
         QStringLiteral("Command: ffmpeg -i ... \n\n") +
         QStringLiteral("[matroska @ 0x1] Invalid data in the input\n").repeated(8);
@@ -80,8 +82,10 @@ int main(int argc, char* argv[]) {
             QElapsedTimer read;
             read.start();
             app->keep_journal(data.path(), name);
-            const double read_ms = ms_since(read);
             app->root->show();
+            // The journal is read on its own thread and restored a slice per turn.
+            while (app->is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const double read_ms = ms_since(read);
             settle();
             const double shown_ms = ms_since(timer);
             const qsizetype restored = app->queue.size();

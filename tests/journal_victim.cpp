@@ -160,6 +160,7 @@ int main(int argc, char* argv[]) {
     orx::SilentDialogs dialogs;
     orx::MediaConverterApp app(dialogs, QDir::tempPath());
     app.keep_journal(args[1], args[2]);
+    while (app.is_adding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!app.journal()) return 3;
     say(QStringLiteral("restored %1").arg(app.queue.size()));
     say(QStringLiteral("journal ") + app.journal()->path());

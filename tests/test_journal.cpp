@@ -36,6 +36,8 @@ struct Start {
     Start(const QString& folder, const QString& name, const QString& base) : app(dialogs, base) {
         app.keep_journal(folder, name);
         app.root->show();
+        // The journal is read on a thread of its own; its jobs, and the notice, come after.
+        QTRY_VERIFY_WITH_TIMEOUT(!app.is_adding(), 20000);
         QCoreApplication::processEvents();
     }
     QStringList paths() {
@@ -350,13 +352,40 @@ class TestJournal : public QObject {
         app.add_files_when_shown(new_files);
         app.keep_journal(folder(), "queue");
         app.root->show();
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.is_adding(), 20000);
         QStringList paths;
         for (const JobInput& input : app.queue.inputs_after(0)) paths << input.path;
         QCOMPARE(paths, old_files + new_files);
         QVERIFY(app.notice_label->isVisible());
         app.clear_all_files();
         QVERIFY(!app.notice_label->isVisible());
+    }
+
+    // Clear All pressed while the last session's queue is still read: none of it comes back,
+    // now or at the next start.
+    void a_queue_cleared_while_read_stays_cleared() {
+        QStringList files;
+        for (int i = 0; i < 3 * MediaConverterApp::kAddSlice; ++i)
+            files << QDir(base()).filePath(QStringLiteral("clip %1.mkv").arg(i));
+        {
+            Start first(folder(), "queue", base());
+            first.app.add_files(files);
+            QTRY_VERIFY(!first.app.is_adding());
+            first.app.journal()->flush();
+        }
+        {
+            RecordingDialogs dialogs;
+            MediaConverterApp app(dialogs, base());
+            app.keep_journal(folder(), "queue");
+            // The journal is read on its own thread and restored once the event loop runs.
+            app.clear_all_files();
+            app.add_files({files[1]});
+            QTRY_VERIFY_WITH_TIMEOUT(!app.is_adding(), 20000);
+            QCOMPARE(app.queue.size(), 1);
+            app.journal()->flush();
+        }
+        Start next(folder(), "queue", base());
+        QCOMPARE(next.paths(), QStringList{files[1]});
     }
 
     // A journal that cannot be read is put aside as it was, the window says where, and the queue

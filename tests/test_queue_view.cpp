@@ -211,6 +211,33 @@ class TestQueueView : public QObject {
         QVERIFY2(rows.last()->geometry().bottom() + 10 + 60 > height, "the last page is full");
     }
 
+    // A long list joins a slice per turn of the event loop, in its order, and a second addition
+    // waits behind it; Clear All takes away what was still to join.
+    void a_long_addition_joins_in_slices_in_order() {
+        RecordingDialogs dialogs;
+        MediaConverterApp app(dialogs, base_.path());
+        app.root->show();
+        const qsizetype n = 2 * MediaConverterApp::kAddSlice + 5;
+        QStringList paths;
+        for (qsizetype i = 0; i < n; ++i) paths << QStringLiteral("/m/clip %1.mp4").arg(i);
+        app.add_files(paths + QStringList{"/m/notes.txt"});
+        QCOMPARE(app.queue.size(), MediaConverterApp::kAddSlice);  // the first slice at once
+        app.add_files({"/m/later.mkv"});
+        QVERIFY(app.is_adding());
+        QTRY_VERIFY(!app.is_adding());
+        QStringList joined;
+        for (const JobInput& input : app.queue.inputs_after(0)) joined << input.path;
+        QCOMPARE(joined, paths + QStringList{"/m/later.mkv"});
+        QCOMPARE(app.left_out_label->text(), QString("1 file not added: notes.txt (not audio or "
+                                                     "video)"));
+        QVERIFY(dialogs.messages.isEmpty());
+
+        app.add_files(paths);
+        app.clear_all_files();
+        QTRY_VERIFY(!app.is_adding());
+        QCOMPARE(app.queue.size(), 0);
+    }
+
     void kept_rows_remove_their_own_job() {
         MediaConverterApp app(dialogs_, base_.path());
         app.root->show();

@@ -26,7 +26,6 @@ void ConversionQueue::restore(const std::vector<JobPtr>& jobs) {
         if (job->restored_finished) restored_until_ = job->order;
         files.push_back(job);
     }
-    if (observer_ && !jobs.empty()) observer_->jobs_appended(jobs);
 }
 
 void ConversionQueue::set_observer(QueueObserver* observer) {

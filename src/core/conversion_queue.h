@@ -67,6 +67,7 @@ class ConversionQueue {
     void append(const std::vector<JobPtr>& jobs);
     // Jobs of an earlier session go to the end, in the given order, keeping their stamps where
     // they still grow along the queue, so that the record they came from stays in step with it.
+    // The observer is not told: they come from that record, which holds them already.
     void restore(const std::vector<JobPtr>& jobs);
     // Who is told of the changes from now on; null for nobody. It must outlive its turn.
     void set_observer(QueueObserver* observer);

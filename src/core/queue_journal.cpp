@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "conversion_run.h"
 
@@ -257,11 +258,12 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
               keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
                                           "('output_format', ?), ('output_folder', ?)"));
     for (auto batch = batches.begin(); ok && batch != batches.end(); ++batch) {
-        if (abandon.load(std::memory_order_relaxed)) {
-            db.rollback();
-            return {};
-        }
         for (auto op = batch->begin(); ok && op != batch->end(); ++op) {
+            // A closing window waits for this: a long batch is given up in the middle.
+            if (abandon.load(std::memory_order_relaxed)) {
+                db.rollback();
+                return {};
+            }
             const QueueJournal::Row& row = op->row;
             switch (op->kind) {
                 case Kind::Insert:
@@ -343,6 +345,7 @@ struct QueueJournal::Writer {
     bool failing = false;  // the last writes failed even after retries; still retried
     std::atomic<bool> abandon{false};  // read by the writer between its batches, unlocked
     std::function<void(const QString&)> on_failure;
+    std::function<void()> on_read;  // called once, as the state leaves Opening
     // What opening found, set before the state leaves Opening.
     std::vector<JobPtr> restored;
     std::optional<Settings> settings;
@@ -405,6 +408,8 @@ void write_loop(const std::shared_ptr<QueueJournal::Writer>& w) {
         const bool ok = w->error.isEmpty() && w->state == State::Opening;
         if (w->state == State::Opening) w->state = ok ? State::Writing : State::Ended;
         w->changed.notify_all();
+        // Under the lock, so that a journal that has begun to end is never told about.
+        if (const auto on_read = std::exchange(w->on_read, nullptr)) on_read();
 
         std::vector<std::vector<QueueJournal::Op>> batch;  // taken, not yet written
         int failures = 0;
@@ -460,7 +465,7 @@ void write_loop(const std::shared_ptr<QueueJournal::Writer>& w) {
 
 }  // namespace
 
-JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
+JournalOpening QueueJournal::begin_open(const QString& folder, const QString& name) {
     JournalOpening opening;
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         opening.error = QStringLiteral("no folder for the queue's journal: ") + folder;
@@ -478,27 +483,64 @@ JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
             opening.error = QStringLiteral("cannot lock ") + lock->fileName();
             return opening;
         }
-        std::unique_ptr<QueueJournal> journal(new QueueJournal(path, std::move(lock)));
-        const std::shared_ptr<Writer> w = journal->writer_;
-        journal->thread_ = std::thread([w] { write_loop(w); });
-        bool opened = false;
-        {
-            std::unique_lock wait(w->mutex);
-            opened = w->changed.wait_for(wait, kOpenWait,
-                                         [&] { return w->state != Writer::State::Opening; });
-            if (opened) {
-                opening.restored = std::move(w->restored);
-                opening.settings = w->settings;
-                opening.set_aside = w->set_aside;
-                opening.error = w->error;
-            }
-        }
-        if (!opened) opening.error = QStringLiteral("the queue's journal did not open in time");
-        // A journal that did not open is let go at once, its writer with it.
-        if (opening.error.isEmpty()) opening.journal = std::move(journal);
+        opening.journal.reset(new QueueJournal(path, std::move(lock)));
+        const std::shared_ptr<Writer> w = opening.journal->writer_;
+        opening.journal->thread_ = std::thread([w] { write_loop(w); });
         return opening;
     }
     opening.error = QStringLiteral("every journal in %1 is held by a running program").arg(folder);
+    return opening;
+}
+
+JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
+    JournalOpening opening = begin_open(folder, name);
+    if (!opening.journal) return opening;
+    Writer& w = *opening.journal->writer_;
+    bool read = false;
+    {
+        std::unique_lock wait(w.mutex);
+        read =
+            w.changed.wait_for(wait, kOpenWait, [&] { return w.state != Writer::State::Opening; });
+    }
+    if (!read) {
+        opening.error = QStringLiteral("the queue's journal did not open in time");
+        opening.journal.reset();
+        return opening;
+    }
+    QueueJournal* journal = opening.journal.get();
+    return journal->take_reading(std::move(opening.journal));
+}
+
+void QueueJournal::when_read(std::function<void()> call) {
+    Writer& w = *writer_;
+    {
+        const std::lock_guard lock(w.mutex);
+        if (w.state == Writer::State::Opening) {
+            w.on_read = std::move(call);
+            return;
+        }
+    }
+    call();
+}
+
+bool QueueJournal::is_read() const {
+    const std::lock_guard lock(writer_->mutex);
+    return writer_->state != Writer::State::Opening;
+}
+
+JournalOpening QueueJournal::take_reading(std::unique_ptr<QueueJournal> self) {
+    JournalOpening opening;
+    {
+        Writer& w = *writer_;
+        const std::lock_guard lock(w.mutex);
+        opening.restored = std::move(w.restored);
+        w.restored.clear();
+        opening.settings = w.settings;
+        opening.set_aside = w.set_aside;
+        opening.error = w.error;
+    }
+    // A journal that did not open is let go at once, its writer with it.
+    if (opening.error.isEmpty()) opening.journal = std::move(self);
     return opening;
 }
 
@@ -537,6 +579,7 @@ void QueueJournal::stop_writing(bool keep) {
     {
         std::unique_lock lock(w.mutex);
         w.on_failure = nullptr;
+        w.on_read = nullptr;
         if (!keep) {
             // Whatever is being written is given up: the window is closing and waits for it.
             w.state = State::Discarding;

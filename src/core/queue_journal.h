@@ -44,8 +44,20 @@ struct JournalOpening {
 class QueueJournal final : public QueueObserver {
   public:
     // Takes the first journal called `name`, `name`-2, ... in `folder` that no running program
-    // holds, makes it if needed, and reads what it holds.
+    // holds, makes it if needed, and reads what it holds; waits at most kOpenWait for that.
     static JournalOpening open(const QString& folder, const QString& name);
+    // open() without the wait: takes the journal and begins reading it on the writer's thread.
+    // `journal` is null and `error` says why when no journal could be taken; nothing else is
+    // set. Once is_read(), take_reading() gives what was found.
+    static JournalOpening begin_open(const QString& folder, const QString& name);
+    // `call` is called once the journal is read (or found unreadable), from the writer's thread,
+    // or at once when it already is. It must only take note and return; it is never called once
+    // the journal has begun to end.
+    void when_read(std::function<void()> call);
+    bool is_read() const;
+    // What reading found, as open() gives it, this journal in it when it can be kept (`self`
+    // is this journal; it is let go, its writer with it, when it cannot).
+    JournalOpening take_reading(std::unique_ptr<QueueJournal> self);
     // Writes what is still pending and lets go of the journal, which keeps the queue: an end
     // that the next start restores.
     ~QueueJournal() override;

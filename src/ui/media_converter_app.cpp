@@ -371,10 +371,12 @@ void MediaConverterApp::drop_paths(const QStringList& paths) {
         bool any = false;
         auto hand_over = [&](const LeftOutFiles& said) {
             post_to_ui([this, jobs = std::move(batch), said, any] {
-                if (jobs.empty() && any)
-                    say_left_out(said);  // the files came in earlier batches
-                else
-                    add_jobs(jobs, said);
+                in_turn({[this, jobs, said, any] {
+                    if (jobs.empty() && any)
+                        say_left_out(said);  // the files came in earlier batches
+                    else
+                        add_jobs(jobs, said);
+                }});
             });
             batch = {};
         };
@@ -422,14 +424,41 @@ int MediaConverterApp::run() {
 }
 
 void MediaConverterApp::keep_journal(const QString& folder, const QString& name) {
-    JournalOpening opening = QueueJournal::open(folder, name);
-    if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-    const qsizetype restored = qsizetype(opening.restored.size());
-    if (restored > 0) {
-        queue.restore(opening.restored);
-        update_file_list();
+    JournalOpening opening = QueueJournal::begin_open(folder, name);
+    if (!opening.journal) {
+        print_diagnostic(QStringLiteral("No journal: ") + opening.error);
+        return;
     }
-    // The restored queue converts as that session would have: into its format and folder.
+    journal_ = std::move(opening.journal);
+    reading_journal_ = true;
+    // Called on the journal's thread; the journal never calls it once it has begun to end.
+    journal_->when_read([this] { post_to_ui([this] { journal_read(); }); });
+    // A journal that cannot be read in time (a disk that hangs) is given up, and the queue
+    // goes on without one.
+    QTimer::singleShot(QueueJournal::kOpenWait, this, [this] {
+        if (!reading_journal_) return;
+        print_diagnostic(QStringLiteral("No journal: the queue's journal did not open in time"));
+        journal_.reset();
+        reading_journal_ = false;
+        take_turn();
+    });
+}
+
+void MediaConverterApp::journal_read() {
+    if (!reading_journal_ || !journal_) return;
+    reading_journal_ = false;
+    QueueJournal* journal = journal_.get();
+    JournalOpening opening = journal->take_reading(std::move(journal_));
+    if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
+    restore_from(opening);
+    take_turn();
+}
+
+void MediaConverterApp::restore_from(JournalOpening& opening) {
+    if (cleared_while_reading_) opening.restored.clear();
+    const qsizetype restored = qsizetype(opening.restored.size());
+    // The restored queue converts as that session would have: into its format and folder. Set
+    // before its first job is back, so that a Start meanwhile converts as it would.
     const bool settings_back =
         restored > 0 && opening.settings && find_output_format(opening.settings->output_format);
     if (settings_back) {
@@ -443,8 +472,28 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
             post_to_ui(
                 [this, why] { show_notice(tr("The queue can no longer be saved: %1").arg(why)); });
         });
+        // Follows the queue from here on: the restored jobs are in it already, and changes to
+        // them while the rest is restored are written as any others.
         journal_->attach(queue);
+        // What the user cleared while the journal was read stays cleared in it too.
+        if (cleared_while_reading_) journal_->queue_cleared();
     }
+    cleared_while_reading_ = false;
+
+    // The restored jobs go ahead of what waits for its turn (files given at the start), a
+    // slice at a time; the notice comes after those files, which would take it away.
+    auto jobs = std::make_shared<std::vector<JobPtr>>(std::move(opening.restored));
+    std::vector<std::function<void()>> slices;
+    for (qsizetype first = 0; first < restored; first += kAddSlice) {
+        slices.push_back([this, jobs, first] {
+            const qsizetype end = std::min(first + kAddSlice, qsizetype(jobs->size()));
+            queue.restore(std::vector<JobPtr>(jobs->begin() + first, jobs->begin() + end));
+            update_file_list();
+        });
+    }
+    in_turn_.insert(in_turn_.begin(), std::make_move_iterator(slices.begin()),
+                    std::make_move_iterator(slices.end()));
+
     QString notice;
     if (!opening.set_aside.isEmpty()) {
         notice = tr("The last session's queue could not be read; it was kept as %1.")
@@ -457,9 +506,29 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
                                  .arg(opening.settings->output_format,
                                       QDir::toNativeSeparators(opening.settings->output_folder));
     }
-    // Shown once what was posted before has run: files that this start was given join the
-    // queue without taking the notice away.
-    if (!notice.isEmpty()) post_to_ui([this, notice] { show_notice(notice); });
+    if (!notice.isEmpty()) in_turn_.push_back([this, notice] { show_notice(notice); });
+}
+
+void MediaConverterApp::in_turn(std::vector<std::function<void()>> steps) {
+    if (steps.empty()) return;
+    auto step = steps.begin();
+    if (in_turn_.empty() && !reading_journal_) (*step++)();
+    in_turn_.insert(in_turn_.end(), std::make_move_iterator(step),
+                    std::make_move_iterator(steps.end()));
+    take_turn();
+}
+
+void MediaConverterApp::take_turn() {
+    if (turn_posted_ || reading_journal_ || in_turn_.empty()) return;
+    turn_posted_ = true;
+    post_to_ui([this] {
+        turn_posted_ = false;
+        if (reading_journal_ || in_turn_.empty()) return;
+        const std::function<void()> step = std::move(in_turn_.front());
+        in_turn_.pop_front();
+        step();
+        take_turn();
+    });
 }
 
 void MediaConverterApp::show_notice(const QString& text) {
@@ -489,16 +558,37 @@ void MediaConverterApp::browse_files() {
 }
 
 void MediaConverterApp::add_files(const QStringList& file_paths) {
-    std::vector<JobPtr> jobs;
-    LeftOutFiles left_out;
-    for (const QString& path : file_paths) {
-        const LeftOutReason why = left_out_reason(path);
-        if (why == LeftOutReason::None)
-            jobs.push_back(make_job(path));
-        else
-            left_out.add(path, why);
+    // What the slices of one addition found, said once its last slice is in.
+    struct Addition {
+        LeftOutFiles left_out;
+        bool any = false;
+    };
+    auto addition = std::make_shared<Addition>();
+    std::vector<std::function<void()>> slices;
+    for (qsizetype first = 0; first < file_paths.size() || first == 0; first += kAddSlice) {
+        const bool last = first + kAddSlice >= file_paths.size();
+        slices.push_back([this, addition, last, paths = file_paths.mid(first, kAddSlice)] {
+            std::vector<JobPtr> jobs;
+            for (const QString& path : paths) {
+                const LeftOutReason why = left_out_reason(path);
+                if (why == LeftOutReason::None)
+                    jobs.push_back(make_job(path));
+                else
+                    addition->left_out.add(path, why);
+            }
+            if (!jobs.empty()) {
+                queue.append(jobs);
+                update_file_list();
+                addition->any = true;
+            }
+            if (!last) return;
+            if (addition->any)
+                say_left_out(addition->left_out);
+            else
+                add_jobs({}, addition->left_out);
+        });
     }
-    add_jobs(jobs, left_out);
+    in_turn(std::move(slices));
 }
 
 void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out) {
@@ -541,6 +631,9 @@ void MediaConverterApp::clear_all_files() {
                          tr("Conversion in progress."));
         return;
     }
+    // Files still joining are cleared with the rest, and so is a queue still being restored.
+    in_turn_.clear();
+    if (reading_journal_) cleared_while_reading_ = true;
     queue.clear();
     update_file_list();
 }
@@ -673,6 +766,11 @@ void MediaConverterApp::start_conversion() {
     // The button is disabled during a run, but the command can be reached from elsewhere too;
     // a second run would convert the same jobs beside the first.
     if (run_control.is_running()) return;
+    // A Start pressed while the last session's queue is read converts that queue too.
+    if (reading_journal_) {
+        in_turn({[this] { start_conversion(); }});
+        return;
+    }
     if (!QFileInfo::exists(ffmpeg_path)) {
         dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
                          tr("%1 not found.").arg(kFfmpegName));

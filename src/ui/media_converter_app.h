@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -31,6 +32,7 @@ class QWidget;
 namespace orx {
 
 class QueueJournal;
+struct JournalOpening;
 
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
 
@@ -54,14 +56,23 @@ class MediaConverterApp : public QObject {
     // that ended unexpectedly is restored first, and the window says so; one that cannot be read
     // is put aside, and the window says that. Closing the window empties the journal. Called
     // before any file joins the queue.
+    // The journal is read on a thread of its own, and its jobs join the queue a slice at a time,
+    // so that the window shows at once and answers while the rows fill in. Files given
+    // meanwhile, and a Start, wait for their turn after them.
     void keep_journal(const QString& folder, const QString& name);
+    // Whether files or a restored queue are still joining the queue, a slice at a time.
+    bool is_adding() const { return reading_journal_ || !in_turn_.empty(); }
     // The journal kept; null when there is none.
     QueueJournal* journal() const { return journal_.get(); }
     // Shows the window in front of the others, restored if it was minimised.
     void bring_to_front();
 
     void browse_files();
+    // The accepted files join the end of the queue. A long list joins kAddSlice files at a
+    // time, one slice per turn of the event loop, so that a hundred thousand never hold the
+    // window; a short one joins at once when nothing else is joining.
     void add_files(const QStringList& file_paths);
+    static constexpr qsizetype kAddSlice = 4000;
     // The queue's end of add_files: appends the jobs and shows them, or tells the user that no
     // file was a media file when there are none. The files that were offered but not taken are
     // said in one line under the heading, until the queue next changes.
@@ -163,6 +174,13 @@ class MediaConverterApp : public QObject {
     void notify_end_of_run(const RunEnd& end);
 
     void draw_job_row(const JobPtr& job);
+    // Runs the steps in order after whatever waits for its turn: the first at once when nothing
+    // does, each of the others in a turn of the event loop of its own.
+    void in_turn(std::vector<std::function<void()>> steps);
+    void take_turn();
+    // The journal has been read: its jobs go ahead of what waits for its turn.
+    void journal_read();
+    void restore_from(JournalOpening& opening);
 
     Dialogs& dialogs_;
     // When each converting job's row was last drawn, and the rows whose progress waits for the
@@ -178,6 +196,13 @@ class MediaConverterApp : public QObject {
     std::vector<std::unique_ptr<QThread>> walks_;
     std::stop_source walk_stop_;
     std::unique_ptr<QueueJournal> journal_;
+    // Additions, a restore's slices and a Start, waiting for their turn.
+    std::deque<std::function<void()>> in_turn_;
+    bool turn_posted_ = false;
+    // The journal is being read: nothing takes its turn until its jobs are in the queue.
+    bool reading_journal_ = false;
+    // Clear All was pressed while the journal was being read: its jobs are not brought back.
+    bool cleared_while_reading_ = false;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
