@@ -110,6 +110,22 @@ int rows_in(const QString& path) {
     return rows;
 }
 
+// Runs `statements` on the SQLite file at `path`; false when one fails.
+bool run_sql(const QString& path, const QStringList& statements) {
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements) ok = ok && query.exec(statement);
+        query.clear();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    return ok;
+}
+
 }  // namespace
 
 class TestJournal : public QObject {
@@ -153,7 +169,16 @@ class TestJournal : public QObject {
         QVERIFY(!before[2]["error_reason"].toString().isEmpty());
         QVERIFY(!before[2]["error_details"].toString().isEmpty());
 
+        // What the killed run was writing is removed with the restore, by the name the journal
+        // kept; the finished outputs stay.
+        const auto partials = [&] {
+            return QDir(out).entryList({".orx-*.part"}, QDir::Files | QDir::Hidden);
+        };
+        QCOMPARE(partials().size(), 1);
+        const QStringList outputs = QDir(out).entryList(QDir::Files);
         Start next(folder(), "queue", base());
+        QCOMPARE(partials(), QStringList());
+        QCOMPARE(QDir(out).entryList(QDir::Files), outputs);
         const std::vector<JobView> view = next.app.queue.take_view();
         QCOMPARE(view.size(), size_t(before.size()));
         const std::vector<JobInput> inputs = next.app.queue.inputs_after(0);
@@ -386,6 +411,30 @@ class TestJournal : public QObject {
         }
         Start next(folder(), "queue", base());
         QCOMPARE(next.paths(), QStringList{files[1]});
+    }
+
+    // A journal an earlier version left (no settings, no partial file names) is restored, not
+    // put aside, and goes on being written.
+    void an_earlier_journal_is_restored() {
+        QDir().mkpath(folder());
+        const QString path = QDir(folder()).filePath("queue.sqlite");
+        QVERIFY(run_sql(path, {"PRAGMA application_id=1330796625", "PRAGMA user_version=1",
+                               "CREATE TABLE jobs (position INTEGER PRIMARY KEY, id TEXT NOT "
+                               "NULL, path TEXT NOT NULL, status TEXT NOT NULL, error_message "
+                               "TEXT NOT NULL DEFAULT '', error_reason TEXT NOT NULL DEFAULT '', "
+                               "error_details TEXT NOT NULL DEFAULT '', saved_as TEXT NOT NULL "
+                               "DEFAULT '')",
+                               "INSERT INTO jobs (position, id, path, status) VALUES (1, 'a', "
+                               "'/m/a.mkv', 'completed'), (2, 'b', '/m/b.mkv', 'converting')"}));
+        {
+            Start start(folder(), "queue", base());
+            QCOMPARE(start.paths(), QStringList({"/m/a.mkv", "/m/b.mkv"}));
+            QCOMPARE(start.app.queue.take_view()[1].status, QString(kStatusQueued));
+            start.app.add_files({"/m/c.mkv"});
+            start.app.journal()->flush();
+        }
+        Start next(folder(), "queue", base());
+        QCOMPARE(next.paths(), QStringList({"/m/a.mkv", "/m/b.mkv", "/m/c.mkv"}));
     }
 
     // A journal that cannot be read is put aside as it was, the window says where, and the queue

@@ -32,6 +32,9 @@ struct ConversionFile {
     // The file written, when this run had to give it another name than the usual one because
     // an earlier job of the run wrote that name for a different input.
     QString saved_as;
+    // The file FFmpeg writes while the job converts (see safe_output.h); empty at any other
+    // time. Kept in the journal, so that the next start removes what a crash left of it.
+    QString partial;
     // Where the job stands in the queue: stamped when it joins, larger for every later job, and
     // never changed, so that the queue is always in this order.
     quint64 order = 0;

@@ -183,6 +183,10 @@ void ConversionQueue::start(const JobPtr& job, double total_duration) {
     });
 }
 
+void ConversionQueue::writing(const JobPtr& job, const QString& partial) {
+    change(job, [&](ConversionFile& f) { f.partial = partial; });
+}
+
 void ConversionQueue::set_progress(const JobPtr& job, double progress, double converted_seconds) {
     change(
         job,
@@ -198,6 +202,7 @@ void ConversionQueue::complete(const JobPtr& job, const QString& saved_as) {
         f.status = kStatusCompleted;
         f.progress = 100.0;
         f.saved_as = saved_as;
+        f.partial.clear();
     });
 }
 
@@ -207,6 +212,7 @@ void ConversionQueue::fail(const JobPtr& job, const JobResult& result) {
         f.error_message = result.message;
         f.error_reason = result.reason;
         f.error_details = result.details;
+        f.partial.clear();
     });
 }
 
@@ -214,6 +220,7 @@ void ConversionQueue::requeue(const JobPtr& job) {
     change(job, [](ConversionFile& f) {
         f.status = kStatusQueued;
         f.progress = 0.0;
+        f.partial.clear();
     });
 }
 

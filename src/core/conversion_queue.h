@@ -108,6 +108,8 @@ class ConversionQueue {
     // The status changes of a job. Every change a run makes to a job goes through one of these.
     // Probed: "converting", with its duration; an earlier "saved as" no longer holds.
     void start(const JobPtr& job, double total_duration);
+    // FFmpeg is about to write the job's output to `partial`.
+    void writing(const JobPtr& job, const QString& partial);
     // `converted_seconds`: how far into an input of unknown length FFmpeg is; negative for an
     // input whose length is known, whose row shows the percentage.
     void set_progress(const JobPtr& job, double progress, double converted_seconds = -1.0);

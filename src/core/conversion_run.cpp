@@ -221,6 +221,7 @@ void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpe
     }
     if (clear) remove_dead_partials(folder);
     const QString partial = claim_partial(outfile);
+    queue.writing(job, partial);
     const QStringList argv =
         with_extra_args(ffmpeg_command(ffmpeg_path, path, partial, settings.output_format), extras);
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "conversion_run.h"
+#include "safe_output.h"
 
 namespace orx {
 
@@ -31,6 +32,7 @@ struct QueueJournal::Row {
     QString error_reason;
     QString error_details;
     QString saved_as;
+    QString partial;
 };
 
 struct QueueJournal::Op {
@@ -60,7 +62,11 @@ const QString kCreateTable = QStringLiteral(
     " error_message TEXT NOT NULL DEFAULT '',"
     " error_reason TEXT NOT NULL DEFAULT '',"
     " error_details TEXT NOT NULL DEFAULT '',"
-    " saved_as TEXT NOT NULL DEFAULT '')");
+    " saved_as TEXT NOT NULL DEFAULT '',"
+    " partial TEXT NOT NULL DEFAULT '')");
+// Journals written before the partial file's name was kept lack its column; it is added.
+const QString kAddPartial =
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN partial TEXT NOT NULL DEFAULT ''");
 // The session's output format and folder, so that a restored queue converts as it would have. A
 // journal without this table (an older one) restores its jobs with today's settings.
 const QString kCreateSettings = QStringLiteral(
@@ -68,7 +74,8 @@ const QString kCreateSettings = QStringLiteral(
 
 QueueJournal::Row row_of(const ConversionFile& job) {
     return {job.order,         job.id,           job.path,          job.status,
-            job.error_message, job.error_reason, job.error_details, job.saved_as};
+            job.error_message, job.error_reason, job.error_details, job.saved_as,
+            job.partial};
 }
 
 // A single-value pragma's answer, or nothing when it cannot be read.
@@ -78,6 +85,14 @@ std::optional<QVariant> pragma(QSqlDatabase& db, const QString& name) {
     return query.value(0);
 }
 
+bool has_partial_column(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA table_info(jobs)"))) return false;
+    while (query.next())
+        if (query.value(1).toString() == QLatin1String("partial")) return true;
+    return false;
+}
+
 bool is_known_status(const QString& status) {
     return status == kStatusQueued || status == kStatusConverting || status == kStatusCompleted ||
            status == kStatusError;
@@ -85,7 +100,7 @@ bool is_known_status(const QString& status) {
 
 // The jobs a journal holds, or why they cannot be trusted.
 bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settings>& settings,
-               QString& why) {
+               QStringList& partials, QString& why) {
     if (!db.open()) {
         why = db.lastError().text();
         return false;
@@ -109,9 +124,12 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    const QString partial =
+        has_partial_column(db) ? QStringLiteral("partial") : QStringLiteral("''");
     if (!query.exec(QStringLiteral("SELECT position, id, path, status, error_message, "
-                                   "error_reason, error_details, saved_as FROM jobs "
-                                   "ORDER BY position"))) {
+                                   "error_reason, error_details, saved_as, %1 FROM jobs "
+                                   "ORDER BY position")
+                        .arg(partial))) {
         why = query.lastError().text();
         return false;
     }
@@ -136,6 +154,7 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
             job->saved_as = query.value(7).toString();
             job->restored_finished = true;
         }
+        if (const QString left = query.value(8).toString(); !left.isEmpty()) partials << left;
         jobs.push_back(std::move(job));
     }
     if (query.lastError().isValid()) {
@@ -172,9 +191,11 @@ bool set_up(QSqlDatabase& db, QString& why) {
                     query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) &&
                     query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) &&
                     query.exec(kCreateTable) && query.exec(kCreateSettings) &&
-                    // A job cut short is queued again; the record says so too.
-                    query.exec(QStringLiteral("UPDATE jobs SET status = 'queued' WHERE status = "
-                                              "'converting'")) &&
+                    (has_partial_column(db) || query.exec(kAddPartial)) &&
+                    // A job cut short is queued again, its partial file gone; the record says so
+                    // too.
+                    query.exec(QStringLiteral("UPDATE jobs SET status = 'queued', partial = '' "
+                                              "WHERE status = 'converting' OR partial != ''")) &&
                     db.commit();
     if (!ok) {
         why = query.lastError().isValid() ? query.lastError().text() : db.lastError().text();
@@ -219,15 +240,17 @@ QVariant text(const QString& value) {
 }
 
 // Rows one statement inserts when many come at once (a drop): each statement costs far more than
-// a row, and 64 rows of 8 values stay below SQLite's oldest limit of 999 values.
+// a row, and 64 rows of 9 values stay below SQLite's oldest limit of 999 values.
 constexpr int kRowsPerInsert = 64;
+constexpr int kColumns = 9;
 
 QString insert_text(int rows) {
     QString text = QStringLiteral(
         "INSERT OR REPLACE INTO jobs (position, id, path, status, error_message, error_reason, "
-        "error_details, saved_as) VALUES ");
+        "error_details, saved_as, partial) VALUES ");
     for (int i = 0; i < rows; ++i)
-        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
+        text +=
+            i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?,?)");
     return text;
 }
 
@@ -240,6 +263,7 @@ void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
     query.bindValue(first + 5, text(row.error_reason));
     query.bindValue(first + 6, text(row.error_details));
     query.bindValue(first + 7, text(row.saved_as));
+    query.bindValue(first + 8, text(row.partial));
 }
 
 // Writes the batch in one transaction; the error, or nothing. Given up, and nothing written, as
@@ -251,8 +275,8 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
     QSqlQuery insert(db), insert_many(db), update(db), remove(db), clear(db), keep(db);
     bool ok = insert.prepare(insert_text(1)) && insert_many.prepare(insert_text(kRowsPerInsert)) &&
               update.prepare(QStringLiteral("UPDATE jobs SET status = ?, error_message = ?, "
-                                            "error_reason = ?, error_details = ?, saved_as = ? "
-                                            "WHERE position = ?")) &&
+                                            "error_reason = ?, error_details = ?, saved_as = ?, "
+                                            "partial = ? WHERE position = ?")) &&
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
               clear.prepare(QStringLiteral("DELETE FROM jobs")) &&
               keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
@@ -272,7 +296,7 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                             return next.kind == Kind::Insert;
                         })) {
                         for (int i = 0; i < kRowsPerInsert; ++i)
-                            bind_row(insert_many, 8 * i, op[i].row);
+                            bind_row(insert_many, kColumns * i, op[i].row);
                         ok = insert_many.exec();
                         op += kRowsPerInsert - 1;
                         break;
@@ -286,7 +310,8 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                     update.bindValue(2, text(row.error_reason));
                     update.bindValue(3, text(row.error_details));
                     update.bindValue(4, text(row.saved_as));
-                    update.bindValue(5, qint64(row.order));
+                    update.bindValue(5, text(row.partial));
+                    update.bindValue(6, qint64(row.order));
                     ok = update.exec();
                     break;
                 case Kind::Remove:
@@ -378,7 +403,11 @@ void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
         !file.exists() || (file.isFile() && file.size() == 0 && (!wal.exists() || wal.size() == 0));
     if (fresh) {
         remove_files(w.path);
-    } else if (!read_jobs(db, w.restored, w.settings, why)) {
+    } else if (QStringList partials; read_jobs(db, w.restored, w.settings, partials, why)) {
+        // What the crashed session's FFmpeg was writing is unfinished: it goes before its jobs
+        // are queued again.
+        for (const QString& partial : partials) remove_left_partial(partial);
+    } else {
         db.close();
         w.restored.clear();
         QString aside;
@@ -639,8 +668,11 @@ void QueueJournal::jobs_appended(const std::vector<JobPtr>& jobs) {
 void QueueJournal::jobs_removed(const std::vector<quint64>& orders) {
     std::vector<Op> ops;
     ops.reserve(orders.size());
-    for (const quint64 order : orders)
-        ops.push_back({Op::Kind::Remove, Row{order, {}, {}, {}, {}, {}, {}, {}}});
+    for (const quint64 order : orders) {
+        Row row;
+        row.order = order;
+        ops.push_back({Op::Kind::Remove, row});
+    }
     note(std::move(ops));
 }
 

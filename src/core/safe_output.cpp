@@ -70,9 +70,20 @@ QString partial_path(const QString& outfile) {
                                                  .arg(QCoreApplication::applicationPid()));
 }
 
-void remove_dead_partials(const QString& folder) {
+// A partial file's name: the machine's tag, then the process id.
+const QRegularExpression& partial_name() {
     static const QRegularExpression ours(
         QStringLiteral(R"(^\.orx-[0-9a-f]{8}-([0-9a-f]{4})-(\d+)\.part$)"));
+    return ours;
+}
+
+void remove_left_partial(const QString& path) {
+    const QFileInfo file(path);
+    if (partial_name().match(file.fileName()).hasMatch() && file.isFile()) QFile::remove(path);
+}
+
+void remove_dead_partials(const QString& folder) {
+    const QRegularExpression& ours = partial_name();
     const QDir dir(folder);
     const QStringList left =
         dir.entryList({QStringLiteral(".orx-*.part")}, QDir::Files | QDir::Hidden | QDir::System);

@@ -20,6 +20,9 @@ QString claim_partial(const QString& outfile);
 // cut); the partial files of programs that run, and every other file, are never touched. It reads
 // the whole folder: a run does it once for each folder it writes into.
 void remove_dead_partials(const QString& folder);
+// Removes the partial file at `path`, which a program that has ended was writing; a file whose
+// name is not a partial file's is never touched.
+void remove_left_partial(const QString& path);
 
 // How a finished file takes its name.
 enum class Placement {
