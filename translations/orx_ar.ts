@@ -362,6 +362,17 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>سيتم تحويلها إلى %1 في %2 كما كان من قبل.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>جارٍ تحويل %n ملف</numerusform>
+            <numerusform>جارٍ تحويل ملف واحد</numerusform>
+            <numerusform>جارٍ تحويل ملفين</numerusform>
+            <numerusform>جارٍ تحويل %n ملفات</numerusform>
+            <numerusform>جارٍ تحويل %n ملفًا</numerusform>
+            <numerusform>جارٍ تحويل %n ملف</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -338,6 +338,13 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>Sie werden wie damals nach %1 in %2 umgewandelt.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>%n Datei wird konvertiert</numerusform>
+            <numerusform>%n Dateien werden konvertiert</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -51,6 +51,13 @@
             <numerusform>Restored %n files from the last session, which ended unexpectedly.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Converting %n file</numerusform>
+            <numerusform>Converting %n files</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -338,6 +338,13 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>Se convierten a %1 en %2, como entonces.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Convirtiendo %n archivo</numerusform>
+            <numerusform>Convirtiendo %n archivos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -338,6 +338,13 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>Ils sont convertis en %1 dans %2, comme alors.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Conversion de %n fichier</numerusform>
+            <numerusform>Conversion de %n fichiers</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

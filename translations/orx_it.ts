@@ -338,6 +338,13 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>Vengono convertiti in %1 in %2, come allora.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Conversione di %n file</numerusform>
+            <numerusform>Conversione di %n file</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -332,6 +332,12 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>前回と同じく %1 に変換して %2 に保存します。</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>%n 個のファイルを変換中</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -338,6 +338,13 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>Eles são convertidos para %1 em %2, como antes.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Convertendo %n arquivo</numerusform>
+            <numerusform>Convertendo %n arquivos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

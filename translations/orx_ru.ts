@@ -344,6 +344,14 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>Они будут преобразованы в %1 в папку %2, как тогда.</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Конвертируется %n файл</numerusform>
+            <numerusform>Конвертируются %n файла</numerusform>
+            <numerusform>Конвертируются %n файлов</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -332,6 +332,12 @@
         <source>They convert to %1 in %2, as then.</source>
         <translation>它们将像当时一样转换为 %1，保存到 %2。</translation>
     </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>正在转换 %n 个文件</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -32,6 +32,7 @@
 #include "output_format.h"
 #include "queue_journal.h"
 #include "queue_view.h"
+#include "session_end.h"
 #include "writable_folder.h"
 
 namespace orx {
@@ -404,6 +405,7 @@ void MediaConverterApp::end_session() {
     // converting go back to "queued", which the journal records.
     run_control.shut_down();
     sleep_inhibitor_.release();
+    release_session_end(root.get());
     if (journal_) journal_->flush();
 }
 
@@ -789,8 +791,10 @@ void MediaConverterApp::run_started() {
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
-    run_progress_->begin(queue.count_after(0));
+    const qsizetype files = queue.count_after(0);
+    run_progress_->begin(files);
     sleep_inhibitor_.hold();
+    hold_session_end(root.get(), tr("Converting %n files", nullptr, int(files)));
 }
 
 void MediaConverterApp::stop_conversion() {
@@ -808,6 +812,7 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     stop_button->setVisible(false);
     run_progress_->end();
     sleep_inhibitor_.release();
+    release_session_end(root.get());
     notify_end_of_run(end);
     if (end.stopped) {
         dialogs_.message(root.get(), MessageKind::Information, run_notice(end).summary,

@@ -97,7 +97,8 @@ class HandOverServer : public QObject {
 enum class HandOverResult {
     Delivered,  // the first start has taken them
     NoServer,   // nobody listens there (none, or one that died)
-    NoAnswer    // connected, but the message was not taken in time
+    NoAnswer,   // connected, but the message was not taken in time
+    Foreign     // what listens there runs as another user (Windows): nothing was sent
 };
 HandOverResult hand_over(const QString& server_name, const QStringList& paths, int timeout_ms);
 
