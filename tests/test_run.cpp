@@ -1163,6 +1163,35 @@ class TestRun : public QObject {
                  changed_during ? 2 : 1);
     }
 
+#ifdef Q_OS_WIN
+    // A player holds yesterday's clip.mp4 open without leave to delete it, so it cannot be
+    // replaced: the finished conversion is kept as "clip (2).mp4", never thrown away, and the
+    // held file is left as it was.
+    void a_held_output_keeps_the_new_file_beside_it() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        const QString usual = out.filePath("clip.mp4");
+        write_file(usual, "yesterday's clip");
+        const std::wstring native = QDir::toNativeSeparators(usual).toStdWString();
+        HANDLE held = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        auto release = qScopeGuard([&] { CloseHandle(held); });
+        Run run(out.path());
+        const JobPtr job = run.add("/in/clip.mkv");
+        run.go(kFakeFfmpeg);
+        const ConversionFile f = run.state(job);
+        QCOMPARE(f.status, QString("completed"));
+        QCOMPARE(QFileInfo(f.saved_as).fileName(), QString("clip (2).mp4"));
+        QCOMPARE(read_file(out.filePath("clip (2).mp4")), QByteArray("converted"));
+        release.dismiss();
+        CloseHandle(held);
+        QCOMPARE(read_file(usual), QByteArray("yesterday's clip"));
+    }
+#endif
+
     // While a job converts, the next is probed beside it and stays "queued"; its turn takes that
     // probe's result. A file replaced since its probe is probed again, a job removed meanwhile
     // is never converted, and Stop ends the probes with the conversions.

@@ -20,6 +20,10 @@
 #include "test_support.h"
 #include "view_support.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace orx;
 using namespace orx::test;
 
@@ -513,6 +517,24 @@ class TestSingleInstance : public QObject {
         QCOMPARE(heard.size(), 1);
         QCOMPARE(heard[0][0].toStringList(), QStringList{media.filePath("a.mkv")});
     }
+
+#ifdef Q_OS_WIN
+    // A pipe of the meeting place's name that this program did not make (another user's, made
+    // before the first window): no start joins it as a server, and each opens its own window.
+    void a_pipe_made_by_another_is_never_joined() {
+        const std::wstring name = L"\\\\.\\pipe\\" + instance_address().server_name.toStdWString();
+        HANDLE foreign =
+            CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
+                             PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+        QVERIFY(foreign != INVALID_HANDLE_VALUE);
+        const auto close = qScopeGuard([&] { CloseHandle(foreign); });
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({QDir::rootPath() + "in/a.mkv"}, 500),
+                 SingleInstance::Role::Alone);
+        QCOMPARE(first.instance.server().full_server_name(), QString());
+    }
+#endif
 
     // A first start that takes the connection but never answers (hung) does not swallow the
     // files: the later start opens a window of its own with them.
