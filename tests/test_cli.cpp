@@ -187,6 +187,37 @@ class TestCli : public QObject {
         }
     }
 
+    // Two programs convert clip.mkv and clip.avi into one folder at the same time: each ends
+    // with a file of its own, under the name its line gives, holding its own input.
+    void two_programs_write_one_folder() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("a")) && QDir().mkpath(dir.filePath("b")));
+        const QString mkv = make_media(dir.filePath("a"), "clip.mkv", true, 3.0);
+        const QString avi = make_media(dir.filePath("b"), "clip.avi", true, 1.0);
+        QVERIFY(!mkv.isEmpty() && !avi.isEmpty());
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        QProcess first, second;
+        for (auto [process, input] : {std::pair{&first, mkv}, std::pair{&second, avi}}) {
+            process->setWorkingDirectory(dir.path());
+            process->start(kConvert, {"--to", "mp4", "-o", "out", input});
+        }
+        QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+        QStringList outputs;
+        for (auto [process, input, seconds] :
+             {std::tuple{&first, mkv, 3.0}, std::tuple{&second, avi, 1.0}}) {
+            QCOMPARE(process->exitCode(), 0);
+            const QStringList row =
+                QString::fromUtf8(process->readAllStandardOutput()).trimmed().split(u'\t');
+            QCOMPARE(row.value(0), QString("completed"));
+            QCOMPARE(row.value(1), input);
+            outputs << row.value(2);
+            QVERIFY2(qAbs(media_duration(row.value(2)) - seconds) < 0.3, qPrintable(row.value(2)));
+        }
+        QCOMPARE(QSet<QString>(outputs.begin(), outputs.end()).size(), 2);
+        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"clip (2).mp4", "clip.mp4"}));
+    }
+
     void tab_separated_lines_name_each_file() {
         QTemporaryDir dir;
         const QString in = dir.filePath("in");
