@@ -281,6 +281,11 @@ class TestLanguage : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(QString, system);
         QFETCH(QString, expected);
+#ifdef Q_OS_WIN
+        // Windows keeps the choice in the user's registry and takes the system's language from
+        // the user's account, neither of which a test may change: there, --language alone.
+        if (arguments.isEmpty()) QSKIP("the system's and the remembered language are the user's");
+#endif
         QTemporaryDir config;
         if (!remembered.isEmpty()) {
             QSettings file(config.filePath("Orrendel/converter.conf"), QSettings::IniFormat);

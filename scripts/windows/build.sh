@@ -102,14 +102,15 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     failed=()
     chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
         test_command_line test_journal test_estimate test_stream_plan test_single_instance test_cli
-        setup-test)
+        test_language setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue
         report=$build/tests/$test.wine.txt
         platform=()
         case $test in
-            test_window | test_queue_view | test_drop | test_journal | test_single_instance)
+            test_window | test_queue_view | test_drop | test_journal | test_single_instance | \
+                test_language)
                 platform=(-platform offscreen) ;;
         esac
         # test_command_line and test_single_instance start converter.exe themselves, which takes
