@@ -72,6 +72,7 @@ CliRun run_cli(const QStringList& args, const QString& cwd, const QByteArray& in
     return run;
 }
 
+#ifdef Q_OS_LINUX
 // The processes whose parent is `pid`, from /proc.
 QList<qint64> children_of(qint64 pid) {
     QList<qint64> children;
@@ -98,6 +99,7 @@ QStringList files_ending(const QString& folder, const QString& suffix) {
     }
     return found;
 }
+#endif
 
 }  // namespace
 
@@ -389,6 +391,7 @@ class TestCli : public QObject {
         QCOMPARE(inputs, (QStringList{"first.mp3", "sub/second.mp3"}));
     }
 
+#ifdef Q_OS_LINUX
     void a_signal_stops_every_ffmpeg_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<int>("code");
@@ -397,10 +400,8 @@ class TestCli : public QObject {
         QTest::newRow("SIGPIPE") << int(SIGPIPE) << 141;
     }
 
+    // Reads the children from /proc.
     void a_signal_stops_every_ffmpeg() {
-#ifndef Q_OS_LINUX
-        QSKIP("reads the children from /proc");
-#else
         QFETCH(int, signal);
         QFETCH(int, code);
         QTemporaryDir dir;
@@ -435,8 +436,8 @@ class TestCli : public QObject {
         // The stopped file was neither converted nor failed: no line tells of it.
         said += process.readAllStandardOutput();
         QVERIFY2(!said.contains("b-long"), said.constData());
-#endif
     }
+#endif
 
     void runs_with_no_display() {
         QTemporaryDir dir;
