@@ -340,6 +340,10 @@ class TestCli : public QObject {
     void only_standard_error_is_translated() {
         QFETCH(QString, language);
         QFETCH(QString, code);
+#ifdef Q_OS_WIN
+        // There the system's language is the user account's, which a test may not change.
+        QSKIP("the system's language is the user's");
+#endif
         QTemporaryDir dir;
         write_file(dir.filePath("readme.txt"), "not media");
         write_file(dir.filePath("broken.mkv"), "not media either");

@@ -126,8 +126,15 @@ class TestDrop : public QObject {
         QVERIFY(dialogs_.messages.isEmpty());
         // What was passed over is said, so that a skipped file is not taken for a lost one;
         // hidden files are nobody's media to convert.
+#ifdef Q_OS_WIN
+        // There the link is a shortcut file, which the walk never follows: a file like any other,
+        // and not media.
+        QCOMPARE(left_out_line(), QString("3 files not added: readme.txt, cover.jpg, loop (not "
+                                          "audio or video)"));
+#else
         QCOMPARE(left_out_line(), QString("2 files not added: readme.txt, cover.jpg (not audio or "
                                           "video)"));
+#endif
 
         std::unique_ptr<QMimeData> nothing(files_mime({dir.filePath("nothing")}));
         QVERIFY(drop(nothing.get(), over_list()));

@@ -62,18 +62,21 @@ if ! done_step zimg; then
 fi
 
 # The stamp names the last library added, so that a cache built before it builds FFmpeg again.
-if ! done_step ffmpeg-zimg; then
+# zlib brings PNG (the cover pictures of many songs, read and written), zlib-compressed Matroska
+# tracks and compressed QuickTime headers; Debian's MinGW zlib is linked in statically.
+if ! done_step ffmpeg-zlib; then
     say "building FFmpeg"
     b=$cache/build/ffmpeg && rm -rf "$b" && mkdir -p "$b"
     (cd "$b" && "$(srcdir ffmpeg)/configure" --prefix="$prefix" --target-os=mingw32 \
         --arch=x86_64 --cross-prefix=$host- --pkg-config=pkg-config \
         --pkg-config-flags=--static --extra-cflags="-I$prefix/include" \
         --extra-ldflags="-L$prefix/lib -static" --enable-static --disable-shared \
-        --enable-gpl --enable-libx264 --enable-libmp3lame --enable-libzimg --disable-autodetect \
+        --enable-gpl --enable-libx264 --enable-libmp3lame --enable-libzimg --enable-zlib \
+        --disable-autodetect \
         --enable-w32threads --disable-ffplay --disable-doc --disable-debug --disable-network \
         --disable-devices --enable-indev=lavfi --disable-hwaccels >/dev/null &&
         make -j"$jobs" >/dev/null && make install >/dev/null)
-    mark ffmpeg-zimg
+    mark ffmpeg-zlib
 fi
 
 # Debian's Qt source leaves out the SQLite that Qt builds into its driver; SQLite's single-file

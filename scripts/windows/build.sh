@@ -64,9 +64,12 @@ cp "$qt/plugins/imageformats/qico.dll" "$dist/imageformats/"  # the window icon 
 cp "$qt/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"  # the queue's journal, SQLite inside
 # Qt's own words (its dialogs' and message boxes' buttons) in the program's languages, beside the
 # program where it looks for them; Debian's qt6-translations-l10n, the same files on every system.
-# ORX's own translations are inside the programs.
+# ORX's own translations are inside the programs. The test programs find them beside themselves
+# too.
+mkdir -p "$build/bin/translations"
 for code in de fr es pt_BR it ru zh_CN ja ar; do
     cp "/usr/share/qt6/translations/qtbase_$code.qm" "$dist/translations/"
+    cp "/usr/share/qt6/translations/qtbase_$code.qm" "$build/bin/translations/"
 done
 dll_closure "$dist/converter.exe" "$dist/orx-convert.exe" "$dist/platforms/qwindows.dll" \
     "$dist/imageformats/qico.dll" "$dist/sqldrivers/qsqlite.dll" |

@@ -7,7 +7,8 @@ sudo=()
 
 packages=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine cmake ninja-build nasm pkg-config perl python3
           dpkg-dev zip nsis qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth xdotool imagemagick
-          gcc tcl autoconf automake libtool gdb qt6-l10n-tools qt6-translations-l10n)
+          gcc tcl autoconf automake libtool gdb qt6-l10n-tools qt6-translations-l10n
+          libz-mingw-w64-dev)
 missing=()
 for pkg in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||

@@ -241,6 +241,19 @@ void write_terminal(const QString& text) {
 #endif
 }
 
+// A line of text for standard error: a console is given UTF-16 (see write_terminal); a pipe or
+// a file UTF-8, which every language's letters fit, where Windows' ANSI code page would turn
+// most of them into question marks.
+void write_error_text(const QString& text) {
+#ifdef Q_OS_WIN
+    if (is_terminal(stderr_fd())) {
+        write_terminal(text);
+        return;
+    }
+#endif
+    write_all(stderr_fd(), text.toUtf8());
+}
+
 // The live line on a terminal: redrawn in place with a carriage return, and padded with spaces
 // rather than cleared with escape codes, which not every console reads.
 class TerminalLine {
@@ -281,21 +294,22 @@ int main(int argc, char* argv[]) {
     // goes to standard output, keeps its English frame.
     orx::use_language(orx::pick_language(QString(), QLocale::system().uiLanguages()), false);
     const ConvertOptions options = orx::parse_convert_options(QCoreApplication::arguments());
-    const QString program = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    // "orx-convert", without Windows' ".exe": the command's name as a script writes it.
+    const QString program = QFileInfo(QCoreApplication::arguments().value(0)).completeBaseName();
     switch (options.action) {
         case ConvertOptions::Action::Help:
         case ConvertOptions::Action::Version:
-            write_all(1, options.text.toLocal8Bit());
+            write_all(1, options.text.toUtf8());
             return 0;
         case ConvertOptions::Action::Error:
-            write_all(stderr_fd(), options.text.toLocal8Bit());
+            write_error_text(options.text);
             return kExitUsage;
         case ConvertOptions::Action::Run:
             break;
     }
     // Refusals that end the command are said whatever --quiet asks; warnings obey it.
     const auto refuse = [&](const QString& text, int code) {
-        write_all(stderr_fd(), (program + QStringLiteral(": ") + text + u'\n').toLocal8Bit());
+        write_error_text(program + QStringLiteral(": ") + text + u'\n');
         return code;
     };
     const auto warn = [&](const QString& text) {

@@ -46,8 +46,10 @@ void prefer_freetype_under_wine() {}
 }
 #endif
 
+// UTF-8, which every language's letters fit, where Windows' ANSI code page would turn most of
+// them into question marks.
 void print_to(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

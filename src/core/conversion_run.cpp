@@ -83,6 +83,9 @@ struct ProbeAhead {
     std::condition_variable finished;
     bool done = false;
     bool stopped = false;  // the run was stopped before the probe was over
+    bool failed = false;   // the probe could not be run: the job's own probe, at its turn, says why
+    QString path;          // the file probed: a job that took a removed job's place in memory
+                           // has another
     FileState stamp;       // the file as it was when the probe began: one changed since is
                            // probed again
     ProbeResult result;
@@ -147,7 +150,8 @@ ProbeResult probe_of(const JobPtr& job, const QString& path, const QString& ffmp
             ahead->finished.wait_for(lock, std::chrono::milliseconds(50));
         }
         if (ahead->stopped) throw RunStopped{};
-        if (ahead->stamp == file_state(path)) return std::move(ahead->result);
+        if (!ahead->failed && ahead->path == path && ahead->stamp == file_state(path))
+            return std::move(ahead->result);
     }
     return probe_input(ffmpeg_path, path, stop);
 }
@@ -391,23 +395,24 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             QString path;
             queue.with_job(next, [&](const ConversionFile& f) { path = f.path; });
             auto probe = std::make_shared<ProbeAhead>();
+            probe->path = path;
             run.ahead.emplace(next.get(), probe);
             std::unique_ptr<QThread> thread(QThread::create([probe, path, &ffmpeg_path, stop] {
                 probe->stamp = file_state(path);
                 ProbeResult result;
-                bool stopped = false;
+                bool stopped = false, failed = false;
                 try {
                     result = probe_input(ffmpeg_path, path, stop);
                 } catch (const RunStopped&) {
                     stopped = true;
                 } catch (...) {
-                    // The job's own probe, at its turn, tells what went wrong.
-                    probe->stamp = {};
+                    failed = true;
                 }
                 {
                     const std::lock_guard lock(probe->lock);
                     probe->result = std::move(result);
                     probe->stopped = stopped;
+                    probe->failed = failed;
                     probe->done = true;
                 }
                 probe->finished.notify_all();

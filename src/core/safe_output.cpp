@@ -153,9 +153,10 @@ PlaceResult move_into_place(const QString& from, const QString& to, Placement ho
     if (MoveFileExW(source.c_str(), target.c_str(), flags)) return {true, false, {}};
     const DWORD error = GetLastError();
     // A name that is taken, or a file there that cannot be replaced now (a player holds it
-    // open): the finished file is kept under another name.
+    // open): the finished file is kept under another name. A folder of that name is no file
+    // held open; the job fails as it does elsewhere.
     const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
-                       (how == Placement::Replace &&
+                       (how == Placement::Replace && !QFileInfo(to).isDir() &&
                         (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
                          error == ERROR_LOCK_VIOLATION));
     return {false, taken, system_text(error)};
