@@ -6,6 +6,8 @@
 #   ORX_WIN_CACHE  cache folder for the cross-built Qt and FFmpeg (~/.cache/orx-windows)
 #   ORX_WIN_TESTS  0 to skip the tests under Wine; or the names of those to run, e.g.
 #                  "test_window setup-test" (default: every test program, then setup-test)
+#   ORX_WIN_LOCALE the system locale the tests run under, e.g. de_DE.UTF-8 (default: Wine's own,
+#                  English); scripts/windows/setup.sh builds de_DE.UTF-8
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -84,6 +86,11 @@ scripts/windows/package-setup.sh "$dist" "$root/dist/orx-converter-setup.exe"
 if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     echo "== tests under Wine"
     export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$cache/wine}
+    # Wine takes the Windows user's locale, and with it the programs' language, from these.
+    if [ -n "${ORX_WIN_LOCALE:-}" ]; then
+        export LANG=$ORX_WIN_LOCALE LC_ALL=$ORX_WIN_LOCALE
+        echo "(under the locale $ORX_WIN_LOCALE)"
+    fi
     wineserver -k 2>/dev/null || true
     wineboot -i >/dev/null 2>&1 || true
     dlls="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dll_dir");$(winepath -w "/usr/$host/lib")"

@@ -8,7 +8,7 @@ sudo=()
 packages=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine cmake ninja-build nasm pkg-config perl python3
           dpkg-dev zip nsis qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth xdotool imagemagick
           gcc tcl autoconf automake libtool gdb qt6-l10n-tools qt6-translations-l10n
-          libz-mingw-w64-dev)
+          libz-mingw-w64-dev locales)
 missing=()
 for pkg in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
@@ -45,4 +45,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
+fi
+# A German locale, under which the Windows tests run a second time: Wine takes its Windows locale
+# from the system's, which needs that locale built.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+    "${sudo[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
