@@ -35,8 +35,11 @@ namespace {
 
 std::string dir;
 
+// Looked at without opening it: Windows refuses to remove a file while anyone has it open, and
+// the test removes the hang files to let this call go on.
 bool has(const std::string& name) {
-    return std::ifstream(dir + "/" + name).good();
+    std::error_code error;
+    return std::filesystem::exists(dir + "/" + name, error);
 }
 
 std::string read(const std::string& name) {

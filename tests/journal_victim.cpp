@@ -80,7 +80,7 @@ class Driver {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(name));
     }
-    void drop(const QString& name) { QFile::remove(QDir(dir_).filePath(name)); }
+    void drop(const QString& name) { orx::test::remove_file(QDir(dir_).filePath(name)); }
 
     void script(Outcome outcome) {
         switch (outcome) {

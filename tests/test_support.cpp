@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #if defined(Q_OS_WIN)
@@ -71,7 +73,7 @@ void FakeFfmpeg::put(const QString& name, const QByteArray& bytes) {
 }
 
 void FakeFfmpeg::drop(const QString& name) {
-    QFile::remove(dir_.filePath(name));
+    remove_file(dir_.filePath(name));
 }
 
 void FakeFfmpeg::set_probe(const QByteArray& stderr_bytes, bool hang) {
@@ -240,6 +242,12 @@ QString copy_program(const QString& from, const QString& dir, const QString& nam
 QByteArray read_file(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void remove_file(const QString& path) {
+    QDeadlineTimer deadline(5000);
+    while (!QFile::remove(path) && QFileInfo::exists(path) && !deadline.hasExpired())
+        QThread::msleep(5);
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {

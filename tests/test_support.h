@@ -69,6 +69,9 @@ class StdoutCapture {
     int saved_ = -1;
 };
 void write_file(const QString& path, const QByteArray& bytes);
+// Removes the file, trying again for a few seconds while Windows refuses because another process
+// has it open for a moment (the fake FFmpeg reading its script); nothing when it is not there.
+void remove_file(const QString& path);
 
 // Makes folders refuse new files while it lives, and undoes that when it ends. Where this machine
 // lets the test mount one, a read-only tmpfs goes over the folder, which refuses root too and
