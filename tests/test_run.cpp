@@ -1543,11 +1543,22 @@ class TestRun : public QObject {
         // to the user.
         QVERIFY(!(QFile::permissions(partial) & (QFile::ReadOther | QFile::ReadGroup)));
 #endif
-        // Another program's, alive (the first process, say), and a dead one's; and a program's
-        // on another machine sharing the folder, whose process number means nothing here.
+        // Another program's, alive (a child of this test, waiting), and a dead one's; and a
+        // program's on another machine sharing the folder, whose process number means nothing
+        // here.
+        FakeFfmpeg fake;
+        fake.set_probe("", /*hang=*/true);
+        QProcess other;
+        other.start(kFakeFfmpeg, {"-i", "x"});
+        QVERIFY(other.waitForStarted());
+        const auto end_other = qScopeGuard([&] {
+            other.kill();
+            other.waitForFinished();
+        });
         const QString tag = QFileInfo(partial).fileName().section('-', 1, 1);
         const QString host = QFileInfo(partial).fileName().section('-', 2, 2);
-        const QString alive = dir.filePath(QString(".orx-%1-%2-1.part").arg(tag, host));
+        const QString alive =
+            dir.filePath(QString(".orx-%1-%2-%3.part").arg(tag, host).arg(other.processId()));
         const QString dead = dir.filePath(QString(".orx-%1-%2-2147483600.part").arg(tag, host));
         const QString other_output =
             dir.filePath(QString(".orx-00000000-%1-2147483600.part").arg(host));
