@@ -11,6 +11,10 @@
 
 namespace orx {
 
+QString command_name(const QString& argv0) {
+    return QFileInfo(argv0).completeBaseName();
+}
+
 namespace {
 
 // What --help says after the options: what the command writes, and its exit statuses.
@@ -113,7 +117,7 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         QStringLiteral("Files and folders to convert; - reads paths from standard input."),
         QStringLiteral("PATH..."));
 
-    const QString program = QFileInfo(arguments.value(0)).fileName();
+    const QString program = command_name(arguments.value(0));
     ConvertOptions result;
     auto error = [&](const QString& text) {
         result.action = ConvertOptions::Action::Error;

@@ -45,6 +45,8 @@ struct ConvertOptions {
 // Reads the arguments, the program's own name first. Has no effect of its own, so that the
 // caller decides where the texts go.
 ConvertOptions parse_convert_options(const QStringList& arguments);
+// The command's name as a script writes it, from argv[0]: "orx-convert", without Windows' ".exe".
+QString command_name(const QString& argv0);
 
 // Splits what standard input held into paths: one a line (a line feed, or a carriage return and
 // a line feed, ends it), or NUL-separated when `null_separated`. Empty entries are dropped.

@@ -294,8 +294,7 @@ int main(int argc, char* argv[]) {
     // goes to standard output, keeps its English frame.
     orx::use_language(orx::pick_language(QString(), QLocale::system().uiLanguages()), false);
     const ConvertOptions options = orx::parse_convert_options(QCoreApplication::arguments());
-    // "orx-convert", without Windows' ".exe": the command's name as a script writes it.
-    const QString program = QFileInfo(QCoreApplication::arguments().value(0)).completeBaseName();
+    const QString program = orx::command_name(QCoreApplication::arguments().value(0));
     switch (options.action) {
         case ConvertOptions::Action::Help:
         case ConvertOptions::Action::Version:
