@@ -91,12 +91,13 @@ class TestCommandLine : public QObject {
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess converter;
-        converter.start(QStringLiteral(ORX_CONVERTER), args);
+        // Its answers are compared in English, whatever the language of the machine's user.
+        converter.start(QStringLiteral(ORX_CONVERTER), QStringList{"--language", "en"} + args);
         QVERIFY(converter.waitForFinished(20000));  // it does not wait for a window to close
         QCOMPARE(converter.exitStatus(), QProcess::NormalExit);
         QCOMPARE(converter.exitCode(), exit_code);
-        const QString got_out = QString::fromLocal8Bit(converter.readAllStandardOutput());
-        const QString got_err = QString::fromLocal8Bit(converter.readAllStandardError());
+        const QString got_out = QString::fromUtf8(converter.readAllStandardOutput());
+        const QString got_err = QString::fromUtf8(converter.readAllStandardError());
         QVERIFY2(out.isEmpty() ? got_out.isEmpty() : got_out.contains(out), qPrintable(got_out));
         // The toolkit may have its own words on standard error; the program's start with its name.
         QVERIFY2(err.isEmpty() ? !got_err.contains("converter:") : got_err.contains(err),
