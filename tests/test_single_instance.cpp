@@ -363,14 +363,15 @@ class TestSingleInstance : public QObject {
         take_hand_overs(first.instance.server(), first.app);
         QSignalSpy heard(&first.instance.server(), &HandOverServer::handed_over);
         QTemporaryDir dir;
-        const Ended second = run_second(args, dir.path());
+        // Its answers are compared in English, whatever the language of the machine's user.
+        const Ended second = run_second(QStringList{"--language", "en"} + args, dir.path());
         QVERIFY(second.ended);
         QCOMPARE(second.exit_code, exit_code);
-        const QString got_out = QString::fromLocal8Bit(second.out);
+        const QString got_out = QString::fromUtf8(second.out);
         QVERIFY2(out.isEmpty() ? got_out.isEmpty() : got_out.contains(out), qPrintable(got_out));
         // Standard error in text mode ends lines with CR LF on Windows.
         const QStringList err_lines =
-            QString::fromLocal8Bit(second.err).split(QRegularExpression("\\r?\\n"));
+            QString::fromUtf8(second.err).split(QRegularExpression("\\r?\\n"));
         QCOMPARE(err_lines.contains("already running; --jobs applies to the next start"), refused);
         if (exit_code == 2) QVERIFY(second.err.startsWith("converter: --jobs takes"));
         QCOMPARE(heard.size(), contacted ? 1 : 0);
