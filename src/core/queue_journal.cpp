@@ -521,25 +521,6 @@ JournalOpening QueueJournal::begin_open(const QString& folder, const QString& na
     return opening;
 }
 
-JournalOpening QueueJournal::open(const QString& folder, const QString& name) {
-    JournalOpening opening = begin_open(folder, name);
-    if (!opening.journal) return opening;
-    Writer& w = *opening.journal->writer_;
-    bool read = false;
-    {
-        std::unique_lock wait(w.mutex);
-        read =
-            w.changed.wait_for(wait, kOpenWait, [&] { return w.state != Writer::State::Opening; });
-    }
-    if (!read) {
-        opening.error = QStringLiteral("the queue's journal did not open in time");
-        opening.journal.reset();
-        return opening;
-    }
-    QueueJournal* journal = opening.journal.get();
-    return journal->take_reading(std::move(opening.journal));
-}
-
 void QueueJournal::when_read(std::function<void()> call) {
     Writer& w = *writer_;
     {
@@ -550,11 +531,6 @@ void QueueJournal::when_read(std::function<void()> call) {
         }
     }
     call();
-}
-
-bool QueueJournal::is_read() const {
-    const std::lock_guard lock(writer_->mutex);
-    return writer_->state != Writer::State::Opening;
 }
 
 JournalOpening QueueJournal::take_reading(std::unique_ptr<QueueJournal> self) {

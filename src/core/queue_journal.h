@@ -44,19 +44,17 @@ struct JournalOpening {
 class QueueJournal final : public QueueObserver {
   public:
     // Takes the first journal called `name`, `name`-2, ... in `folder` that no running program
-    // holds, makes it if needed, and reads what it holds; waits at most kOpenWait for that.
-    static JournalOpening open(const QString& folder, const QString& name);
-    // open() without the wait: takes the journal and begins reading it on the writer's thread.
-    // `journal` is null and `error` says why when no journal could be taken; nothing else is
-    // set. Once is_read(), take_reading() gives what was found.
+    // holds, makes it if needed, and begins reading what it holds on the writer's thread.
+    // `journal` is null and `error` says why when no journal could be taken; nothing else is set
+    // until take_reading().
     static JournalOpening begin_open(const QString& folder, const QString& name);
     // `call` is called once the journal is read (or found unreadable), from the writer's thread,
     // or at once when it already is. It must only take note and return; it is never called once
     // the journal has begun to end.
     void when_read(std::function<void()> call);
-    bool is_read() const;
-    // What reading found, as open() gives it, this journal in it when it can be kept (`self`
-    // is this journal; it is let go, its writer with it, when it cannot).
+    // What reading found, once when_read() has called: the jobs, the settings, what was put
+    // aside, and this journal (`self`) when it can be kept; else it is let go, its writer with
+    // it, and `error` says why.
     JournalOpening take_reading(std::unique_ptr<QueueJournal> self);
     // Writes what is still pending and lets go of the journal, which keeps the queue: an end
     // that the next start restores.
@@ -82,7 +80,8 @@ class QueueJournal final : public QueueObserver {
     // How long an ending journal waits for its writer to finish what it was given; past that
     // the writer is left to give up on its own, and the journal's lock is let go all the same.
     static constexpr auto kEndWait = std::chrono::seconds(2);
-    // How long opening waits for the database to be read and made ready.
+    // How long a window waits for the database to be read and made ready before it goes on
+    // without a journal.
     static constexpr auto kOpenWait = std::chrono::seconds(20);
 
     void jobs_appended(const std::vector<JobPtr>& jobs) override;

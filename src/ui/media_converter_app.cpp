@@ -578,16 +578,17 @@ void MediaConverterApp::add_files(const QStringList& file_paths) {
                 else
                     addition->left_out.add(path, why);
             }
-            if (!jobs.empty()) {
-                queue.append(jobs);
-                update_file_list();
-                addition->any = true;
+            if (!last) {
+                if (!jobs.empty()) {
+                    add_jobs(jobs);
+                    addition->any = true;
+                }
+                return;
             }
-            if (!last) return;
-            if (addition->any)
-                say_left_out(addition->left_out);
+            if (jobs.empty() && addition->any)
+                say_left_out(addition->left_out);  // the files came in earlier slices
             else
-                add_jobs({}, addition->left_out);
+                add_jobs(jobs, addition->left_out);
         });
     }
     in_turn(std::move(slices));
