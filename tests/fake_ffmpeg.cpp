@@ -7,6 +7,8 @@
 //                             holding this file's bytes
 //   probe.hang / convert.hang while present, the child sleeps (until it is killed, or the file
 //                             is removed)
+//   probe.NAME.err / probe.NAME.hang
+//                             the same for the probe of the input whose file name is NAME alone
 // Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
 // Calls may run side by side: each holds running.PID while it lives (a killed one leaves it
 // behind), and writes to seen.PID how many calls, itself included, were alive when it started.
@@ -157,13 +159,21 @@ int main(int argc, char* argv[]) {
     write("pid.last", std::to_string(pid));
 
     const std::string mode = convert ? "convert" : "probe";
-    const std::string err = read(mode + ".err");
+    std::string own;  // the files that script this input's probe alone
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (args[i] != "-i") continue;
+        const std::string& input = args[i + 1];
+        own = "probe." + input.substr(input.find_last_of("/\\") + 1);
+    }
+    const std::string err =
+        !convert && has(own + ".err") ? read(own + ".err") : read(mode + ".err");
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::fflush(stderr);
     if (convert && has("convert.output"))
         std::ofstream(output_stream_path(args.back()).c_str(), std::ios::binary)
             << read("convert.output");
     hang_while(mode + ".hang");
+    if (!convert) hang_while(own + ".hang");
     std::filesystem::remove(dir + "/" + running);
     if (!convert) return 1;
     const std::string code = read("convert.exit");

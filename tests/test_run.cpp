@@ -1230,14 +1230,9 @@ class TestRun : public QObject {
             stop.request_stop();
             worker->wait();
         });
-        // a converts; b is probed beside it, and its row does not change.
-        // (a's own probe and b's, run ahead, begin at about the same moment.)
-        const auto probed_sorted = [](const FakeFfmpeg& f) {
-            QStringList probed = probed_inputs(f);
-            probed.sort();
-            return probed;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(probed_sorted(fake) == QStringList({"a.mkv", "b.mkv"}), 10000);
+        // a converts; b is probed beside it, not beside a's own probe, and its row does not
+        // change.
+        QTRY_COMPARE_WITH_TIMEOUT(probed_inputs(fake), QStringList({"a.mkv", "b.mkv"}), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(converted_inputs(fake), QStringList{"a.mkv"}, 10000);
         QCOMPARE(run.state(jobs[1]).status, QString("queued"));
         // b is replaced after its probe; c leaves the queue.
@@ -1256,8 +1251,9 @@ class TestRun : public QObject {
 
         // Stop while a probe runs ahead (and hangs): no child is left, no row changes.
         FakeFfmpeg slow;
-        slow.set_probe(kProbe10s, /*hang=*/true);
-        slow.set_convert("time=00:00:05.00\r", 0, true);
+        slow.set_probe(kProbe10s);
+        slow.set_probe_of("d.mkv", kProbe10s, /*hang=*/true);
+        slow.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/true);
         Run second(dir.filePath("out"));
         const JobPtr first = second.add(inputs[0]), next = second.add(inputs[3]);
         std::stop_source stop2;
@@ -1268,13 +1264,48 @@ class TestRun : public QObject {
             stop2.request_stop();
             worker2->wait();
         });
-        // The first job's own probe and the next one's, run ahead beside it, both hang.
-        QTRY_VERIFY_WITH_TIMEOUT(probed_inputs(slow).size() == 2 && slow.alive() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(slow) == QStringList{"a.mkv"} &&
+                                     probed_inputs(slow).size() == 2 && slow.alive() == 2,
+                                 10000);
         stop2.request_stop();
         QVERIFY(worker2->wait(10000));
         for (const qint64 pid : slow.pids()) QVERIFY(!process_exists(pid));
         QCOMPARE(second.state(first).status, QString("queued"));
         QCOMPARE(second.state(next).status, QString("queued"));
+        QCOMPARE(second.state(next).progress, 0.0);
+    }
+
+    // A probe run ahead that finds no media fails its job at its turn, with what FFmpeg said,
+    // without probing it again; the run goes on.
+    void a_probe_run_ahead_that_fails() {
+        FakeFfmpeg fake;
+        fake.set_probe(kProbe10s);
+        fake.set_probe_of("b.mkv", "b.mkv: Invalid data found when processing input\n");
+        fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/true);
+        QTemporaryDir out;
+        Run run(out.path());
+        const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv"), c = run.add("/in/c.mkv");
+        std::unique_ptr<QThread> worker(QThread::create([&] { run.go(kFakeFfmpeg); }));
+        worker->start();
+        const auto end_run = qScopeGuard([&] {
+            fake.set_convert("", 0, true);
+            worker->wait();
+        });
+        // b's probe fails while a converts.
+        QTRY_COMPARE_WITH_TIMEOUT(probed_inputs(fake), QStringList({"a.mkv", "b.mkv"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.alive(), 1, 10000);
+        QCOMPARE(run.state(b).status, QString("queued"));
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        QVERIFY(worker->wait(20000));
+        QCOMPARE(probed_inputs(fake), QStringList({"a.mkv", "b.mkv", "c.mkv"}));
+        QCOMPARE(converted_inputs(fake), QStringList({"a.mkv", "c.mkv"}));
+        QCOMPARE(run.state(b).status, QString("error"));
+        QCOMPARE(run.state(b).error_message, QString("Could not determine file duration."));
+        QVERIFY2(run.state(b).error_reason.contains("Invalid data found"),
+                 qPrintable(run.state(b).error_reason));
+        QCOMPARE(run.state(a).status, QString("completed"));
+        QCOMPARE(run.state(c).status, QString("completed"));
+        QCOMPARE(run.end.converted, 2);
     }
 
     // A restored queue's finished work keeps its outputs: a new input of the same base name

@@ -81,6 +81,11 @@ void FakeFfmpeg::set_probe(const QByteArray& stderr_bytes, bool hang) {
     hang ? put("probe.hang", {}) : drop("probe.hang");
 }
 
+void FakeFfmpeg::set_probe_of(const QString& name, const QByteArray& stderr_bytes, bool hang) {
+    put("probe." + name + ".err", stderr_bytes);
+    hang ? put("probe." + name + ".hang", {}) : drop("probe." + name + ".hang");
+}
+
 void FakeFfmpeg::set_convert(const QByteArray& stderr_bytes, int exit_code, bool write_output,
                              bool hang) {
     put("convert.err", stderr_bytes);

@@ -19,6 +19,8 @@ class FakeFfmpeg {
     QString dir() const { return dir_.path(); }
 
     void set_probe(const QByteArray& stderr_bytes, bool hang = false);
+    // The probe of the input whose file name is `name` alone: what it says, and whether it hangs.
+    void set_probe_of(const QString& name, const QByteArray& stderr_bytes, bool hang = false);
     void set_convert(const QByteArray& stderr_bytes, int exit_code, bool write_output,
                      bool hang = false);
     // What the conversion writes as its output (after set_convert, which writes "converted").

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 
 #include "ffmpeg_dialogue.h"
 #include "file_identity.h"
@@ -33,17 +35,6 @@ bool ends_in_separator(const QString& folder) {
 #else
     return folder.endsWith(u'/');
 #endif
-}
-
-// Fails the job with `message`, says so on standard output after `heading` and the job's name,
-// and has its row redrawn.
-void fail_job(ConversionQueue& queue, const JobPtr& job, const QString& message,
-              const QString& heading, const RunHooks& hooks) {
-    queue.fail(job, {false, message, {}, {}});
-    QString name;
-    queue.with_job(job, [&](const ConversionFile& f) { name = f.name; });
-    print_diagnostic(heading + name + QStringLiteral(": ") + message);
-    hooks.job_changed(job);
 }
 
 qint64 output_size(const QString& path) {
@@ -82,12 +73,11 @@ struct ProbeAhead {
     std::mutex lock;
     std::condition_variable finished;
     bool done = false;
-    bool stopped = false;  // the run was stopped before the probe was over
-    bool failed = false;   // the probe could not be run: the job's own probe, at its turn, says why
-    QString path;          // the file probed: a job that took a removed job's place in memory
-                           // has another
-    FileState stamp;       // the file as it was when the probe began: one changed since is
-                           // probed again
+    bool failed = false;  // the probe could not be run: the job's own probe, at its turn, says why
+    QString path;         // the file probed: a job that took a removed job's place in memory
+                          // has another
+    FileState stamp;      // the file as it was when the probe began: one changed since is
+                          // probed again
     ProbeResult result;
 };
 
@@ -95,10 +85,11 @@ struct ProbeAhead {
 // behind the queue's lock. The run's lock is taken before the queue's, never the other way.
 struct RunState {
     std::mutex lock;
-    std::condition_variable job_ended;
     OutputNames outputs;
     RunInputs inputs;
+    std::condition_variable changed;  // a job ended, or a job's own probe did
     int running = 0;
+    int probing = 0;  // jobs waiting for their own probe, which nothing run ahead may slow
     int converted = 0;
     // The output folders whose dead programs' partial files this run has cleared.
     QSet<QString> cleared_folders;
@@ -130,193 +121,297 @@ QString place_output(const QString& partial, const QString& outfile, const FileS
     return placed.placed ? QString() : placed.why;
 }
 
-// The probe of `job`: the one run ahead for it, waited for if it is still going, unless the file
-// changed since it began; else a probe run now. Throws RunStopped when the run is stopped.
-ProbeResult probe_of(const JobPtr& job, const QString& path, const QString& ffmpeg_path,
-                     RunState& run, const std::stop_token& stop) {
-    std::shared_ptr<ProbeAhead> ahead;
-    {
+// Why a job goes no further than the step it is in.
+struct Halt {
+    // The run was stopped: the job goes back to "queued" at 0 %, for the next run to convert it
+    // from the start.
+    bool stopped = false;
+    // Else how it failed, and what standard output is told after the job's name (nothing when
+    // empty).
+    JobResult failure;
+    QString heading;
+
+    static Halt stop() { return {true, {}, {}}; }
+    static Halt failed(const QString& message, const QString& heading) {
+        return {false, {false, message, {}, {}}, heading};
+    }
+};
+// What a step found, or why the job ends there.
+template <class T>
+using Step = std::variant<T, Halt>;
+
+const QString kFailedFor = QStringLiteral("Conversion failed for ");
+const QString kFailedUnexpectedly = QStringLiteral("Conversion failed with exception for ");
+
+// One job's way through the run, on the job's own thread.
+struct JobRun {
+    ConversionQueue& queue;
+    const JobPtr& job;
+    const QString& ffmpeg_path;
+    RunState& run;
+    const RunHooks& hooks;
+    const std::stop_token& stop;
+    QString path, name;
+};
+
+JobRun job_run(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path, RunState& run,
+               const RunHooks& hooks, const std::stop_token& stop) {
+    JobRun j{queue, job, ffmpeg_path, run, hooks, stop, {}, {}};
+    queue.with_job(job, [&](const ConversionFile& f) {
+        j.path = f.path;
+        j.name = f.name;
+    });
+    return j;
+}
+
+// The output name a job has taken: no other job of the run writes under it until the job ends.
+class OutputClaim {
+  public:
+    OutputClaim(RunState& run, const QString& usual, const QString& input) : run_(&run) {
         const std::lock_guard lock(run.lock);
-        const auto at = run.ahead.find(job.get());
-        if (at != run.ahead.end()) {
+        name_ = run.outputs.choose(usual, input);
+        run.outputs.begin_writing(name_);
+    }
+    OutputClaim(OutputClaim&& other) noexcept
+        : run_(std::exchange(other.run_, nullptr)), name_(other.name_) {}
+    OutputClaim& operator=(OutputClaim&&) = delete;
+    ~OutputClaim() {
+        if (!run_) return;
+        const std::lock_guard lock(run_->lock);
+        run_->outputs.end_writing(name_);
+    }
+    const QString& name() const { return name_; }
+
+  private:
+    RunState* run_;
+    QString name_;
+};
+
+// What the job will write, and how.
+struct Plan {
+    QString usual;  // the output's name by the settings
+    OutputClaim output;
+    FileState before;  // what was at the output's name when the job began
+    QString partial;   // the file FFmpeg writes, given the output's name once judged whole
+    QStringList argv;
+};
+
+// What FFmpeg did.
+struct Written {
+    FfmpegProcess::Exit exit;
+    QString diagnostic;  // its error stream, each line ended by one line feed
+};
+
+// The probe of the job: the one run ahead for it, waited for if it is still going, unless the
+// file changed since it began; else a probe run now. Only a file FFmpeg cannot open fails here.
+// One whose length it cannot tell in advance (a raw stream, a recording of a hundred hours, a
+// sound of a few milliseconds) converts, and its row tells the time converted instead of a
+// percentage.
+Step<ProbeResult> probe(JobRun& j) {
+    std::shared_ptr<ProbeAhead> ahead;
+    // The dispatcher counted this job among those probing when it started it.
+    const auto probed = qScopeGuard([&] {
+        {
+            const std::lock_guard lock(j.run.lock);
+            --j.run.probing;
+        }
+        j.run.changed.notify_all();
+    });
+    {
+        const std::lock_guard lock(j.run.lock);
+        const auto at = j.run.ahead.find(j.job.get());
+        if (at != j.run.ahead.end()) {
             ahead = at->second;
-            run.ahead.erase(at);
+            j.run.ahead.erase(at);
         }
     }
+    std::optional<ProbeResult> found;
     if (ahead) {
         std::unique_lock lock(ahead->lock);
         while (!ahead->done) {
-            if (stop.stop_requested()) throw RunStopped{};
+            if (j.stop.stop_requested()) return Halt::stop();
             ahead->finished.wait_for(lock, std::chrono::milliseconds(50));
         }
-        if (ahead->stopped) throw RunStopped{};
-        if (!ahead->failed && ahead->path == path && ahead->stamp == file_state(path))
-            return std::move(ahead->result);
+        if (!ahead->failed && !ahead->result.stopped && ahead->path == j.path &&
+            ahead->stamp == file_state(j.path))
+            found = std::move(ahead->result);
     }
-    return probe_input(ffmpeg_path, path, stop);
+    if (!found) found = probe_input(j.ffmpeg_path, j.path, j.stop);
+    if (found->stopped) return Halt::stop();
+    if (found->duration == 0.0 && !found->opened) return Halt{false, no_duration(found->text), {}};
+    return std::move(*found);
 }
 
-// Runs FFmpeg on one job after its probe; returns normally for both success and FFmpeg's own
-// failure, throws for everything else.
-void convert_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path,
-                 RunState& run, const RunHooks& hooks, const std::stop_token& stop) {
-    QString path, name;
-    queue.with_job(job, [&](const ConversionFile& f) {
-        path = f.path;
-        name = f.name;
-    });
-
-    const ProbeResult probe = probe_of(job, path, ffmpeg_path, run, stop);
-    // Only a file FFmpeg cannot open fails here. One whose length it cannot tell in advance (a
-    // raw stream, a recording of a hundred hours, a sound of a few milliseconds) converts, and
-    // its row tells the time converted instead of a percentage.
-    if (probe.duration == 0.0 && !probe.opened) {
-        queue.fail(job, no_duration(probe.text));
-        hooks.job_changed(job);
-        return;
-    }
-    const double duration = probe.duration;  // 0: not known
-    queue.start(job, duration);
-    hooks.job_changed(job);
-
-    const Settings settings = queue.settings();
-    const QString usual = output_path(settings.output_folder, path, settings.output_format);
-    QString outfile;
-    {
-        const std::lock_guard lock(run.lock);
-        outfile = run.outputs.choose(usual, path);
-        run.outputs.begin_writing(outfile);
-    }
+// The output's name, the partial file beside it, and the argument list: the base command, and
+// what this input calls for on top of it (several sound tracks, subtitles, a cover, a picture
+// format or size x264 would refuse or players would not play).
+Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
+    const Settings settings = j.queue.settings();
+    const QString usual = output_path(settings.output_folder, j.path, settings.output_format);
+    OutputClaim output(j.run, usual, j.path);
+    const QString& outfile = output.name();
     // FFmpeg writes beside the output, and the output's name is given to the file only once it
     // is judged whole, and only over the file that was there when the job began: a file another
     // program puts there meanwhile is never replaced.
     const FileState before = file_state(outfile);
-    const auto end_writing = qScopeGuard([&] {
-        const std::lock_guard lock(run.lock);
-        run.outputs.end_writing(outfile);
-    });
-    // The base command, and what this input calls for on top of it (several sound tracks,
-    // subtitles, a cover, a picture format or size x264 would refuse or players would not play).
-    const QList<ProbedStream> streams = parse_probe_streams(probe.text);
+    const QList<ProbedStream> streams = parse_probe_streams(probed.text);
     const bool hdr = std::any_of(streams.begin(), streams.end(), is_hdr);
     QStringList extras =
         conversion_extra_args(streams, settings.output_format,
-                              hdr && ffmpeg_has_filter(ffmpeg_path, QStringLiteral("zscale")));
+                              hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
     // The partial name does not tell FFmpeg the format.
     extras << QStringLiteral("-f") << output_muxer(settings.output_format);
     // The finished file could never take the name of a folder.
     if (QFileInfo(outfile).isDir()) {
-        throw ConversionError(QStringLiteral("A folder has the output's name: ") +
-                              QDir::toNativeSeparators(outfile));
+        return Halt::failed(
+            QStringLiteral("A folder has the output's name: ") + QDir::toNativeSeparators(outfile),
+            kFailedUnexpectedly);
     }
     // Writing a file that does not exist yet cannot destroy an input.
     if (const auto target = file_identity(outfile)) {
-        const std::lock_guard lock(run.lock);
-        if (run.inputs.is_read(*target)) throw ConversionError(kWouldOverwrite);
+        const std::lock_guard lock(j.run.lock);
+        if (j.run.inputs.is_read(*target))
+            return Halt::failed(kWouldOverwrite, kFailedUnexpectedly);
     }
     const QString folder = QFileInfo(outfile).absolutePath();
     bool clear = false;
     {
-        const std::lock_guard lock(run.lock);
-        if (!run.cleared_folders.contains(folder)) {
-            run.cleared_folders.insert(folder);
-            clear = true;
-        }
+        const std::lock_guard lock(j.run.lock);
+        clear = !j.run.cleared_folders.contains(folder);
+        if (clear) j.run.cleared_folders.insert(folder);
     }
     if (clear) remove_dead_partials(folder);
+    // The argument list is made before the partial file, so that a format it refuses leaves
+    // nothing behind.
+    QStringList argv = with_extra_args(
+        ffmpeg_command(j.ffmpeg_path, j.path, partial_path(outfile), settings.output_format),
+        extras);
     const QString partial = claim_partial(outfile);
-    queue.writing(job, partial);
-    const QStringList argv =
-        with_extra_args(ffmpeg_command(ffmpeg_path, path, partial, settings.output_format), extras);
-
-    QString diagnostic;
-    FfmpegProcess::Exit exit;
-    try {
-        FfmpegProcess child(argv);
-        QString line;
-        bool ended = false;
-        while (child.read_line(line, ended, stop)) {
-            diagnostic += line;
-            if (ended) diagnostic += u'\n';
-            const auto time_text = find_time_text(time_pattern(), line);
-            if (!time_text) continue;
-            // A header's length can be far from what the file holds: the bar stops at 100 %.
-            const double seconds = hms_to_seconds(*time_text);
-            const double progress =
-                duration > 0.0 ? std::clamp(seconds / duration * 100.0, 0.0, 100.0) : 0.0;
-            queue.set_progress(job, progress, duration > 0.0 ? -1.0 : seconds);
-            hooks.job_changed(job);
-        }
-        exit = child.wait_for_exit(stop);
-    } catch (...) {
-        // The child is gone by now; what it wrote is unfinished.
-        QFile::remove(partial);
-        throw;
-    }
-
-    // FFmpeg speaks of the file it wrote; the user knows it by the output's name.
-    diagnostic.replace(partial, outfile);
-    JobResult result =
-        judge_job({exit.crashed, exit.code, outfile, output_size(partial), diagnostic});
-    QString written = outfile;
-    if (result.completed) {
-        const QString refused = place_output(partial, outfile, before, path, run, written);
-        if (!refused.isEmpty()) {
-            result = {false,
-                      QStringLiteral("Could not give the finished file its name %1: %2")
-                          .arg(QDir::toNativeSeparators(written), refused),
-                      {},
-                      {}};
-        }
-    }
-    if (result.completed) {
-        outfile = written;
-        {
-            const std::lock_guard lock(run.lock);
-            run.outputs.wrote(outfile, path);
-            ++run.converted;
-        }
-        const bool renamed = outfile != usual;
-        queue.complete(job, renamed ? outfile : QString());
-        if (renamed) {
-            print_diagnostic(QStringLiteral("Output renamed for ") + name + QStringLiteral(": ") +
-                             outfile);
-        }
-    } else {
-        QFile::remove(partial);
-        // Details tells what ran as well as what FFmpeg said.
-        const QString details = QStringLiteral("Command: ") + command_line_text(argv) +
-                                QStringLiteral("\n\n") +
-                                (result.details.isEmpty() ? result.message : result.details);
-        queue.fail(job, {false, result.message, result.reason, details});
-        print_diagnostic(QStringLiteral("Conversion failed for ") + name + QStringLiteral(": ") +
-                         result.message);
-    }
-    hooks.job_changed(job);
+    return Plan{usual, std::move(output), before, partial, std::move(argv)};
 }
 
-// One job from its probe to its result, on a thread of its own. A job cut short by the stop goes
-// back to "queued" at 0 %, so that the next run converts it from the start.
+// Runs FFmpeg, moving the row's bar as it reports.
+Step<Written> write(JobRun& j, const Plan& plan, double duration) {
+    Written written;
+    FfmpegProcess child(plan.argv);
+    QString line;
+    bool ended = false;
+    FfmpegProcess::Read read;
+    while ((read = child.read_line(line, ended, j.stop)) == FfmpegProcess::Read::Line) {
+        written.diagnostic += line;
+        if (ended) written.diagnostic += u'\n';
+        const auto time_text = find_time_text(time_pattern(), line);
+        if (!time_text) continue;
+        // A header's length can be far from what the file holds: the bar stops at 100 %.
+        const double seconds = hms_to_seconds(*time_text);
+        const double progress =
+            duration > 0.0 ? std::clamp(seconds / duration * 100.0, 0.0, 100.0) : 0.0;
+        j.queue.set_progress(j.job, progress, duration > 0.0 ? -1.0 : seconds);
+        j.hooks.job_changed(j.job);
+    }
+    if (read == FfmpegProcess::Read::Stopped) return Halt::stop();
+    const auto exit = child.wait_for_exit(j.stop);
+    if (!exit) return Halt::stop();
+    written.exit = *exit;
+    return written;
+}
+
+// Whether what FFmpeg wrote is a whole file; a failure's details tell what ran as well as what
+// FFmpeg said.
+std::optional<Halt> judge(const Plan& plan, const Written& written) {
+    // FFmpeg speaks of the file it wrote; the user knows it by the output's name.
+    const QString outfile = plan.output.name();
+    const QString diagnostic = QString(written.diagnostic).replace(plan.partial, outfile);
+    const JobResult result = judge_job(
+        {written.exit.crashed, written.exit.code, outfile, output_size(plan.partial), diagnostic});
+    if (result.completed) return std::nullopt;
+    const QString details = QStringLiteral("Command: ") + command_line_text(plan.argv) +
+                            QStringLiteral("\n\n") +
+                            (result.details.isEmpty() ? result.message : result.details);
+    return Halt{false, {false, result.message, result.reason, details}, kFailedFor};
+}
+
+// Gives the whole file its name; returns the name it took.
+Step<QString> place(JobRun& j, const Plan& plan) {
+    QString written;
+    const QString refused =
+        place_output(plan.partial, plan.output.name(), plan.before, j.path, j.run, written);
+    if (!refused.isEmpty()) {
+        return Halt::failed(QStringLiteral("Could not give the finished file its name %1: %2")
+                                .arg(QDir::toNativeSeparators(written), refused),
+                            kFailedFor);
+    }
+    return written;
+}
+
+// The job from its probe to its result: completed, or the reason it went no further.
+std::optional<Halt> convert_job(JobRun& j) {
+    auto probed = probe(j);
+    if (auto* halt = std::get_if<Halt>(&probed)) return std::move(*halt);
+    const double duration = std::get<ProbeResult>(probed).duration;  // 0: not known
+    j.queue.start(j.job, duration);
+    j.hooks.job_changed(j.job);
+
+    auto planned = plan(j, std::get<ProbeResult>(probed));
+    if (auto* halt = std::get_if<Halt>(&planned)) return std::move(*halt);
+    const Plan& p = std::get<Plan>(planned);
+    // The partial file goes whatever becomes of the job, unless it takes the output's name.
+    auto remove_partial = qScopeGuard([&] { QFile::remove(p.partial); });
+    j.queue.writing(j.job, p.partial);
+
+    auto written = write(j, p, duration);
+    if (auto* halt = std::get_if<Halt>(&written)) return std::move(*halt);
+    if (auto halt = judge(p, std::get<Written>(written))) return halt;
+    auto placed = place(j, p);
+    if (auto* halt = std::get_if<Halt>(&placed)) return std::move(*halt);
+    remove_partial.dismiss();
+
+    const QString& outfile = std::get<QString>(placed);
+    {
+        const std::lock_guard lock(j.run.lock);
+        j.run.outputs.wrote(outfile, j.path);
+        ++j.run.converted;
+    }
+    const bool renamed = outfile != p.usual;
+    j.queue.complete(j.job, renamed ? outfile : QString());
+    if (renamed)
+        print_diagnostic(QStringLiteral("Output renamed for ") + j.name + QStringLiteral(": ") +
+                         outfile);
+    j.hooks.job_changed(j.job);
+    return std::nullopt;
+}
+
+// The one way a job ends short of completing: back to "queued" when the run was stopped, else
+// failed, with its row redrawn either way.
+void end_short(JobRun& j, const Halt& halt) {
+    if (halt.stopped) {
+        j.queue.requeue(j.job);
+        const std::lock_guard lock(j.run.lock);
+        j.run.interrupted = true;
+    } else {
+        j.queue.fail(j.job, halt.failure);
+        if (!halt.heading.isEmpty())
+            print_diagnostic(halt.heading + j.name + QStringLiteral(": ") + halt.failure.message);
+    }
+    j.hooks.job_changed(j.job);
+}
+
+// One job on a thread of its own. Every way a job can end short of completing (the run's stop,
+// FFmpeg's failure, a step's refusal, or an error nobody foresaw) ends here.
 void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_path, RunState& run,
              const RunHooks& hooks, const std::stop_token& stop) {
-    QString failure;
+    JobRun j = job_run(queue, job, ffmpeg_path, run, hooks, stop);
+    std::optional<Halt> halt;
     try {
-        convert_job(queue, job, ffmpeg_path, run, hooks, stop);
-        return;
-    } catch (const RunStopped&) {
-        queue.requeue(job);
-        hooks.job_changed(job);
-        const std::lock_guard lock(run.lock);
-        run.interrupted = true;
-        return;
+        halt = convert_job(j);
     } catch (const ConversionError& e) {
-        failure = e.text();
+        halt = Halt::failed(e.text(), kFailedUnexpectedly);
     } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
+        halt = Halt::failed(QString::fromLocal8Bit(e.what()), kFailedUnexpectedly);
     } catch (...) {
-        failure = QStringLiteral("Unknown error");
+        halt = Halt::failed(QStringLiteral("Unknown error"), kFailedUnexpectedly);
     }
-    fail_job(queue, job, failure, QStringLiteral("Conversion failed with exception for "), hooks);
+    if (halt) end_short(j, *halt);
 }
 
 }  // namespace
@@ -400,18 +495,15 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             std::unique_ptr<QThread> thread(QThread::create([probe, path, &ffmpeg_path, stop] {
                 probe->stamp = file_state(path);
                 ProbeResult result;
-                bool stopped = false, failed = false;
+                bool failed = false;
                 try {
                     result = probe_input(ffmpeg_path, path, stop);
-                } catch (const RunStopped&) {
-                    stopped = true;
                 } catch (...) {
                     failed = true;
                 }
                 {
                     const std::lock_guard lock(probe->lock);
                     probe->result = std::move(result);
-                    probe->stopped = stopped;
                     probe->failed = failed;
                     probe->done = true;
                 }
@@ -442,6 +534,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                 last_taken = order;
                 ++taken;
                 ++run.running;
+                ++run.probing;  // until the job's own probe is over
                 std::erase_if(threads,
                               [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
                 std::unique_ptr<QThread> thread(QThread::create([&, job] {
@@ -450,7 +543,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                         const std::lock_guard ended(run.lock);
                         --run.running;
                     }
-                    run.job_ended.notify_all();
+                    run.changed.notify_all();
                 }));
                 if (options.thread_stack_size > 0) thread->setStackSize(options.thread_stack_size);
                 thread->start();
@@ -458,9 +551,10 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                 // otherwise hold its slot for ever.
                 if (!thread->isRunning() && !thread->isFinished()) {
                     --run.running;
+                    --run.probing;
                     lock.unlock();
-                    fail_job(queue, job, kNoThread, QStringLiteral("Conversion failed for "),
-                             hooks);
+                    JobRun j = job_run(queue, job, ffmpeg_path, run, hooks, stop);
+                    end_short(j, Halt::failed(kNoThread, kFailedFor));
                     continue;
                 }
                 threads.push_back(std::move(thread));
@@ -468,8 +562,10 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             }
             if (run.running == 0) break;
         }
-        if (options.probe_ahead && run.running >= slot_count) probe_ahead();
-        run.job_ended.wait_for(lock, kLook);
+        // Probes run ahead only once every slot converts: one beside a job's own probe would
+        // slow the probe that job waits for.
+        if (options.probe_ahead && run.running >= slot_count && run.probing == 0) probe_ahead();
+        run.changed.wait_for(lock, kLook);
     }
     // A stopped run's threads end as soon as their children are killed and reaped; so do the
     // probes run ahead, whose results nobody wants any more.

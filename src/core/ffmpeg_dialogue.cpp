@@ -173,16 +173,17 @@ void FfmpegProcess::kill_and_reap() {
     process_.waitForFinished(-1);
 }
 
-bool FfmpegProcess::read_line(QString& line, bool& ended_line, const std::stop_token& stop) {
+FfmpegProcess::Read FfmpegProcess::read_line(QString& line, bool& ended_line,
+                                             const std::stop_token& stop) {
     while (lines_.empty()) {
         if (stream_ended_) {
-            if (!tail_) return false;
+            if (!tail_) return Read::End;
             line = QString::fromUtf8(*tail_);
             tail_.reset();
             ended_line = false;
-            return true;
+            return Read::Line;
         }
-        if (stop.stop_requested()) throw RunStopped{};
+        if (stop.stop_requested()) return Read::Stopped;
         const bool exited = process_.state() == QProcess::NotRunning;
         if (process_.bytesAvailable() > 0 || exited) {
             std::vector<QByteArray> lines;
@@ -200,15 +201,15 @@ bool FfmpegProcess::read_line(QString& line, bool& ended_line, const std::stop_t
     line = QString::fromUtf8(lines_.front());
     lines_.pop_front();
     ended_line = true;
-    return true;
+    return Read::Line;
 }
 
-FfmpegProcess::Exit FfmpegProcess::wait_for_exit(const std::stop_token& stop) {
+std::optional<FfmpegProcess::Exit> FfmpegProcess::wait_for_exit(const std::stop_token& stop) {
     while (process_.state() != QProcess::NotRunning) {
-        if (stop.stop_requested()) throw RunStopped{};
+        if (stop.stop_requested()) return std::nullopt;
         process_.waitForFinished(kPollMs);
     }
-    return {process_.exitStatus() != QProcess::NormalExit, process_.exitCode()};
+    return Exit{process_.exitStatus() != QProcess::NormalExit, process_.exitCode()};
 }
 
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
@@ -221,13 +222,10 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
     // FFmpeg lists the input's streams under its duration, indented, and then says that it was
     // given no output. The first line out of that listing ends the report: the child is not
     // needed any more, whether or not it would exit by itself.
-    while (child.read_line(line, ended, stop)) {
-        if (have_duration && !line.isEmpty() && !line.front().isSpace()) {
-            child.kill_and_reap();
-            result.text += line + u'\n';
-            return result;
-        }
+    FfmpegProcess::Read read;
+    while ((read = child.read_line(line, ended, stop)) == FfmpegProcess::Read::Line) {
         result.text += line + u'\n';
+        if (have_duration && !line.isEmpty() && !line.front().isSpace()) return result;
         if (!have_duration) {
             if (auto text = find_time_text(duration_pattern(), line)) {
                 result.duration = hms_to_seconds(*text);
@@ -238,7 +236,7 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
     }
-    child.wait_for_exit(stop);
+    result.stopped = read == FfmpegProcess::Read::Stopped || !child.wait_for_exit(stop);
     return result;
 }
 

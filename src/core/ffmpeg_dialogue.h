@@ -20,9 +20,6 @@ class ConversionError : public std::runtime_error {
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-// Thrown out of a blocking wait when the run was asked to stop (the window is closing).
-struct RunStopped {};
-
 const QRegularExpression& duration_pattern();
 const QRegularExpression& time_pattern();
 
@@ -69,14 +66,19 @@ class FfmpegProcess {
     FfmpegProcess(const FfmpegProcess&) = delete;
     FfmpegProcess& operator=(const FfmpegProcess&) = delete;
 
-    // The next line of the error stream; false at its end. `ended_line` tells whether the line
-    // had a line end. Throws RunStopped when `stop` is requested.
-    bool read_line(QString& line, bool& ended_line, const std::stop_token& stop);
+    enum class Read {
+        Line,     // `line` holds the next line of the error stream
+        End,      // the stream has ended
+        Stopped,  // `stop` was requested first: the caller gives up on the child
+    };
+    // The next line of the error stream. `ended_line` tells whether the line had a line end.
+    Read read_line(QString& line, bool& ended_line, const std::stop_token& stop);
     struct Exit {
         bool crashed = false;  // ended by a signal or a crash
         int code = 0;          // the exit code, or the signal number when `crashed`
     };
-    Exit wait_for_exit(const std::stop_token& stop);
+    // How the child ended; empty when `stop` was requested first.
+    std::optional<Exit> wait_for_exit(const std::stop_token& stop);
     void kill_and_reap();
 
   private:
@@ -98,6 +100,8 @@ struct ProbeResult {
     QStringList streams;
     // All FFmpeg said, each line ended by one line feed: without a duration, its words on why.
     QString text;
+    // The run was stopped before the probe was over: nothing above counts.
+    bool stopped = false;
 };
 
 // Runs the probe on `file_path` and reads FFmpeg's report to its end.
