@@ -323,9 +323,11 @@ class TestDesktop : public QObject {
         make_window_active(active, other);
         start_run({clip, QDir(media.path()).filePath("missing.wav")});
         if (stop) {
-            // The clip converts (and hangs there); the next file's probe, run ahead, is over.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                app_->queue.take_view()[0].status == "converting" && fake.alive() == 1, 10000);
+            // The clip converts (and hangs there); the next file's probe, run ahead once the
+            // conversion began, is over.
+            QTRY_VERIFY_WITH_TIMEOUT(app_->queue.take_view()[0].status == "converting" &&
+                                         fake.calls() == 3 && fake.alive() == 1,
+                                     10000);
             app_->stop_conversion();
         }
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);

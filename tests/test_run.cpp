@@ -624,7 +624,9 @@ class TestRun : public QObject {
         std::stop_source stop;
         QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); });
         worker->start();
-        QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(fake).size() == jobs && fake.alive() == jobs,
+        // N probes and conversions, and the last job's probe run ahead, which is over at once.
+        QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(fake).size() == jobs &&
+                                     fake.calls() == 2 * jobs + 1 && fake.alive() == jobs,
                                  10000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
@@ -762,7 +764,9 @@ class TestRun : public QObject {
         for (int i = 0; i < 6; ++i) queued.push_back(run.add(QString("/in/%1.mkv").arg(i)));
         QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg); });
         worker->start();
-        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && converted_inputs(fake).size() == jobs,
+        // N probes and conversions, and N probes run ahead, which are over at once.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && converted_inputs(fake).size() == jobs &&
+                                     fake.calls() == 3 * jobs,
                                  10000);
         QTest::qWait(300);  // no further child starts while every slot is busy
         QCOMPARE(fake.alive(), jobs);

@@ -639,13 +639,16 @@ class TestWindow : public QObject {
         app_->add_files({"/in/a.mkv", "/in/b.mkv", "/in/c.mkv", "/in/d.mkv"});
         write_file(QDir(out.path()).filePath("a.mp4"), "yesterday's a.mp4");
         app_->start_conversion();
-        // N conversions hang; the probes run ahead beside them are over at once.
+        // N conversions hang; the probes run ahead beside them (one for each slot, as far as the
+        // queue goes) are over at once.
         const auto converting = [&] {
             int n = 0;
             for (const JobView& job : app_->queue.take_view()) n += job.status == "converting";
             return n;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(converting() == jobs && fake.alive() == jobs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(converting() == jobs && fake.alive() == jobs &&
+                                     fake.calls() == 2 * jobs + std::min(jobs, 4 - jobs),
+                                 10000);
         QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), jobs + 1);
         app_.reset();  // the window goes
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
