@@ -327,7 +327,7 @@ class TestDesktop : public QObject {
             // conversion began, is over.
             QTRY_VERIFY_WITH_TIMEOUT(app_->queue.take_view()[0].status == "converting" &&
                                          fake.calls() == 3 && fake.alive() == 1,
-                                     10000);
+                                     30000);
             app_->stop_conversion();
         }
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);

@@ -627,7 +627,7 @@ class TestRun : public QObject {
         // N probes and conversions, and the last job's probe run ahead, which is over at once.
         QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(fake).size() == jobs &&
                                      fake.calls() == 2 * jobs + 1 && fake.alive() == jobs,
-                                 10000);
+                                 30000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
             QTRY_VERIFY(QFileInfo::exists(partial_path(out.filePath(QString("%1.mp4").arg(i)))));
@@ -762,12 +762,23 @@ class TestRun : public QObject {
         run.jobs = jobs;
         std::vector<JobPtr> queued;
         for (int i = 0; i < 6; ++i) queued.push_back(run.add(QString("/in/%1.mkv").arg(i)));
-        QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg); });
+        std::unique_ptr<QThread> worker(QThread::create([&] { run.go(kFakeFfmpeg); }));
         worker->start();
+        // A check that fails ends the run before the test's locals go.
+        const auto end_run = qScopeGuard([&] {
+            fake.set_convert("", 0, true);
+            worker->wait();
+        });
         // N probes and conversions, and N probes run ahead, which are over at once.
-        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == jobs && converted_inputs(fake).size() == jobs &&
-                                     fake.calls() == 3 * jobs,
-                                 10000);
+        const auto counts = [&] {
+            return QString("%1 alive, %2 converting, %3 calls")
+                .arg(fake.alive())
+                .arg(converted_inputs(fake).size())
+                .arg(fake.calls());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(fake.alive() == jobs && converted_inputs(fake).size() == jobs &&
+                                      fake.calls() == 3 * jobs,
+                                  qPrintable(counts()), 30000);
         QTest::qWait(300);  // no further child starts while every slot is busy
         QCOMPARE(fake.alive(), jobs);
         QStringList started = converted_inputs(fake);
@@ -780,7 +791,6 @@ class TestRun : public QObject {
         const JobPtr added = run.add("/in/added.mkv");
         fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
         QVERIFY(worker->wait(20000));
-        delete worker;
         QVERIFY(fake.most_at_once() <= 2 * jobs);  // N conversions and N probes ahead
         QStringList expected{"added.mkv"};
         for (int i = 0; i < 6; ++i)

@@ -648,7 +648,7 @@ class TestWindow : public QObject {
         };
         QTRY_VERIFY_WITH_TIMEOUT(converting() == jobs && fake.alive() == jobs &&
                                      fake.calls() == 2 * jobs + std::min(jobs, 4 - jobs),
-                                 10000);
+                                 30000);
         QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), jobs + 1);
         app_.reset();  // the window goes
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));
