@@ -311,7 +311,9 @@ Step<Written> write(JobRun& j, const Plan& plan, double duration) {
     }
     if (read == FfmpegProcess::Read::Stopped) return Halt::stop();
     const auto exit = child.wait_for_exit(j.stop);
-    if (!exit) return Halt::stop();
+    // A Stop that came while FFmpeg wrote stops the job, also when FFmpeg ended before this
+    // thread looked: whether it had is a matter of timing, and no row changes after Stop.
+    if (!exit || j.stop.stop_requested()) return Halt::stop();
     written.exit = *exit;
     return written;
 }
