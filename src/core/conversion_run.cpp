@@ -513,6 +513,12 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             }));
             if (options.thread_stack_size > 0) thread->setStackSize(options.thread_stack_size);
             thread->start();
+            // A probe whose thread could not be made would never be over: its job probes at its
+            // turn instead.
+            if (!thread->isRunning() && !thread->isFinished()) {
+                run.ahead.erase(next.get());
+                continue;
+            }
             std::erase_if(probes,
                           [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
             probes.push_back(std::move(thread));
