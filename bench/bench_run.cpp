@@ -21,22 +21,17 @@
 #include <atomic>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
 #include "stream_plan.h"
 
 namespace {
 
-const QString kFfmpeg = QStringLiteral(ORX_REAL_FFMPEG);
+using orx::bench::conversion_argv;
+using orx::bench::run_to_end;
 
-void run_to_end(const QStringList& argv) {
-    QProcess child;
-    child.setStandardInputFile(QProcess::nullDevice());
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(argv.first(), argv.mid(1));
-    child.waitForFinished(-1);
-}
+const QString kFfmpeg = QStringLiteral(ORX_REAL_FFMPEG);
 
 struct Batch {
     const char* name;
@@ -74,10 +69,7 @@ double time_bare(const Batch& batch, const QString& out, bool probes = true) {
     for (const QString& in : batch.inputs) {
         if (probes) run_to_end({kFfmpeg, "-i", in});
         // As the run would: the base command, the format named, into a partial file.
-        run_to_end(orx::with_extra_args(
-            orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, batch.format) + ".part",
-                                batch.format),
-            {"-f", orx::output_muxer(batch.format)}));
+        run_to_end(conversion_argv(kFfmpeg, in, out, batch.format));
     }
     return timer.nsecsElapsed() / 1e9;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "conversion_run.h"
 #include "dialogs.h"
 #include "ffmpeg_dialogue.h"
@@ -24,6 +25,9 @@
 #include "stream_plan.h"
 
 namespace {
+
+using orx::bench::conversion_argv;
+using orx::bench::run_to_end;
 
 const QString kFfmpeg = QStringLiteral(ORX_REAL_FFMPEG);
 
@@ -44,15 +48,6 @@ struct Cost {
     double wall = 0.0, cpu = 0.0;
     double own = 0.0;  // the window's own CPU, FFmpeg's left out
 };
-
-void run_to_end(const QStringList& argv) {
-    QProcess child;
-    child.setStandardInputFile(QProcess::nullDevice());
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(argv.first(), argv.mid(1));
-    child.waitForFinished(-1);
-}
 
 // Seconds from Start to the run's end, through a window of its own; every file must convert.
 Cost through_the_window(const QString& base, const QStringList& inputs, const QString& out) {
@@ -89,9 +84,7 @@ Cost conversions_only(const QStringList& inputs, const QString& out) {
     const double cpu = cpu_seconds();
     timer.start();
     for (const QString& in : inputs) {
-        run_to_end(orx::with_extra_args(
-            orx::ffmpeg_command(kFfmpeg, in, orx::output_path(out, in, "mp4") + ".part", "mp4"),
-            {"-f", orx::output_muxer("mp4")}));
+        run_to_end(conversion_argv(kFfmpeg, in, out, "mp4"));
     }
     return {timer.nsecsElapsed() / 1e9, cpu_seconds() - cpu};
 }
