@@ -8,6 +8,12 @@
 using namespace orx;
 using namespace orx::test;
 
+#ifdef Q_OS_WIN
+const QString kIn = QStringLiteral("C:/in put.mkv"), kOut = QStringLiteral("C:/o.x");
+#else
+const QString kIn = QStringLiteral("/in put.mkv"), kOut = QStringLiteral("/o.x");
+#endif
+
 class TestDialogue : public QObject {
     Q_OBJECT
   private slots:
@@ -63,16 +69,17 @@ class TestDialogue : public QObject {
     }
 
     void ffmpeg_command_by_format_data() {
+        // Absolute paths reach FFmpeg as they are; relative ones are made absolute (see the run's
+        // tests with names FFmpeg would read as protocols).
         QTest::addColumn<QString>("fmt");
         QTest::addColumn<QStringList>("expected");  // empty: unsupported
-        const QStringList video{"ff",      "-y",   "-i",  "in put.mkv", "-c:v",
-                                "libx264", "-c:a", "aac", "o.x"};
+        const QStringList video{"ff", "-y", "-i", kIn, "-c:v", "libx264", "-c:a", "aac", kOut};
         for (const char* fmt : {"mp4", "mov", "avi", "flv", "mkv"})
             QTest::newRow(fmt) << fmt << video;
-        QTest::newRow("mp3") << "mp3" << QStringList{"ff",  "-y",   "-i",         "in put.mkv",
-                                                     "-vn", "-c:a", "libmp3lame", "o.x"};
-        QTest::newRow("wav") << "wav" << QStringList{"ff",  "-y",   "-i",        "in put.mkv",
-                                                     "-vn", "-c:a", "pcm_s16le", "o.x"};
+        QTest::newRow("mp3") << "mp3" << QStringList{"ff",  "-y",   "-i",         kIn,
+                                                     "-vn", "-c:a", "libmp3lame", kOut};
+        QTest::newRow("wav") << "wav" << QStringList{"ff",  "-y",   "-i",        kIn,
+                                                     "-vn", "-c:a", "pcm_s16le", kOut};
         QTest::newRow("MP4") << "MP4" << QStringList();
         QTest::newRow("empty") << "" << QStringList();
         QTest::newRow("ogg") << "ogg" << QStringList();
@@ -82,14 +89,14 @@ class TestDialogue : public QObject {
         QFETCH(QStringList, expected);
         if (expected.isEmpty()) {
             try {
-                ffmpeg_command("ff", "in put.mkv", "o.x", fmt);
+                ffmpeg_command("ff", kIn, kOut, fmt);
                 QFAIL("an unsupported format gave an argument list");
             } catch (const ConversionError& e) {
                 QCOMPARE(e.text(), QString("Unsupported format"));
             }
             return;
         }
-        QCOMPARE(ffmpeg_command("ff", "in put.mkv", "o.x", fmt), expected);
+        QCOMPARE(ffmpeg_command("ff", kIn, kOut, fmt), expected);
     }
 
     void line_splitter_data() {

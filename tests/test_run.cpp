@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -402,8 +404,12 @@ class TestRun : public QObject {
         QCOMPARE(f.total_duration, 10.0);
         // FFmpeg writes a partial file of the named format; only a completed job's takes the
         // output's name, and what a failed one made is gone.
-        QCOMPARE(fake.call(1), QStringList({"-y", "-i", "/in/clip.mkv", "-c:v", "libx264", "-c:a",
-                                            "aac", "-f", "mp4", partial_path(outfile)}));
+        const QStringList converted = fake.call(1);
+        QCOMPARE(converted.mid(0, converted.size() - 1),
+                 QStringList(
+                     {"-y", "-i", "/in/clip.mkv", "-c:v", "libx264", "-c:a", "aac", "-f", "mp4"}));
+        QCOMPARE(QFileInfo(converted.last()).absolutePath(), QDir(out.path()).absolutePath());
+        QVERIFY(is_partial_name(QFileInfo(converted.last()).fileName()));
         QCOMPARE(QFileInfo::exists(outfile), status == "completed");
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
                  status == "completed" ? QStringList{"clip.mp4"} : QStringList{});
@@ -630,7 +636,7 @@ class TestRun : public QObject {
                                  30000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
-            QTRY_VERIFY(QFileInfo::exists(partial_path(out.filePath(QString("%1.mp4").arg(i)))));
+            QTRY_VERIFY(QFileInfo::exists(run.state(queued[i]).partial));
         }
         stop.request_stop();
         QVERIFY(worker->wait(10000));
@@ -827,14 +833,14 @@ class TestRun : public QObject {
         QStringList outputs;
         for (int i = 0; i < fake.calls(); ++i) {
             const QStringList args = fake.call(i);
-            if (args.contains("-y")) outputs << QFileInfo(args.last()).fileName();
+            if (args.contains("-y")) outputs << args.last();
         }
         outputs.sort();
         QStringList expected;
-        for (const char* name : {"clip.mp4", "clip (2).mp4", "clip (3).mp4"})
-            expected << QFileInfo(partial_path(out.filePath(name))).fileName();
+        for (const JobPtr& job : queued) expected << run.state(job).partial;
         expected.sort();
         QCOMPARE(outputs, expected);
+        QCOMPARE(QSet<QString>(outputs.begin(), outputs.end()).size(), 3);
         fake.set_convert("", 0, true, /*hang=*/false);
         QVERIFY(worker->wait(20000));
         delete worker;
@@ -1548,11 +1554,15 @@ class TestRun : public QObject {
         QFETCH(bool, moved);
         QFETCH(bool, taken);
         QTemporaryDir dir;
-        const QString to = dir.filePath("clip.mp4"), from = claim_partial(to);
-        if (there != "no source")
+        const QString to = dir.filePath("clip.mp4");
+        PartialFile partial = PartialFile::claim(to);
+        const QString from = partial.path();
+        if (there != "no source") {
             write_file(from, "the new output");
-        else
+        } else {
+            partial.release();
             QFile::remove(from);
+        }
         if (there == "file" || there == "read-only file") write_file(to, "yesterday's output");
         if (there == "read-only file") QVERIFY(QFile::setPermissions(to, QFile::ReadOwner));
         if (there == "folder") QVERIFY(QDir(dir.path()).mkdir("clip.mp4"));
@@ -1571,55 +1581,84 @@ class TestRun : public QObject {
     }
 
     // The partial file is short and hidden, whatever the output's name, so that a name that
-    // fits the file system converts; it is its program's alone, and those that programs no
-    // longer running left are cleared when a run next writes into their folder.
-    void partial_files_are_short_hidden_and_their_own() {
+    // fits the file system converts; each is new, so no two jobs ever share one.
+    void partial_files_are_short_hidden_and_new() {
         QTemporaryDir dir;
         const QString long_name = QString(247, u'n') + ".mp4";  // 251 bytes, 4 short of the limit
         const QString to = dir.filePath(long_name);
-        const QString partial = claim_partial(to);
-        QVERIFY(QFileInfo(partial).fileName().startsWith('.'));
-        QVERIFY(QFileInfo(partial).fileName().size() < 40);
-        QCOMPARE(QFileInfo(partial).dir(), QFileInfo(to).dir());
-        QVERIFY(QFileInfo::exists(partial));
-        QVERIFY(QFile::permissions(partial) & QFile::WriteOwner);
+        const PartialFile partial = PartialFile::claim(to);
+        QVERIFY(partial.held());
+        const QString name = QFileInfo(partial.path()).fileName();
+        QVERIFY(name.startsWith('.'));
+        QVERIFY(name.size() < 40);
+        QVERIFY(is_partial_name(name));
+        QCOMPARE(QFileInfo(partial.path()).dir(), QFileInfo(to).dir());
+        QVERIFY(QFileInfo::exists(partial.path()));
+        QVERIFY(QFile::permissions(partial.path()) & QFile::WriteOwner);
 #ifdef Q_OS_UNIX
         // Windows gives a new file its folder's access list, which the user's own folders keep
         // to the user.
-        QVERIFY(!(QFile::permissions(partial) & (QFile::ReadOther | QFile::ReadGroup)));
+        QVERIFY(!(QFile::permissions(partial.path()) & (QFile::ReadOther | QFile::ReadGroup)));
 #endif
-        // Another program's, alive (a child of this test, waiting), and a dead one's; and a
-        // program's on another machine sharing the folder, whose process number means nothing
-        // here.
+        // The same output, claimed again and again while the first is written: never the same
+        // file, and nothing else left in the folder.
+        std::vector<PartialFile> more;
+        QSet<QString> names{partial.path()};
+        for (int i = 0; i < 50; ++i) {
+            more.push_back(PartialFile::claim(to));
+            names.insert(more.back().path());
+        }
+        QCOMPARE(names.size(), 51);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 51);
+    }
+
+    // A partial file is proved dead only by its lock: one whose writer lives (another program,
+    // or another job of this one) stays, whatever host or process number other programs have;
+    // one whose writer was killed goes; files that only look like partial files stay.
+    void only_a_partial_file_whose_lock_is_free_is_swept() {
+        QTemporaryDir root;
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
         FakeFfmpeg fake;
-        fake.set_probe("", /*hang=*/true);
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:01.00\r", 0, /*write_output=*/true, /*hang=*/true);
         QProcess other;
-        other.start(kFakeFfmpeg, {"-i", "x"});
+        other.start(kRunVictim, {kFakeFfmpeg, "/in/clip.mkv", out});
         QVERIFY(other.waitForStarted());
         const auto end_other = qScopeGuard([&] {
             other.kill();
             other.waitForFinished();
         });
-        const QString tag = QFileInfo(partial).fileName().section('-', 1, 1);
-        const QString host = QFileInfo(partial).fileName().section('-', 2, 2);
-        const QString alive =
-            dir.filePath(QString(".orx-%1-%2-%3.part").arg(tag, host).arg(other.processId()));
-        const QString dead = dir.filePath(QString(".orx-%1-%2-2147483600.part").arg(tag, host));
-        const QString other_output =
-            dir.filePath(QString(".orx-00000000-%1-2147483600.part").arg(host));
-        const QString elsewhere = dir.filePath(
-            QString(".orx-%1-%2-2147483600.part").arg(tag, host == "0000" ? "0001" : "0000"));
-        const QString users = dir.filePath(".orx-00000000-0000-2147483600.txt");
-        for (const QString& f : {alive, dead, other_output, elsewhere, users})
-            write_file(f, "partial");
-        remove_dead_partials(dir.path());
-        QCOMPARE(claim_partial(to), partial);
-        QVERIFY(QFileInfo::exists(alive));
-        QVERIFY(QFileInfo::exists(partial));
-        QVERIFY(!QFileInfo::exists(dead));
-        QVERIFY(!QFileInfo::exists(other_output));  // a dead program's, whatever its output
-        QVERIFY(QFileInfo::exists(elsewhere));
+        const auto partials = [&] {
+            return QDir(out).entryList({".orx-*.part"}, QDir::Files | QDir::Hidden);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(partials().size() == 1 && fake.alive() == 1, 20000);
+        const QString others = QDir(out).filePath(partials().constFirst());
+        const PartialFile mine = PartialFile::claim(QDir(out).filePath("mine.mp4"));
+        // Shaped like a partial file, with no writer: what a crash a while ago left.
+        const QString left = QDir(out).filePath(".orx-0123456789abcdef.part");
+        write_file(left, "left by a crash");
+        const QString users = QDir(out).filePath(".orx-0123456789abcdef.txt");
+        const QString unlike = QDir(out).filePath(".orx-0000-1.part");
+        write_file(users, "the user's");
+        write_file(unlike, "the user's");
+        remove_dead_partials(out);
+        QVERIFY(QFileInfo::exists(others));
+        QVERIFY(QFileInfo::exists(mine.path()));
+        QVERIFY(!QFileInfo::exists(left));
         QVERIFY(QFileInfo::exists(users));
+        QVERIFY(QFileInfo::exists(unlike));
+        remove_left_partial(mine.path());
+        QVERIFY(QFileInfo::exists(mine.path()));
+
+        // Killed outright: its lock goes with it, and so does its partial file at the next sweep.
+        other.kill();
+        QVERIFY(other.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(fake.alive() == 0, 5000);
+        QVERIFY(QFileInfo::exists(others));
+        remove_dead_partials(out);
+        QVERIFY(!QFileInfo::exists(others));
+        QVERIFY(QFileInfo::exists(mine.path()));
     }
 
 #ifdef Q_OS_UNIX
@@ -1642,11 +1681,16 @@ class TestRun : public QObject {
         QProcess program;
         program.start(kRunVictim, {ffmpeg, clip, out});
         QVERIFY(program.waitForStarted());
-        // The partial file of that program, named with its process id.
-        const QString partial = QFileInfo(partial_path(output)).path() + "/" +
-                                QFileInfo(partial_path(output)).fileName().section('-', 0, 2) +
-                                QString("-%1.part").arg(program.processId());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 20000);
+        // The partial file of that program.
+        QString partial;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QStringList found =
+                    QDir(out).entryList({".orx-*.part"}, QDir::Files | QDir::Hidden);
+                partial = found.isEmpty() ? QString() : QDir(out).filePath(found.constFirst());
+                return !partial.isEmpty() && QFileInfo(partial).size() > 0;
+            }(),
+            20000);
         const qint64 child = read_file(root.filePath("pid")).trimmed().toLongLong();
         QVERIFY(child > 0 && process_running(child));
         ::kill(pid_t(program.processId()), SIGKILL);
@@ -1724,6 +1768,144 @@ class TestRun : public QObject {
             QCOMPARE(stream_kinds(QDir(out).filePath("clip.mp4")), QStringList({"video", "audio"}));
         }
     }
+
+    // Two programs write into one folder (two shards, two windows, a window and a script), and
+    // two inputs share a base name: a file that appeared under the name after this run began was
+    // written by the other, and is never replaced, though it was there when this job began.
+    void a_file_that_appeared_during_the_run_is_never_replaced() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        const QString clip = out.filePath("clip.mp4");
+        write_file(out.filePath("first.mp4"), "the last run's first.mp4");
+        Run run(out.path());
+        const JobPtr first = run.add("/in/first.mkv");
+        const JobPtr second = run.add("/in/camera2/clip.mkv");
+        bool written = false;
+        run.on_refresh = [&](const JobPtr& job) {
+            if (job == first && !written && run.queue.view_of(first).progress > 0) {
+                written = true;
+                write_file(clip, "the other program's clip");
+            }
+        };
+        run.go(kFakeFfmpeg);
+        QVERIFY(written);
+        // A file from before the run is replaced as ever, so that a batch converted again keeps
+        // its names.
+        QCOMPARE(run.state(first).status, QString("completed"));
+        QCOMPARE(run.state(first).saved_as, QString());
+        QCOMPARE(read_file(out.filePath("first.mp4")), QByteArray("converted"));
+        const ConversionFile f = run.state(second);
+        QCOMPARE(f.status, QString("completed"));
+        QCOMPARE(QFileInfo(f.saved_as).fileName(), QString("clip (2).mp4"));
+        QCOMPARE(read_file(clip), QByteArray("the other program's clip"));
+        QCOMPARE(read_file(out.filePath("clip (2).mp4")), QByteArray("converted"));
+    }
+
+    // A name that the folder's file system cannot take is known before FFmpeg starts, not after
+    // the whole conversion: the output takes a name shortened in the middle, its extension kept,
+    // and the row says so as it says "(2)". A ".ts" input whose name fills the file system's
+    // limit has an ".mp4" output one byte too long; the second of two such inputs needs " (2)".
+    void a_name_too_long_for_the_folder_is_shortened_before_converting() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        const int limit = name_limit(out.path());
+        const QString base = QString(limit - 3, u'n');  // with ".ts", as long as a name may be
+        Run run(out.path());
+        const JobPtr first = run.add("/in/a/" + base + ".ts");
+        const JobPtr second = run.add("/in/b/" + base + ".ts");
+        run.go(kFakeFfmpeg);
+        QStringList names;
+        for (const JobPtr& job : {first, second}) {
+            const ConversionFile f = run.state(job);
+            QCOMPARE(f.status, QString("completed"));
+            const QString name = QFileInfo(f.saved_as).fileName();
+            QVERIFY2(QFile::encodeName(name).size() <= limit, qPrintable(name));
+            QVERIFY(name.startsWith("nnnn") && name.endsWith(".mp4") && name.contains(u'\u2026'));
+            QCOMPARE(read_file(f.saved_as), QByteArray("converted"));
+            names << name;
+        }
+        QVERIFY(names[1].endsWith(" (2).mp4"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+#ifdef Q_OS_UNIX
+    // A converted file is for whoever may read its folder (a media server, a group share): it
+    // gets the mode a new file gets under the user's umask, and a replaced file keeps its own.
+    // The partial file is private while it is written.
+    void outputs_get_a_new_file_s_mode_and_replaced_ones_keep_theirs_data() {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("earlier");  // the mode of the file there before; 0 for none
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 022") << 022 << 0 << 0644;
+        QTest::newRow("umask 027") << 027 << 0 << 0640;
+        QTest::newRow("umask 002") << 002 << 0 << 0664;
+        QTest::newRow("replaced, 0604 kept") << 022 << 0604 << 0604;
+    }
+    void outputs_get_a_new_file_s_mode_and_replaced_ones_keep_theirs() {
+        QFETCH(int, umask);
+        QFETCH(int, earlier);
+        QFETCH(int, mode);
+        const mode_t saved = ::umask(mode_t(umask));
+        const auto restore = qScopeGuard([&] { ::umask(saved); });
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        const QString outfile = out.filePath("clip.mp4");
+        if (earlier) {
+            write_file(outfile, "yesterday's clip");
+            QVERIFY(::chmod(QFile::encodeName(outfile).constData(), mode_t(earlier)) == 0);
+        }
+        Run run(out.path());
+        const JobPtr job = run.add("/in/clip.mkv");
+        int partial_mode = -1;
+        run.on_refresh = [&](const JobPtr&) {
+            const QString partial = run.state(job).partial;
+            struct stat st {};
+            if (partial_mode < 0 && !partial.isEmpty() &&
+                ::stat(QFile::encodeName(partial).constData(), &st) == 0)
+                partial_mode = int(st.st_mode & 0777);
+        };
+        run.go(kFakeFfmpeg);
+        QCOMPARE(run.state(job).status, QString("completed"));
+        QCOMPARE(read_file(outfile), QByteArray("converted"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(outfile).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(partial_mode, 0600);
+    }
+
+    // FFmpeg reads letters or digits before a colon as a protocol: a file named by the time it
+    // was recorded would fail as "Protocol not found", and an empty file named "concat:x.mp4|x.mp4"
+    // would convert x.mp4 and be called completed. Given by a relative path, as a command line
+    // gives them, each reaches FFmpeg as the file it is.
+    void names_ffmpeg_would_read_as_protocols_reach_it_as_files() {
+        QTemporaryDir root;
+        const QString clip = make_media(root.path(), "x.mp4", false, 1.0);
+        QVERIFY(!clip.isEmpty());
+        QVERIFY(QFile::copy(clip, root.filePath("2023-05-01T10:30:00.mp4")));
+        write_file(root.filePath("concat:x.mp4|x.mp4"), "");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        QVERIFY(QDir().mkpath("out"));
+        Run run("out");
+        run.queue.set_output_format("mkv");
+        const JobPtr timed = run.add("2023-05-01T10:30:00.mp4");
+        const JobPtr concat = run.add("concat:x.mp4|x.mp4");
+        run.go(kRealFfmpeg);
+        QCOMPARE(run.state(timed).status, QString("completed"));
+        QVERIFY(media_duration(root.filePath("out/2023-05-01T10:30:00.mkv")) > 0.5);
+        QCOMPARE(run.state(concat).status, QString("error"));
+        QCOMPARE(run.state(concat).error_message, QString("Could not determine file duration."));
+        QCOMPARE(QDir(root.filePath("out")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"2023-05-01T10:30:00.mkv"});
+    }
+#endif
 
     void other_files_are_overwritten() {
         QTemporaryDir root;

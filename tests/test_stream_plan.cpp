@@ -409,7 +409,7 @@ void TestStreamPlan::extras_go_before_the_output() {
     QCOMPARE(with.size(), base.size() + 2);
     QCOMPARE(with.mid(0, base.size() - 1), base.mid(0, base.size() - 1));
     QCOMPARE(with.mid(base.size() - 1, 2), (QStringList{"-pix_fmt:v:0", "yuv420p"}));
-    QCOMPARE(with.last(), QStringLiteral("out.mp4"));
+    QCOMPARE(with.last(), base.last());
 }
 
 void TestStreamPlan::filter_list_data() {

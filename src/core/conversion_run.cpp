@@ -1,5 +1,6 @@
 #include "conversion_run.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,27 +97,43 @@ struct RunState {
     // Probes run ahead, by job: taken by the job when its turn comes.
     std::unordered_map<const ConversionFile*, std::shared_ptr<ProbeAhead>> ahead;
     bool interrupted = false;  // a job was cut short by the stop
+    // When the run began, by this machine's clock: a file under an output's name that changed
+    // since was put there during the run, by whoever, and is never replaced.
+    qint64 began_ms = QDateTime::currentMSecsSinceEpoch();
 };
 
-// Gives the finished file at `partial` its output's name: over the file that was there when the
-// job began, or under a name that is free. When another program put a file under the name since,
-// or the file there cannot be replaced now (a player holds it open), the job takes the next free
-// "name (2).ext" instead: a finished conversion is never thrown away and another's file never
-// replaced. `written` is the name the file took, or the last one tried. Returns the system's
-// reason when the file could not be placed at all.
-QString place_output(const QString& partial, const QString& outfile, const FileState& before,
-                     const QString& input, RunState& run, QString& written) {
+// A network folder's server stamps files by its own clock. Within a second the estimate is
+// only the file system's clock ticking coarser than this machine's, and is no skew at all.
+qint64 skew_ms(const PartialFile& partial) {
+    const qint64 offset = partial.clock_offset_ms();
+    return std::abs(offset) > 1000 ? offset : 0;
+}
+
+// Gives the finished file at `partial` its output's name: over a file that was there before the
+// run began and is as the job found it, or under a name that is free. A file that appeared under
+// the name during the run, whoever wrote it (another window, a script, a shard on another
+// machine), is never replaced; nor is one that cannot be replaced now (a player holds it open):
+// the job takes the next free "name (2).ext" instead. A finished conversion is never thrown
+// away and another's file never replaced. `written` is the name the file took, or the last one
+// tried. Returns the system's reason when the file could not be placed at all.
+QString place_output(const PartialFile& partial, const QString& outfile, const FileState& before,
+                     const QString& input, int limit, RunState& run, QString& written) {
     written = outfile;
-    const bool replace = before.exists && file_state(outfile) == before;
-    PlaceResult placed =
-        move_into_place(partial, outfile, replace ? Placement::Replace : Placement::OnlyIfFree);
+    bool replace = false;
+    if (before.exists && file_state(outfile) == before) {
+        const std::lock_guard lock(run.lock);
+        replace = before.changed_ms <= run.began_ms + skew_ms(partial) ||
+                  run.outputs.wrote_for(outfile, input);
+    }
+    PlaceResult placed = move_into_place(partial.path(), outfile,
+                                         replace ? Placement::Replace : Placement::OnlyIfFree);
     for (int n = 2; !placed.placed && placed.taken && n < 10000; ++n) {
         {
             const std::lock_guard lock(run.lock);
-            written = OutputNames::numbered(outfile, n);
+            written = fit_name(OutputNames::numbered(outfile, n), limit);
             if (run.outputs.taken(written, input)) continue;
         }
-        placed = move_into_place(partial, written, Placement::OnlyIfFree);
+        placed = move_into_place(partial.path(), written, Placement::OnlyIfFree);
     }
     return placed.placed ? QString() : placed.why;
 }
@@ -167,9 +184,9 @@ JobRun job_run(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_
 // The output name a job has taken: no other job of the run writes under it until the job ends.
 class OutputClaim {
   public:
-    OutputClaim(RunState& run, const QString& usual, const QString& input) : run_(&run) {
+    OutputClaim(RunState& run, const QString& usual, const QString& input, int limit) : run_(&run) {
         const std::lock_guard lock(run.lock);
-        name_ = run.outputs.choose(usual, input);
+        name_ = run.outputs.choose(usual, input, limit);
         run.outputs.begin_writing(name_);
     }
     OutputClaim(OutputClaim&& other) noexcept
@@ -190,9 +207,10 @@ class OutputClaim {
 // What the job will write, and how.
 struct Plan {
     QString usual;  // the output's name by the settings
+    int limit;      // the longest file name the output's folder takes
     OutputClaim output;
-    FileState before;  // what was at the output's name when the job began
-    QString partial;   // the file FFmpeg writes, given the output's name once judged whole
+    FileState before;     // what was at the output's name when the job began
+    PartialFile partial;  // the file FFmpeg writes, given the output's name once judged whole
     QStringList argv;
 };
 
@@ -248,10 +266,13 @@ Step<ProbeResult> probe(JobRun& j) {
 Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const Settings settings = j.queue.settings();
     const QString usual = output_path(settings.output_folder, j.path, settings.output_format);
-    OutputClaim output(j.run, usual, j.path);
+    // A name the folder's file system cannot take is known now, not after the whole conversion:
+    // the job takes one shortened in the middle, and its row says so as for "(2)".
+    const int limit = name_limit(QFileInfo(usual).absolutePath());
+    OutputClaim output(j.run, fit_name(usual, limit), j.path, limit);
     const QString& outfile = output.name();
     // FFmpeg writes beside the output, and the output's name is given to the file only once it
-    // is judged whole, and only over the file that was there when the job began: a file another
+    // is judged whole, and only over a file that was there before the run began: a file another
     // program puts there meanwhile is never replaced.
     const FileState before = file_state(outfile);
     const QList<ProbedStream> streams = parse_probe_streams(probed.text);
@@ -281,13 +302,13 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
         if (clear) j.run.cleared_folders.insert(folder);
     }
     if (clear) remove_dead_partials(folder);
-    // The argument list is made before the partial file, so that a format it refuses leaves
+    // The format is checked before the partial file is made, so that one it refuses leaves
     // nothing behind.
+    ffmpeg_command(j.ffmpeg_path, j.path, outfile, settings.output_format);
+    PartialFile partial = PartialFile::claim(outfile);
     QStringList argv = with_extra_args(
-        ffmpeg_command(j.ffmpeg_path, j.path, partial_path(outfile), settings.output_format),
-        extras);
-    const QString partial = claim_partial(outfile);
-    return Plan{usual, std::move(output), before, partial, std::move(argv)};
+        ffmpeg_command(j.ffmpeg_path, j.path, partial.path(), settings.output_format), extras);
+    return Plan{usual, limit, std::move(output), before, std::move(partial), std::move(argv)};
 }
 
 // Runs FFmpeg, moving the row's bar as it reports.
@@ -323,9 +344,9 @@ Step<Written> write(JobRun& j, const Plan& plan, double duration) {
 std::optional<Halt> judge(const Plan& plan, const Written& written) {
     // FFmpeg speaks of the file it wrote; the user knows it by the output's name.
     const QString outfile = plan.output.name();
-    const QString diagnostic = QString(written.diagnostic).replace(plan.partial, outfile);
-    const JobResult result = judge_job(
-        {written.exit.crashed, written.exit.code, outfile, output_size(plan.partial), diagnostic});
+    const QString diagnostic = QString(written.diagnostic).replace(plan.partial.path(), outfile);
+    const JobResult result = judge_job({written.exit.crashed, written.exit.code, outfile,
+                                        output_size(plan.partial.path()), diagnostic});
     if (result.completed) return std::nullopt;
     const QString details = QStringLiteral("Command: ") + command_line_text(plan.argv) +
                             QStringLiteral("\n\n") +
@@ -336,8 +357,8 @@ std::optional<Halt> judge(const Plan& plan, const Written& written) {
 // Gives the whole file its name; returns the name it took.
 Step<QString> place(JobRun& j, const Plan& plan) {
     QString written;
-    const QString refused =
-        place_output(plan.partial, plan.output.name(), plan.before, j.path, j.run, written);
+    const QString refused = place_output(plan.partial, plan.output.name(), plan.before, j.path,
+                                         plan.limit, j.run, written);
     if (!refused.isEmpty()) {
         return Halt::failed(QStringLiteral("Could not give the finished file its name %1: %2")
                                 .arg(QDir::toNativeSeparators(written), refused),
@@ -356,10 +377,14 @@ std::optional<Halt> convert_job(JobRun& j) {
 
     auto planned = plan(j, std::get<ProbeResult>(probed));
     if (auto* halt = std::get_if<Halt>(&planned)) return std::move(*halt);
-    const Plan& p = std::get<Plan>(planned);
-    // The partial file goes whatever becomes of the job, unless it takes the output's name.
-    auto remove_partial = qScopeGuard([&] { QFile::remove(p.partial); });
-    j.queue.writing(j.job, p.partial);
+    Plan& p = std::get<Plan>(planned);
+    // The partial file goes whatever becomes of the job, unless it takes the output's name; its
+    // lock goes only after that, so that no sweep takes a live one for a dead one.
+    auto remove_partial = qScopeGuard([&] {
+        QFile::remove(p.partial.path());
+        p.partial.release();
+    });
+    j.queue.writing(j.job, p.partial.path());
 
     auto written = write(j, p, duration);
     if (auto* halt = std::get_if<Halt>(&written)) return std::move(*halt);
@@ -367,6 +392,7 @@ std::optional<Halt> convert_job(JobRun& j) {
     auto placed = place(j, p);
     if (auto* halt = std::get_if<Halt>(&placed)) return std::move(*halt);
     remove_partial.dismiss();
+    p.partial.release();
 
     const QString& outfile = std::get<QString>(placed);
     {

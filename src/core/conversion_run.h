@@ -55,8 +55,9 @@ void print_diagnostic(const QString& line);
 // `options.parallel_jobs` at a time, each on a thread of its own, and returns when the run is
 // over. The run follows the queue as it stands: jobs appended during the run join it, removed
 // ones that were not started are left out, none is visited twice. FFmpeg writes each output under
-// its partial name (partial_path), and the file takes the output's name, replacing a file there,
-// only once the job is judged completed; a failed or stopped job's partial file is removed and a
+// a partial file of its own (PartialFile), and the file takes the output's name, replacing a file
+// there only if it was there before the run began and is unchanged, only once the job is judged
+// completed; a failed or stopped job's partial file is removed and a
 // file of the output's name is left as it was. No job writes over an input of the run, however the
 // two paths are spelled: neither a queued one nor one still being converted after its row was
 // removed. Within the run, an output name that an earlier job wrote for a different input, or that

@@ -1,5 +1,8 @@
 #include "ffmpeg_dialogue.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "job_result.h"
 #include "output_format.h"
 
@@ -74,10 +77,23 @@ double hms_to_seconds(const QString& hms) {
     return hours * 3600.0 + minutes * 60.0 + seconds;
 }
 
-QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
-                           const QString& outfile, const QString& fmt) {
+QString ffmpeg_file_argument(const QString& path) {
+    if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
+#ifdef Q_OS_WIN
+    // "C:name" is relative to that drive's own folder, which Qt knows.
+    return QFileInfo(path).absoluteFilePath();
+#else
+    // Not cleaned: "link/../x" means what the file system says it means.
+    return QDir::currentPath() + u'/' + path;
+#endif
+}
+
+QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& in_path,
+                           const QString& out_path, const QString& fmt) {
     const OutputFormat* format = find_output_format(fmt);
     if (!format) throw ConversionError(QStringLiteral("Unsupported format"));
+    const QString infile = ffmpeg_file_argument(in_path);
+    const QString outfile = ffmpeg_file_argument(out_path);
     const QString audio = QString::fromLatin1(format->audio_encoder);
     if (format->has_video()) {
         return {ffmpeg_path, "-y",   "-i",
@@ -214,7 +230,7 @@ std::optional<FfmpegProcess::Exit> FfmpegProcess::wait_for_exit(const std::stop_
 
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
                         const std::stop_token& stop) {
-    FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), file_path});
+    FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), ffmpeg_file_argument(file_path)});
     ProbeResult result;
     bool have_duration = false;
     QString line;

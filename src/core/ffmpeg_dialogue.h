@@ -29,7 +29,14 @@ std::optional<QString> find_time_text(const QRegularExpression& pattern, const Q
 // "HH:MM:SS.ss" to seconds; 0.0 when there are fewer than three pieces or one is not a number.
 double hms_to_seconds(const QString& hms);
 
-// The full argument list, program first, for converting `infile` to `outfile` in format `fmt`.
+// How a path is given to FFmpeg so that it reads it as a plain file whatever its name: FFmpeg
+// takes letters or digits before a colon as a protocol ("concat:a|b", or a time of day in a name
+// like "10:30:00.mp4"), so a relative path is made absolute. An absolute one begins with "/", or
+// on Windows with a drive ("C:", which FFmpeg knows for one) or "\\" (a share).
+QString ffmpeg_file_argument(const QString& path);
+
+// The full argument list, program first, for converting `infile` to `outfile` in format `fmt`;
+// both paths as ffmpeg_file_argument gives them.
 // Throws ConversionError("Unsupported format") for any other format text, case included.
 QStringList ffmpeg_command(const QString& ffmpeg_path, const QString& infile,
                            const QString& outfile, const QString& fmt);

@@ -1,6 +1,7 @@
 #include "output_names.h"
 
 #include "file_identity.h"
+#include "safe_output.h"
 
 namespace orx {
 
@@ -19,10 +20,15 @@ bool OutputNames::taken(const QString& output, const QString& input) const {
     return writer != writers_.cend() && *writer != file_key(input);
 }
 
-QString OutputNames::choose(const QString& wanted, const QString& input) const {
+bool OutputNames::wrote_for(const QString& output, const QString& input) const {
+    const auto writer = writers_.constFind(path_key(output));
+    return writer != writers_.cend() && *writer == file_key(input);
+}
+
+QString OutputNames::choose(const QString& wanted, const QString& input, int limit) const {
     if (writers_.isEmpty() && writing_.isEmpty()) return wanted;
     QString candidate = wanted;
-    for (int n = 2; taken(candidate, input); ++n) candidate = numbered(wanted, n);
+    for (int n = 2; taken(candidate, input); ++n) candidate = fit_name(numbered(wanted, n), limit);
     return candidate;
 }
 

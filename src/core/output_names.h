@@ -15,12 +15,15 @@ namespace orx {
 // input's included, so that jobs running side by side never write one file.
 class OutputNames {
   public:
-    // The path the job converting `input` should write, given the name it would have.
-    QString choose(const QString& wanted, const QString& input) const;
+    // The path the job converting `input` should write, given the name it would have; a
+    // numbered name is shortened to `limit` (see fit_name) when it would not fit.
+    QString choose(const QString& wanted, const QString& input, int limit = 255) const;
     // Records that this run wrote `output` for `input`.
     void wrote(const QString& output, const QString& input);
     // Whether a job of this run writes `output` now or wrote it for another input than `input`.
     bool taken(const QString& output, const QString& input) const;
+    // Whether this run wrote `output` for `input` itself.
+    bool wrote_for(const QString& output, const QString& input) const;
     // A job starts or stops writing `output`.
     void begin_writing(const QString& output);
     void end_writing(const QString& output);

@@ -5,16 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 #include "file_identity.h"
+
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,88 +29,293 @@ namespace orx {
 
 namespace {
 
-quint32 fnv1a(const QByteArray& bytes) {
-    quint32 hash = 2166136261u;
-    for (const char byte : bytes) {
-        hash ^= quint8(byte);
-        hash *= 16777619u;
-    }
-    return hash;
+const QRegularExpression& partial_name() {
+    static const QRegularExpression ours(QStringLiteral(R"(^\.orx-[0-9a-f]{16}\.part$)"));
+    return ours;
 }
 
-// FNV-1a of the output's file name: the same output gets the same tag in every program.
-QString name_tag(const QString& outfile) {
-    return QStringLiteral("%1").arg(fnv1a(QFileInfo(outfile).fileName().toUtf8()), 8, 16,
-                                    QLatin1Char('0'));
+QString random_tag() {
+    const quint64 value = QRandomGenerator::system()->generate64();
+    return QStringLiteral("%1").arg(value, 16, 16, QLatin1Char('0'));
 }
 
-// This machine, in four hex digits: a process number means something only on the machine that
-// gave it, and a folder may be shared by several.
-QString host_tag() {
-    static const QString tag = QStringLiteral("%1").arg(
-        fnv1a(QSysInfo::machineHostName().toUtf8()) & 0xffffu, 4, 16, QLatin1Char('0'));
-    return tag;
-}
-
-bool process_alive(qint64 pid) {
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-#else
-    // Another user's program is alive too: it cannot be signalled, but it is there.
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#endif
+QString absolute_folder(const QString& outfile) {
+    return QFileInfo(QFileInfo(outfile).absolutePath()).absoluteFilePath();
 }
 
 }  // namespace
 
-QString partial_path(const QString& outfile) {
-    return QFileInfo(outfile).dir().filePath(QStringLiteral(".orx-%1-%2-%3.part")
-                                                 .arg(name_tag(outfile), host_tag())
-                                                 .arg(QCoreApplication::applicationPid()));
+bool is_partial_name(const QString& file_name) {
+    return partial_name().match(file_name).hasMatch();
 }
 
-// A partial file's name: the machine's tag, then the process id.
-const QRegularExpression& partial_name() {
-    static const QRegularExpression ours(
-        QStringLiteral(R"(^\.orx-[0-9a-f]{8}-([0-9a-f]{4})-(\d+)\.part$)"));
-    return ours;
+PartialFile::PartialFile(PartialFile&& other) noexcept
+    : path_(std::move(other.path_)),
+#ifdef Q_OS_WIN
+      handle_(std::exchange(other.handle_, nullptr)),
+#else
+      fd_(std::exchange(other.fd_, -1)),
+#endif
+      clock_offset_ms_(other.clock_offset_ms_) {
 }
+
+PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        path_ = std::move(other.path_);
+#ifdef Q_OS_WIN
+        handle_ = std::exchange(other.handle_, nullptr);
+#else
+        fd_ = std::exchange(other.fd_, -1);
+#endif
+        clock_offset_ms_ = other.clock_offset_ms_;
+    }
+    return *this;
+}
+
+PartialFile::~PartialFile() {
+    release();
+}
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Far past any end a converted file reaches: a byte range lock on Windows stops other handles'
+// writes to the range, and FFmpeg must write everywhere else.
+constexpr DWORD kLockOffsetHigh = 0x7fffffff;
+
+HANDLE open_shared(const QString& path, DWORD disposition) {
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    // FFmpeg opens the file again to write it, and the finished file is renamed while the lock
+    // is held: every kind of sharing is allowed.
+    return CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool try_lock(HANDLE file) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+}
+
+void unlock(HANDLE file) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    UnlockFileEx(file, 0, 1, 0, &at);
+}
+
+}  // namespace
+
+bool PartialFile::held() const {
+    return handle_ != nullptr;
+}
+
+void PartialFile::release() {
+    if (!handle_) return;
+    unlock(static_cast<HANDLE>(handle_));
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
+PartialFile PartialFile::claim(const QString& outfile) {
+    const QDir folder(absolute_folder(outfile));
+    PartialFile partial;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString tag = random_tag();
+        partial.path_ = folder.filePath(QStringLiteral(".orx-%1.part").arg(tag));
+        // Made under a name the sweep passes over, locked, and only then named as a partial
+        // file: a sweep never finds one of these without its lock.
+        const QString fresh = folder.filePath(QStringLiteral(".orx-%1.new").arg(tag));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        HANDLE file = open_shared(fresh, CREATE_NEW);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return partial;
+        }
+        const std::wstring from = QDir::toNativeSeparators(fresh).toStdWString();
+        const std::wstring to = QDir::toNativeSeparators(partial.path_).toStdWString();
+        // A file system without locks cannot prove this file alive; but neither can any sweep
+        // there prove it dead, and a sweep leaves what it cannot lock.
+        try_lock(file);
+        if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
+            CloseHandle(file);
+            DeleteFileW(from.c_str());
+            if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+            return partial;
+        }
+        partial.handle_ = file;
+        FILETIME written{};
+        if (GetFileTime(file, nullptr, nullptr, &written)) {
+            const qint64 ticks =
+                (qint64(written.dwHighDateTime) << 32) | qint64(written.dwLowDateTime);
+            const qint64 ms = ticks / 10000 - 11644473600000LL;
+            const qint64 after = QDateTime::currentMSecsSinceEpoch();
+            partial.clock_offset_ms_ = ms - (before + after) / 2;
+        }
+        return partial;
+    }
+    return partial;
+}
+
+namespace {
+// Whether the writer of the partial file at `path` is gone; the file is removed when it is.
+void remove_if_dead(const QString& path) {
+    HANDLE file = open_shared(path, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const bool dead = try_lock(file);
+    if (dead) unlock(file);
+    CloseHandle(file);
+    if (dead) DeleteFileW(QDir::toNativeSeparators(path).toStdWString().c_str());
+}
+}  // namespace
+
+#else
+
+namespace {
+
+// An open file description lock: it belongs to this open file, not to the process, so that one
+// program's jobs test each other's partial files as they test any other program's, and closing
+// another descriptor of the file does not lose it. Where the kernel lacks it, flock(), which
+// Linux carries over NFS as a lock of the whole file too.
+bool try_lock(int fd) {
+#ifdef F_OFD_SETLK
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno != EINVAL) return false;
+#endif
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+qint64 ms_of(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+bool PartialFile::held() const {
+    return fd_ >= 0;
+}
+
+void PartialFile::release() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // and with it the lock
+    fd_ = -1;
+}
+
+PartialFile PartialFile::claim(const QString& outfile) {
+    const QDir folder(absolute_folder(outfile));
+    PartialFile partial;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString tag = random_tag();
+        partial.path_ = folder.filePath(QStringLiteral(".orx-%1.part").arg(tag));
+        // Made under a name the sweep passes over, locked, and only then named as a partial
+        // file: a sweep never finds one of these without its lock.
+        const QByteArray fresh =
+            QFile::encodeName(folder.filePath(QStringLiteral(".orx-%1.new").arg(tag)));
+        const QByteArray named = QFile::encodeName(partial.path_);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return partial;
+        }
+        // A file system without locks cannot prove this file alive; but neither can any sweep
+        // there prove it dead, and a sweep leaves what it cannot lock.
+        try_lock(fd);
+        struct stat made {};
+        if (::fstat(fd, &made) != 0 || ::access(named.constData(), F_OK) == 0 ||
+            ::rename(fresh.constData(), named.constData()) != 0) {
+            ::close(fd);
+            ::unlink(fresh.constData());
+            continue;
+        }
+        // Private while it is written, whatever the umask; it gets its final mode as it takes
+        // its name.
+        ::fchmod(fd, 0600);
+        partial.fd_ = fd;
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        partial.clock_offset_ms_ = ms_of(made.st_mtim) - (before + after) / 2;
+        return partial;
+    }
+    return partial;
+}
+
+namespace {
+void remove_if_dead(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // Not following a link, not waiting on a pipe someone named so.
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;  // another user's, or gone: left as it is
+    struct stat opened {
+    }, named{};
+    // Removed only if it is still the file whose lock this holds: the name is never made again.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && try_lock(fd) &&
+        ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+}  // namespace
+
+#endif
 
 void remove_left_partial(const QString& path) {
-    const QFileInfo file(path);
-    if (partial_name().match(file.fileName()).hasMatch() && file.isFile()) QFile::remove(path);
+    if (is_partial_name(QFileInfo(path).fileName())) remove_if_dead(path);
 }
 
 void remove_dead_partials(const QString& folder) {
-    const QRegularExpression& ours = partial_name();
     const QDir dir(folder);
     const QStringList left =
         dir.entryList({QStringLiteral(".orx-*.part")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : left) {
-        const QRegularExpressionMatch match = ours.match(name);
-        if (!match.hasMatch()) continue;
-        // Another machine's program may well be running: only this machine's are judged.
-        if (match.captured(1) != host_tag()) continue;
-        const qint64 pid = match.captured(2).toLongLong();
-        if (pid != QCoreApplication::applicationPid() && !process_alive(pid))
-            QFile::remove(dir.filePath(name));
+        if (is_partial_name(name)) remove_if_dead(dir.filePath(name));
     }
 }
 
-QString claim_partial(const QString& outfile) {
-    const QString mine = partial_path(outfile);
-    // A file of this very name is an earlier one of this program's: made anew, for the owner alone.
-    QFile::remove(mine);
-    QFile file(mine);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        file.close();
+int name_limit(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return 255;
+#else
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 && limit < 100000 ? int(limit) : 255;
+#endif
+}
+
+namespace {
+qsizetype name_units(const QString& name) {
+#ifdef Q_OS_WIN
+    return name.size();
+#else
+    return QFile::encodeName(name).size();
+#endif
+}
+}  // namespace
+
+QString fit_name(const QString& path, int limit) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    if (name_units(name) <= limit) return path;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    QString base = name.left(name.size() - ext.size());
+    const QString mark = QStringLiteral("\u2026");
+    // Cut from the middle, where a name says least: its start and its end (a number, a part)
+    // tell one file from another.
+    QString head = base.left(base.size() / 2), tail = base.mid(base.size() / 2);
+    const auto fits = [&] { return name_units(head + mark + tail + ext) <= limit; };
+    while (!fits() && (!head.isEmpty() || !tail.isEmpty())) {
+        if (head.size() >= tail.size() && !head.isEmpty()) {
+            head.chop(head.size() >= 2 && head.back().isLowSurrogate() ? 2 : 1);
+        } else {
+            tail.remove(0, tail.size() >= 2 && tail.front().isHighSurrogate() ? 2 : 1);
+        }
     }
-    return mine;
+    return folder + head + mark + tail + ext;
 }
 
 FileState file_state(const QString& path) {
@@ -117,6 +325,10 @@ FileState file_state(const QString& path) {
     state.exists = true;
     state.size = info.size();
     state.modified_ms = info.lastModified().toMSecsSinceEpoch();
+    state.changed_ms = state.modified_ms;
+    for (const QDateTime& time : {info.metadataChangeTime(), info.birthTime()}) {
+        if (time.isValid()) state.changed_ms = std::max(state.changed_ms, time.toMSecsSinceEpoch());
+    }
     if (const auto id = file_identity(path)) {
         state.volume = id->volume;
         state.index = id->index;
@@ -140,7 +352,9 @@ QString system_text(DWORD code) {
 PlaceResult move_into_place(const QString& from, const QString& to, Placement how) {
     const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
     const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
-    HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    // Its writer holds it open, locked, until it has its name.
+    HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {false, false, system_text(GetLastError())};
     const bool flushed = FlushFileBuffers(file);
@@ -191,11 +405,41 @@ int rename_if_free(const QByteArray& from, const QByteArray& to) {
     }
     return errno;
 }
+
+// The mode a new file gets under the user's umask. The kernel tells the umask without changing
+// it; umask() itself can only be read by setting it, for every thread at once.
+mode_t new_file_mode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return mode_t(0666 & ~mask);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mode_t(0666 & ~mask);
+}
+
+// The mode the finished file takes with its name: that of the file it replaces, or a new
+// file's. The partial file was private while it was written; the output is for whoever may
+// read the folder.
+void give_final_mode(const QByteArray& source, const QByteArray& target, Placement how) {
+    struct stat there {};
+    const mode_t mode = how == Placement::Replace && ::stat(target.constData(), &there) == 0 &&
+                                S_ISREG(there.st_mode)
+                            ? mode_t(there.st_mode & 07777)
+                            : new_file_mode();
+    ::chmod(source.constData(), mode);
+}
 }  // namespace
 
 PlaceResult move_into_place(const QString& from, const QString& to, Placement how) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
     if (const int error = sync_file(source, O_RDONLY)) return {false, false, errno_text(error)};
+    give_final_mode(source, target, how);
     // rename() replaces a file of that name in one step: a reader sees the old file or the new.
     const int error = how == Placement::Replace
                           ? (std::rename(source.constData(), target.constData()) == 0 ? 0 : errno)

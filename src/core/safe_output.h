@@ -9,24 +9,69 @@ namespace orx {
 // power cut never leaves a cut file that looks finished under it.
 
 // The file a conversion writes while it works: in the output's folder, hidden, short (so that any
-// output name that fits the file system fits its partial file too), and this program's alone for
-// this output: ".orx-<8 hex digits of the output's name>-<4 of the machine's>-<process id>.part".
-// FFmpeg is told the format, which the name does not give.
-QString partial_path(const QString& outfile);
-// Makes the partial file of `outfile` anew, for its owner alone. Returns its path, also when it
-// could not be made (FFmpeg then says why, naming it).
-QString claim_partial(const QString& outfile);
-// Removes the partial files in `folder` that programs no longer running left (a crash, a power
-// cut); the partial files of programs that run, and every other file, are never touched. It reads
-// the whole folder: a run does it once for each folder it writes into.
+// output name that fits the file system fits its partial file too), and under a name no other
+// file has had: ".orx-<16 random hex digits>.part", made with O_EXCL, so that two jobs never share
+// one, whichever program or machine they run on. FFmpeg is told the format, which the name does
+// not give.
+//
+// Its writer holds a lock on it from the moment it is made until it takes the output's name or
+// is removed: a partial file whose lock can be taken was left by a writer that is gone (a crash,
+// a power cut). The lock is the only proof: host names and process numbers repeat across
+// machines and containers, and a folder may be shared by any of them. The lock is an open file
+// description lock (fcntl, which NFS and SMB carry), or LockFileEx on Windows, far past the end
+// of the file, where FFmpeg never writes.
+class PartialFile {
+  public:
+    PartialFile() = default;
+    // Makes a new partial file beside `outfile`, for its owner alone, and takes its lock. When
+    // it cannot be made, the object holds no lock but still names a partial path, so that
+    // FFmpeg says why, naming it.
+    static PartialFile claim(const QString& outfile);
+    PartialFile(PartialFile&& other) noexcept;
+    PartialFile& operator=(PartialFile&& other) noexcept;
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    // Lets go of the lock; the file itself stays where it is.
+    ~PartialFile();
+
+    // Always absolute.
+    const QString& path() const { return path_; }
+    bool held() const;
+    // The file system's clock less this machine's, as the new file's time told when it was made:
+    // a network folder's server keeps its own time.
+    qint64 clock_offset_ms() const { return clock_offset_ms_; }
+    // Lets go of the lock at once.
+    void release();
+
+  private:
+    QString path_;
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    qint64 clock_offset_ms_ = 0;
+};
+
+// Whether a file name is that of a partial file.
+bool is_partial_name(const QString& file_name);
+// Removes the partial files in `folder` whose writers are gone; a partial file whose lock is held
+// or cannot be tried (another user's), and every other file, is never touched. It reads the whole
+// folder: a run does it once for each folder it writes into.
 void remove_dead_partials(const QString& folder);
-// Removes the partial file at `path`, which a program that has ended was writing; a file whose
-// name is not a partial file's is never touched.
+// Removes the partial file at `path` if its writer is gone; a file whose name is not a partial
+// file's, or whose lock is held, is never touched.
 void remove_left_partial(const QString& path);
+
+// The most a file name may hold in `folder`'s file system (bytes, or UTF-16 units on Windows).
+int name_limit(const QString& folder);
+// `path` with its file name shortened in the middle, its extension kept, so that the name holds at
+// most `limit` units of the platform's file names ("…" marks the cut); unchanged when it fits.
+QString fit_name(const QString& path, int limit);
 
 // How a finished file takes its name.
 enum class Placement {
-    Replace,     // over a file of that name, which the job found there before it began
+    Replace,     // over a file of that name, which was there before the run began
     OnlyIfFree,  // only if nothing has the name, checked and done in one step
 };
 struct PlaceResult {
@@ -35,7 +80,9 @@ struct PlaceResult {
     QString why;         // the system's reason when not placed
 };
 // Flushes the finished file at `from` to the disk and gives it the name `to` in one step. Both
-// must be on one volume. When it is not placed, `from` is left where it was.
+// must be on one volume. When it is not placed, `from` is left where it was. The placed file has
+// the mode of the file it replaced, or else the mode a new file gets under the user's umask:
+// never the partial file's private one.
 PlaceResult move_into_place(const QString& from, const QString& to, Placement how);
 
 // What is at a path: enough to tell whether the file there changed since (another writer put a
@@ -44,6 +91,9 @@ struct FileState {
     bool exists = false;
     qint64 size = -1;
     qint64 modified_ms = 0;
+    // The last time anything changed it, its name included (the newest of its times): a file
+    // moved under a name by rename() keeps its old modification time.
+    qint64 changed_ms = 0;
     unsigned long long volume = 0, index = 0;
     bool operator==(const FileState&) const = default;
 };
