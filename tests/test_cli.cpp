@@ -13,6 +13,11 @@
 #include <QTest>
 #include <csignal>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "convert_options.h"
 #include "language.h"
 #include "test_support.h"
@@ -494,6 +499,78 @@ class TestCli : public QObject {
                 QVERIFY2(it.value() == 1, qPrintable(it.key()));
         }
     }
+
+    // A file's shard is the same whichever spelling of its folder a machine was given ("./v",
+    // "v/", a link to it), and in whichever order: every file is converted exactly once.
+    void a_shard_does_not_depend_on_how_a_folder_is_spelled() {
+        QTemporaryDir dir;
+        QSet<QString> all;
+        for (int i = 0; i < 24; ++i) {
+            const QString name = QStringLiteral("file-%1.mkv").arg(i);
+            QDir().mkpath(dir.filePath(QStringLiteral("v/%1").arg(i % 2)));
+            write_file(dir.filePath(QStringLiteral("v/%1/%2").arg(i % 2).arg(name)), "not media");
+            all << name;
+        }
+        write_file(dir.filePath("w.mkv"), "not media");
+        all << "w.mkv";
+        QVERIFY(QFile::link(dir.filePath("v"), dir.filePath("link")));
+        const QList<QStringList> spellings{
+            {"./v", "w.mkv"}, {"./w.mkv", "v/"}, {"link", QDir(dir.path()).filePath("w.mkv")}};
+        QMap<QString, int> seen;
+        for (int k = 1; k <= 3; ++k) {
+            const CliRun run = run_cli(QStringList{"--to", "wav", "--json", "-j", "4", "--shard",
+                                                   QStringLiteral("%1/3").arg(k)} +
+                                           spellings[k - 1],
+                                       dir.path());
+            QVERIFY(run.code == 1 || (run.code == 0 && run.out.isEmpty()));
+            for (const QJsonObject& object : run.objects())
+                ++seen[QFileInfo(object["input"].toString()).fileName()];
+        }
+        QCOMPARE(QSet<QString>(seen.keyBegin(), seen.keyEnd()), all);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    }
+
+#ifdef Q_OS_LINUX
+    // A name that is not UTF-8 cannot be opened by the name it reads as: each such file, found
+    // in a folder, listed on standard input or given as an argument, is refused on a line of its
+    // own as a failure (exit status 1), never dropped without a word nor left out of every shard.
+    void names_that_are_not_utf8_are_each_refused() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("only")));
+        const QByteArray bad = "bad\xff.mp4";
+        const auto make = [&](const QString& folder) {
+            const QByteArray path = QFile::encodeName(dir.filePath(folder)) + '/' + bad;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        };
+        make("only");
+        const CliRun walked = run_cli({"--to", "wav", "only"}, dir.path());
+        QCOMPARE(walked.code, 1);
+        QCOMPARE(walked.rows().size(), 1);
+        QCOMPARE(walked.rows()[0].value(0), "error");
+        QVERIFY(walked.rows()[0].value(1).startsWith("only/bad"));
+        QVERIFY2(walked.rows()[0].value(2).contains("UTF-8"), walked.out.constData());
+
+        const QByteArray listed = QFile::encodeName(dir.filePath("only")) + '/' + bad;
+        const CliRun read = run_cli({"--to", "wav", "--json", "-0", "-"}, dir.path(), listed);
+        QCOMPARE(read.code, 1);
+        QCOMPARE(read.objects().size(), 1);
+        QCOMPARE(read.objects()[0]["status"].toString(), "error");
+        QVERIFY(read.objects()[0]["reason"].toString().contains("UTF-8"));
+
+        // In exactly one of two shards.
+        int said = 0;
+        for (int k = 1; k <= 2; ++k) {
+            const CliRun run = run_cli(
+                {"--to", "wav", "--shard", QStringLiteral("%1/2").arg(k), "only"}, dir.path());
+            said += int(run.rows().size());
+            QCOMPARE(run.code, run.rows().isEmpty() ? 0 : 1);
+        }
+        QCOMPARE(said, 1);
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestCli)

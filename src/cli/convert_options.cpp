@@ -46,10 +46,13 @@ run) or FFmpeg is missing; 2 for bad usage or no input files; 130 after Ctrl+C
 (SIGPIPE). On each, every FFmpeg is stopped, its unfinished output removed,
 and files converted before are kept.
 
-Sharding: --shard K/N keeps the inputs whose path, as listed (a folder's files
-as the folder was given, joined with "/"), has an FNV-1a 64-bit hash of its
-UTF-8 bytes that is K-1 modulo N. Run K = 1..N on N machines over the same
-list, and each file is converted by exactly one of them.
+Sharding: --shard K/N keeps the inputs whose place has an FNV-1a 64-bit hash
+of its UTF-8 bytes that is K-1 modulo N. A file found in a folder given is
+placed by the folder's own name (links resolved) and its path within it,
+joined with "/" (Music/Artist/01 Intro.flac), wherever the folder is mounted
+and however it is spelled; a file given by itself by its resolved absolute
+path. Run K = 1..N on N machines over the same list, and each file is
+converted by exactly one of them.
 
 FFmpeg is the program named ffmpeg beside this one.
 )";

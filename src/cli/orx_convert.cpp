@@ -327,21 +327,41 @@ int main(int argc, char* argv[]) {
             read_input = true;
         }
     }
-    QStringList inputs;
-    for (const QString& path : orx::expand_dropped_paths(given)) {
-        if (orx::is_accepted_path(path))
+    QStringList inputs, places;
+    // Names that are not text in the system's encoding arrive with replacement characters, under
+    // which no program can open them: each is refused on a line of its own, as a failed file.
+    QStringList unreadable;
+    const orx::WalkedPaths walked = orx::walk_given_paths(given);
+    for (qsizetype i = 0; i < walked.files.size(); ++i) {
+        const QString& path = walked.files[i];
+        if (orx::left_out_reason(path) == orx::LeftOutReason::UnreadableName) {
+            unreadable << path;
+        } else if (orx::is_accepted_path(path)) {
             inputs << path;
-        else
+            places << walked.places[i];
+        } else {
             warn(QCoreApplication::translate("orx::ConvertCommand", "skipped, not a media file: %1")
                      .arg(path));
+        }
     }
-    if (inputs.isEmpty())
+    unreadable << walked.unreadable;
+    if (inputs.isEmpty() && unreadable.isEmpty())
         return refuse(QCoreApplication::translate("orx::ConvertCommand", "no input files."),
                       kExitUsage);
     if (options.sharded) {
-        const qsizetype all = inputs.size();
-        inputs.removeIf([&](const QString& path) { return !orx::in_shard(path, options.shard); });
-        if (inputs.isEmpty()) {
+        const qsizetype all = inputs.size() + unreadable.size();
+        // A file's shard follows its place, which every spelling of its folder gives alike.
+        QStringList kept, kept_places;
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            if (!orx::in_shard(places[i], options.shard)) continue;
+            kept << inputs[i];
+            kept_places << places[i];
+        }
+        inputs = kept;
+        places = kept_places;
+        unreadable.removeIf(
+            [&](const QString& path) { return !orx::in_shard(path, options.shard); });
+        if (inputs.isEmpty() && unreadable.isEmpty()) {
             // A shard with nothing to do has done its part: a job array must not count it failed.
             warn(QCoreApplication::translate("orx::ConvertCommand",
                                              "shard %1/%2 takes none of the %3 inputs.")
@@ -368,6 +388,15 @@ int main(int argc, char* argv[]) {
     }
 
     const int results_fd = take_standard_output();
+    for (const QString& path : unreadable) {
+        Finished f;
+        f.input = path;
+        f.reason = QStringLiteral(
+            "The file's name is not valid UTF-8: no program can open it by the name it reads as.");
+        f.details = f.reason;
+        write_all(results_fd, result_line(f, options.json));
+    }
+    if (inputs.isEmpty()) return kExitFailed;
     orx::ConversionQueue queue(folder);
     queue.set_output_format(options.format);
     std::vector<orx::JobPtr> jobs;
@@ -466,7 +495,7 @@ int main(int argc, char* argv[]) {
         tick.stop();
         terminal.clear();
         interrupts_over();
-        int code = any_failed ? kExitFailed : 0;
+        int code = any_failed || !unreadable.isEmpty() ? kExitFailed : 0;
         if (interrupted) code = interrupted;
         // Every file is reported once; one that was not would be a failure nobody heard of.
         else if (reported.size() != qsizetype(jobs.size()))

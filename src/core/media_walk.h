@@ -18,6 +18,23 @@ namespace orx {
 QStringList expand_dropped_paths(const QStringList& paths, const std::stop_token& stop = {},
                                  LeftOutFiles* left_out = nullptr);
 
+// What a walk of given paths found, in the drop's order as expand_dropped_paths tells it.
+struct WalkedPaths {
+    QStringList files;
+    // Each file's place, the same whichever spelling of its folder was given (`./v` or `v`, a
+    // link or its target), so that every machine of a cluster tells it by the same text: for a
+    // file found in a folder, the folder's own name (links resolved) and the file's path within
+    // it, joined with "/" ("Music/Artist A/01 Intro.flac"); for a file given by itself, its
+    // resolved absolute path.
+    QStringList places;
+    // Media files and folders inside the folders whose names are not text in the system's
+    // encoding: no program can open them by the name they decode to. Each as its folder's path
+    // and its name with replacement characters.
+    QStringList unreadable;
+};
+WalkedPaths walk_given_paths(const QStringList& paths, const std::stop_token& stop = {},
+                             LeftOutFiles* left_out = nullptr);
+
 // Whether any of `paths` is a folder: only then is there a walk worth doing off the UI thread.
 bool any_folder(const QStringList& paths);
 
