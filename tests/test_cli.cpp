@@ -252,7 +252,7 @@ class TestCli : public QObject {
                               out + QDir::separator() + "song (2).mp3"}));
         const QStringList broken = by_input.value("in/broken.wav");
         QCOMPARE(broken.value(0), "error");
-        QCOMPARE(broken.value(2), "The file is damaged or incomplete.");
+        QCOMPARE(broken.value(2), "Could not determine file duration.");
         QVERIFY(media_duration(out + "/song.mp3") > 0.3);
         QVERIFY(media_duration(out + "/song (2).mp3") > 0.3);
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -286,8 +286,9 @@ class TestCli : public QObject {
         QVERIFY(bad["output"].isNull());
         // The reason in full: the program's words, then FFmpeg's on the input.
         const QStringList reason = bad["reason"].toString().split(u'\n');
-        QVERIFY2(reason.size() >= 2, qPrintable(bad["reason"].toString()));
-        QCOMPARE(reason[0], "The file is damaged or incomplete.");
+        QVERIFY2(reason.size() >= 3, qPrintable(bad["reason"].toString()));
+        QCOMPARE(reason[0], "Could not determine file duration.");
+        QCOMPARE(reason[1], "The file is damaged or incomplete.");
         QVERIFY(reason.last().contains("broken.mkv"));
         QVERIFY(bad["details"].toString().contains("ffmpeg version"));
         QVERIFY(bad["seconds"].toDouble() >= 0.0);

@@ -503,9 +503,10 @@ class TestRun : public QObject {
                    "only with low score of 1, misdetection possible!\n"
                    "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5596] moov atom not found\n"
                    "/in/a.mp4: Invalid data found when processing input\n"
-            << "The file is damaged or incomplete.\n"
-               "[mov,mp4,m4a,3gp,3g2,mj2] moov atom not found\n"
-               "/in/a.mp4: Invalid data found when processing input";
+            << lead +
+                   "\nThe file is damaged or incomplete.\n"
+                   "[mov,mp4,m4a,3gp,3g2,mj2] moov atom not found\n"
+                   "/in/a.mp4: Invalid data found when processing input";
         QTest::newRow("nothing said") << QByteArray() << "";
     }
     void failed_probe_gives_ffmpeg_s_cause() {
@@ -1127,7 +1128,8 @@ class TestRun : public QObject {
         // The row's first line, for an input FFmpeg could not open.
         QTest::addColumn<QString>("lead");
         const QString no_duration = "Could not determine file duration.";
-        const QString damaged = "The file is damaged or incomplete.";
+        // The known first line stays first; the cause in plain words goes under it.
+        const QString damaged = no_duration + "\nThe file is damaged or incomplete.";
         QTest::newRow("missing output folder")
             << "missing folder" << false << "No such file or directory"
             << "";
@@ -1413,7 +1415,7 @@ class TestRun : public QObject {
         const QString shown = f.error_reason.isEmpty() ? f.error_message : f.error_reason;
         QVERIFY2(shown.contains(said), qPrintable(shown));
         QVERIFY2(!shown.contains("stopped unexpectedly"), qPrintable(shown));
-        QVERIFY2(shown.count('\n') < 3, qPrintable(shown));  // a glance, not the report
+        QVERIFY2(shown.count('\n') < 4, qPrintable(shown));  // a glance, not the report
         if (probe_fails) {
             QCOMPARE(f.error_message, QString("Could not determine file duration."));
             QVERIFY2(shown.startsWith(lead + "\n"), qPrintable(shown));

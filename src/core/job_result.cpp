@@ -199,10 +199,11 @@ JobResult no_duration(const QString& probe_text) {
     cause = cause.mid(std::max<qsizetype>(0, cause.size() - 2));
     const QString text = probe_text.trimmed();
     // What FFmpeg said of an input it could not open, in words, when its words are its insides'.
+    // The known line stays first, where callers and translations look for it; the cause in plain
+    // words goes under it, then FFmpeg's own lines.
     const QString plain = plain_cause(cause.join(u'\n'));
-    const QString lead = plain.isEmpty() ? kNoDuration : plain;
-    return {false, kNoDuration,
-            cause.isEmpty() && plain.isEmpty() ? QString() : joined(lead, cause),
+    if (!plain.isEmpty()) cause.prepend(plain);
+    return {false, kNoDuration, cause.isEmpty() ? QString() : joined(kNoDuration, cause),
             text.isEmpty() ? QString() : with_text(kNoDuration, text)};
 }
 
