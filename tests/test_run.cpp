@@ -1881,33 +1881,46 @@ class TestRun : public QObject {
         QCOMPARE(partial_mode, 0600);
     }
 
+#endif
+
     // FFmpeg reads letters or digits before a colon as a protocol: a file named by the time it
     // was recorded would fail as "Protocol not found", and an empty file named "concat:x.mp4|x.mp4"
-    // would convert x.mp4 and be called completed. Given by a relative path, as a command line
-    // gives them, each reaches FFmpeg as the file it is.
+    // would convert x.mp4 and be called completed. Given by relative paths, as a command line
+    // gives them, into a relative output folder, each reaches FFmpeg as the file it is. Windows
+    // takes no colon in a name; there a relative path becomes one with its drive, "C:/…", which
+    // FFmpeg knows for a drive.
     void names_ffmpeg_would_read_as_protocols_reach_it_as_files() {
         QTemporaryDir root;
         const QString clip = make_media(root.path(), "x.mp4", false, 1.0);
         QVERIFY(!clip.isEmpty());
-        QVERIFY(QFile::copy(clip, root.filePath("2023-05-01T10:30:00.mp4")));
+#ifdef Q_OS_WIN
+        const QString timed_name = "2023-05-01T10.30.00.mp4";
+#else
+        const QString timed_name = "2023-05-01T10:30:00.mp4";
         write_file(root.filePath("concat:x.mp4|x.mp4"), "");
+#endif
+        QVERIFY(QFile::copy(clip, root.filePath(timed_name)));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(root.path()));
         const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
         QVERIFY(QDir().mkpath("out"));
         Run run("out");
         run.queue.set_output_format("mkv");
-        const JobPtr timed = run.add("2023-05-01T10:30:00.mp4");
+        const JobPtr timed = run.add(timed_name);
+#ifndef Q_OS_WIN
         const JobPtr concat = run.add("concat:x.mp4|x.mp4");
+#endif
         run.go(kRealFfmpeg);
         QCOMPARE(run.state(timed).status, QString("completed"));
-        QVERIFY(media_duration(root.filePath("out/2023-05-01T10:30:00.mkv")) > 0.5);
+        const QString output = QFileInfo(timed_name).completeBaseName() + ".mkv";
+        QVERIFY(media_duration(root.filePath("out/" + output)) > 0.5);
+#ifndef Q_OS_WIN
         QCOMPARE(run.state(concat).status, QString("error"));
         QCOMPARE(run.state(concat).error_message, QString("Could not determine file duration."));
-        QCOMPARE(QDir(root.filePath("out")).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{"2023-05-01T10:30:00.mkv"});
-    }
 #endif
+        QCOMPARE(QDir(root.filePath("out")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{output});
+    }
 
     void other_files_are_overwritten() {
         QTemporaryDir root;

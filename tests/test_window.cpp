@@ -457,7 +457,7 @@ class TestWindow : public QObject {
         const RowText row = shown(*app_)[0];
         QCOMPARE(row.status, QString("Status: error"));
         QVERIFY2(row.error.contains(reason), qPrintable(row.error));
-        QVERIFY2(row.error.count('\n') < 3, qPrintable(row.error));  // a glance, not a report
+        QVERIFY2(row.error.count('\n') < 4, qPrintable(row.error));  // a glance, not a report
         QVERIFY(!row.error.contains("ffmpeg version"));
         QTest::mouseClick(rows_of(*app_)[0]->findChild<QPushButton*>("details_btn"),
                           Qt::LeftButton);

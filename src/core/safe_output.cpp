@@ -139,9 +139,10 @@ PartialFile PartialFile::claim(const QString& outfile) {
         // there prove it dead, and a sweep leaves what it cannot lock.
         try_lock(file);
         if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
+            const DWORD error = GetLastError();
             CloseHandle(file);
             DeleteFileW(from.c_str());
-            if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+            if (error == ERROR_ALREADY_EXISTS) continue;
             return partial;
         }
         partial.handle_ = file;
