@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,51 @@ class TestDialogue : public QObject {
         QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 0.0);
         fake.set_probe("  Duration: 100:00:00.00,\n");
         QCOMPARE(get_file_duration(kFakeFfmpeg, "x.mkv"), 0.0);
+    }
+
+    // The duration is the input's own line, never a tag's or a name's text that looks like one:
+    // FFmpeg lists a title before the input's "  Duration:" line.
+    void probe_reads_the_input_s_own_duration_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("duration");
+        QTest::newRow("title before the line")
+            << QByteArray(
+                   "Input #0, matroska,webm, from '/x/a.mkv':\n"
+                   "  Metadata:\n"
+                   "    title           : Stream #0:5: Video: h264 Duration: 00:00:01.00\n"
+                   "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n")
+            << 20.0;
+        QTest::newRow("a name that says Duration")
+            << QByteArray(
+                   "Input #0, wav, from '/x/  Duration: 00:00:01.00.wav':\n"
+                   "  Duration: 00:00:03.00, bitrate: 1411 kb/s\n")
+            << 3.0;
+        QTest::newRow("no input's block") << QByteArray("  Duration: 00:00:05.00\n") << 0.0;
+        QTest::newRow("deeper indent only")
+            << QByteArray(
+                   "Input #0, matroska,webm, from '/x/a.mkv':\n"
+                   "    Duration: 00:00:05.00\n"
+                   "  Duration: N/A, start: 0.000000, bitrate: N/A\n")
+            << 0.0;
+    }
+    void probe_reads_the_input_s_own_duration() {
+        QFETCH(QByteArray, text);
+        QFETCH(double, duration);
+        FakeFfmpeg fake;
+        fake.set_probe(text);
+        QCOMPARE(probe_input(kFakeFfmpeg, "/x/a.mkv").duration, duration);
+    }
+
+    void probe_of_a_file_whose_title_reads_as_a_duration() {
+        QTemporaryDir dir;
+        const QString clip = dir.filePath("titled.mkv");
+        QProcess ffmpeg;
+        ffmpeg.start(
+            kRealFfmpeg,
+            {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "20", "-metadata",
+             "title=Stream #0:5: Video: h264 Duration: 00:00:01.00", "-c:a", "pcm_s16le", clip});
+        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        QVERIFY(qAbs(probe_input(kRealFfmpeg, clip).duration - 20.0) < 0.1);
     }
 
     void probe_reads_the_streams_and_releases_its_child() {

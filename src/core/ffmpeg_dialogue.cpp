@@ -228,6 +228,15 @@ std::optional<FfmpegProcess::Exit> FfmpegProcess::wait_for_exit(const std::stop_
     return Exit{process_.exitStatus() != QProcess::NormalExit, process_.exitCode()};
 }
 
+namespace {
+// The input's own "Duration:" line: two spaces in, in the input's block. A file's tags and its
+// name are FFmpeg's words too, and anyone can write "Duration: 00:00:01.00" into a title, which
+// FFmpeg lists before the real line.
+bool is_input_duration_line(const QString& line, bool in_input) {
+    return in_input && line.startsWith(QLatin1String("  Duration: "));
+}
+}  // namespace
+
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
                         const std::stop_token& stop) {
     FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), ffmpeg_file_argument(file_path)});
@@ -242,7 +251,7 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
     while ((read = child.read_line(line, ended, stop)) == FfmpegProcess::Read::Line) {
         result.text += line + u'\n';
         if (have_duration && !line.isEmpty() && !line.front().isSpace()) return result;
-        if (!have_duration) {
+        if (!have_duration && is_input_duration_line(line, result.opened)) {
             if (auto text = find_time_text(duration_pattern(), line)) {
                 result.duration = hms_to_seconds(*text);
                 have_duration = true;
