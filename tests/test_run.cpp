@@ -307,6 +307,21 @@ class TestRun : public QObject {
             << cut +
                    "\nError writing trailer of x.mp4: No space left on device\n"
                    "Error closing file x.mp4: No space left on device";
+        // A write that fails with an exit status: the plain words first, and FFmpeg's hint at an
+        // option the user never gives is left out of the row.
+        const QByteArray hinted =
+            "[matroska @ 0x55] Consider increasing the value for the 'analyzeduration' (0) and "
+            "'probesize' (5000000) options\n"
+            "av_interleaved_write_frame(): No space left on device\n"
+            "Error writing trailer of <out>: No space left on device\n"
+            "Conversion failed!\n";
+        QTest::newRow("exit 1 after a failed write")
+            << hinted << 1 << made << "error" << 0.0
+            << "FFmpeg could not finish writing the output file <out>.\n" +
+                   QString::fromUtf8(hinted).trimmed()
+            << "FFmpeg could not finish writing the output file <out>.\n"
+               "av_interleaved_write_frame(): No space left on device\n"
+               "Error writing trailer of <out>: No space left on device";
         QTest::newRow("beyond the duration")
             << QByteArray("time=00:00:25.00\rfailed\n") << 1 << made << "error" << 100.0
             << "time=00:00:25.00\nfailed"
@@ -1084,6 +1099,43 @@ class TestRun : public QObject {
         QVERIFY2(!f.error_reason.contains("-ss"), qPrintable(f.error_reason));
         // The file that was there before is left as it was.
         QCOMPARE(read_file(QDir(out).filePath("cut.mp3")), QByteArray("yesterday's file"));
+    }
+
+    // A WAV whose header is whole and whose data chunk is empty: FFmpeg exits 0 and writes a
+    // container with nothing in it, saying "Output file is empty" only for some formats. Its
+    // statistics say "muxing overhead: unknown" for every one: no completed conversion either.
+    void a_header_without_samples_is_a_failure_data() {
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"mp4", "mov", "avi", "flv", "mkv", "mp3", "wav"})
+            QTest::newRow(format) << format;
+    }
+    void a_header_without_samples_is_a_failure() {
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        QByteArray wav = "RIFF";
+        const auto le = [&](quint32 value, int bytes) {
+            for (int i = 0; i < bytes; ++i) wav.append(char((value >> (8 * i)) & 0xff));
+        };
+        le(36, 4);
+        wav += "WAVEfmt ";
+        le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(16000, 4), le(2, 2), le(16, 2);
+        wav += "data";
+        le(0, 4);
+        QCOMPARE(wav.size(), 44);
+        const QString input = dir.filePath("silence.wav");
+        write_file(input, wav);
+        const QString out = dir.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        Run run(out);
+        run.queue.set_output_format(format);
+        const JobPtr job = run.add(input);
+        run.go(kRealFfmpeg);
+        const ConversionFile f = run.state(job);
+        QCOMPARE(f.status, QString("error"));
+        QVERIFY2(f.error_reason.startsWith("The converted file holds no audio or video; the input "
+                                           "may be damaged."),
+                 qPrintable(f.error_reason));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // What the base command alone failed on: a song with a cover picture (taken for a film) and

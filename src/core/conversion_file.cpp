@@ -7,10 +7,13 @@
 namespace orx {
 
 const QStringList& video_extensions() {
-    static const QStringList extensions{".mkv", ".mp4",  ".mov", ".avi", ".flv",  ".webm",
-                                        ".m4v", ".wmv",  ".asf", ".mpg", ".mpeg", ".vob",
-                                        ".ts",  ".m2ts", ".mts", ".3gp", ".3g2",  ".ogv",
-                                        ".dv",  ".mxf",  ".f4v", ".rm",  ".rmvb"};
+    static const QStringList extensions{".mkv", ".mp4", ".mov", ".avi", ".flv", ".webm", ".m4v",
+                                        ".wmv", ".asf", ".mpg", ".mpeg", ".vob", ".ts", ".m2ts",
+                                        ".mts", ".3gp", ".3g2", ".ogv", ".dv", ".mxf", ".f4v",
+                                        ".rm", ".rmvb",
+                                        // Raw elementary streams, as CCTV, dashcam, drone and
+                                        // small cameras export them.
+                                        ".h264", ".264", ".h265", ".265", ".hevc"};
     return extensions;
 }
 

@@ -18,8 +18,19 @@ const QString kHoldsNothing =
 // FFmpeg's own warning when it wrote no frame of any stream.
 const QString kHoldsNothingSaid = QStringLiteral("Output file is empty, nothing was encoded");
 
+// FFmpeg's closing statistics say "muxing overhead: unknown" only when no packet reached the
+// output: a WAV header with no samples makes a valid but empty mp4, and FFmpeg does not say
+// "Output file is empty" there (an encoder's header counts as output for that).
 bool holds_nothing(const QString& text) {
-    return text.contains(kHoldsNothingSaid);
+    static const QRegularExpression no_packets(
+        QStringLiteral(R"(^video:\d+kB audio:\d+kB .*muxing overhead: unknown)"),
+        QRegularExpression::MultilineOption);
+    return text.contains(kHoldsNothingSaid) || no_packets.match(text).hasMatch();
+}
+
+// FFmpeg's hints at options a user of this program never gives.
+bool is_option_hint(const QString& line) {
+    return line.contains(QLatin1String("Consider increasing the value for the 'analyzeduration'"));
 }
 
 QStringList lines_of(const QString& text) {
@@ -138,7 +149,7 @@ QStringList reason_lines(const QString& text, int max) {
     QStringList found;
     const QStringList lines = lines_of(text);
     for (auto it = lines.crbegin(); it != lines.crend() && found.size() < max; ++it) {
-        if (is_report_line(*it)) continue;
+        if (is_report_line(*it) || is_option_hint(*it)) continue;
         // The part's name says who spoke; its address tells a user nothing.
         const QString line = it->trimmed().replace(part_prefix(), QStringLiteral("[\\1]"));
         if (!found.isEmpty() && found.front() == line) continue;
@@ -165,6 +176,12 @@ JobResult judge_job(const ChildOutcome& outcome) {
         // FFmpeg's last words are often about its own insides; the user is told the cause first.
         if (const QString cause = plain_cause(reasons.join(u'\n')); !cause.isEmpty())
             return {false, with_text(cause, text), joined(cause, reasons), {}};
+        if (!write_failure_lines(text).isEmpty()) {
+            const QString lead =
+                QStringLiteral("FFmpeg could not finish writing the output file %1.")
+                    .arg(outcome.outfile);
+            return {false, with_text(lead, text), joined(lead, reasons), {}};
+        }
         return {false, text, reasons.join(u'\n'), {}};
     }
     QString lead;
