@@ -1,5 +1,6 @@
 // orx-convert as a script sees it: the real program started as a process, with the real FFmpeg
 // on small clips made here, real folders, and real signals.
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -499,6 +500,78 @@ class TestCli : public QObject {
             for (auto it = seen.cbegin(); it != seen.cend(); ++it)
                 QVERIFY2(it.value() == 1, qPrintable(it.key()));
         }
+    }
+
+    // A library converts as a library: a folder given keeps its tree under the output folder,
+    // its own name first, and two "01 Intro" of two albums stay apart. A second pass with
+    // --skip-existing leaves what was converted and converts what is new or changed.
+    void a_folder_keeps_its_tree_and_a_second_pass_converts_what_is_new() {
+        QTemporaryDir dir;
+        const QStringList songs{"lib/Artist A/Album 1/01 Intro.mp3",
+                                "lib/Artist B/Album 1/01 Intro.mp3"};
+        for (const QString& song : songs) {
+            QDir().mkpath(QFileInfo(dir.filePath(song)).path());
+            copy_in(audio_, QFileInfo(dir.filePath(song)).path(), "01 Intro.mp3");
+        }
+        copy_in(audio_, dir.path(), "single.mp3");
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        const QString out = QDir(dir.filePath("out")).absolutePath();
+        const auto output_of = [&](const QString& place) {
+            return QDir::toNativeSeparators(out + "/" + place);
+        };
+        const CliRun first =
+            run_cli({"--to", "wav", "--output", "out", "./lib/", "single.mp3"}, dir.path());
+        QCOMPARE(first.code, 0);
+        QMap<QString, QStringList> by_input;
+        for (const QStringList& row : first.rows()) by_input[row.value(1)] = row;
+        QCOMPARE(by_input.size(), 3);
+        QCOMPARE(by_input.value("./lib/Artist A/Album 1/01 Intro.mp3"),
+                 (QStringList{"completed", "./lib/Artist A/Album 1/01 Intro.mp3",
+                              output_of("lib/Artist A/Album 1/01 Intro.wav")}));
+        QCOMPARE(by_input.value("./lib/Artist B/Album 1/01 Intro.mp3").value(2),
+                 output_of("lib/Artist B/Album 1/01 Intro.wav"));
+        QCOMPARE(by_input.value("single.mp3").value(2), output_of("single.wav"));
+        for (const char* place : {"lib/Artist A/Album 1/01 Intro.wav",
+                                  "lib/Artist B/Album 1/01 Intro.wav", "single.wav"})
+            QVERIFY2(media_duration(out + "/" + place) > 0.3, place);
+
+        // A new album, and one song replaced by a newer file since.
+        QDir().mkpath(dir.filePath("lib/Artist C/Album 2"));
+        copy_in(audio_, dir.filePath("lib/Artist C/Album 2"), "02 New.mp3");
+        const QString changed = dir.filePath("lib/Artist B/Album 1/01 Intro.mp3");
+        QFile file(changed);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        const qint64 kept_time = QFileInfo(out + "/lib/Artist A/Album 1/01 Intro.wav")
+                                     .lastModified()
+                                     .toMSecsSinceEpoch();
+        const CliRun second = run_cli(
+            {"--to", "wav", "--json", "--skip-existing", "--output", "out", "lib", "single.mp3"},
+            dir.path());
+        QCOMPARE(second.code, 0);
+        QMap<QString, QString> status;
+        for (const QJsonObject& object : second.objects())
+            status[object["input"].toString()] = object["status"].toString();
+        QCOMPARE(status, (QMap<QString, QString>{{"lib/Artist A/Album 1/01 Intro.mp3", "skipped"},
+                                                 {"lib/Artist B/Album 1/01 Intro.mp3", "completed"},
+                                                 {"lib/Artist C/Album 2/02 New.mp3", "completed"},
+                                                 {"single.mp3", "skipped"}}));
+        for (const QJsonObject& object : second.objects()) {
+            if (object["status"] == "skipped")
+                QVERIFY(QFileInfo::exists(object["output"].toString()));
+        }
+        QCOMPARE(QFileInfo(out + "/lib/Artist A/Album 1/01 Intro.wav")
+                     .lastModified()
+                     .toMSecsSinceEpoch(),
+                 kept_time);
+        QVERIFY(media_duration(out + "/lib/Artist C/Album 2/02 New.wav") > 0.3);
+        // Without the option, an output from before the run is replaced, as ever.
+        const CliRun third = run_cli({"--to", "wav", "--output", "out", "single.mp3"}, dir.path());
+        QCOMPARE(third.code, 0);
+        QCOMPARE(third.rows().value(0).value(0), "completed");
+        QCOMPARE(third.rows().value(0).value(2), output_of("single.wav"));
     }
 
     // A file's shard is the same whichever spelling of its folder a machine was given ("./v",

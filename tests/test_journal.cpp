@@ -437,6 +437,28 @@ class TestJournal : public QObject {
         QCOMPARE(next.paths(), QStringList({"/m/a.mkv", "/m/b.mkv", "/m/c.mkv"}));
     }
 
+    // A job's place in the tree of the folder it came from is kept, so that a restored queue
+    // writes where it would have.
+    void a_job_s_place_in_its_tree_is_kept() {
+        {
+            Start start(folder(), "queue", base());
+            start.app.add_jobs(
+                {make_job("/m/Music/A/01 Intro.flac", "Music/A"), make_job("/m/b.mkv")});
+            start.app.journal()->flush();
+        }
+        Start next(folder(), "queue", base());
+        QCOMPARE(next.paths(), QStringList({"/m/Music/A/01 Intro.flac", "/m/b.mkv"}));
+        QStringList subfolders, names;
+        for (const JobInput& input : next.app.queue.inputs_after(0)) {
+            next.app.queue.with_job(input.job, [&](const ConversionFile& f) {
+                subfolders << f.subfolder;
+                names << f.name;
+            });
+        }
+        QCOMPARE(subfolders, QStringList({"Music/A", ""}));
+        QCOMPARE(names, QStringList({"A/01 Intro.flac", "b.mkv"}));
+    }
+
     // A journal that cannot be read is put aside as it was, the window says where, and the queue
     // starts empty with a journal that works.
     void a_damaged_journal_is_put_aside_data() {

@@ -1857,6 +1857,44 @@ class TestRun : public QObject {
         QCOMPARE(read_file(out.filePath("clip (2).mp4")), QByteArray("converted"));
     }
 
+    // A file from a folder given keeps its place in that folder's tree under the output folder,
+    // the folder's own name first, as cp -r places it; the folders are made by the job that
+    // needs them, and one that cannot be made fails that job with the system's reason. A place
+    // read back from a journal never leads out of the output folder.
+    void a_folder_s_tree_is_kept_under_the_output_folder() {
+        FakeFfmpeg fake;
+        QTemporaryDir root;
+        const QString out = root.filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        write_file(QDir(out).filePath("Blocked"), "a file where a folder would go");
+        Run run(out);
+        run.jobs = 2;
+        const std::vector<JobPtr> jobs{
+            make_job("/in/Music/Artist A/Album 1/01 Intro.flac", "Music/Artist A/Album 1"),
+            make_job("/in/Music/Artist B/Album 1/01 Intro.flac", "Music/Artist B/Album 1"),
+            make_job("/in/loose/01 Intro.flac"), make_job("/in/evil.flac", "../../escaped/./x"),
+            make_job("/in/Blocked/sub/a.flac", "Blocked/sub")};
+        run.queue.append(jobs);
+        QCOMPARE(run.state(jobs[0]).name, QString("Artist A/Album 1/01 Intro.flac"));
+        QCOMPARE(run.state(jobs[2]).name, QString("01 Intro.flac"));
+        run.go(kFakeFfmpeg);
+        for (const char* place :
+             {"Music/Artist A/Album 1/01 Intro.mp4", "Music/Artist B/Album 1/01 Intro.mp4",
+              "01 Intro.mp4", "escaped/x/evil.mp4"}) {
+            QVERIFY2(read_file(QDir(out).filePath(place)) == "converted", place);
+        }
+        for (int i = 0; i < 4; ++i) QCOMPARE(run.state(jobs[size_t(i)]).saved_as, QString());
+        const ConversionFile blocked = run.state(jobs[4]);
+        QCOMPARE(blocked.status, QString("error"));
+        QVERIFY2(blocked.error_message.startsWith("Could not make the folder " +
+                                                  QDir::toNativeSeparators(out)),
+                 qPrintable(blocked.error_message));
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"out"});
+    }
+
     // A name that the folder's file system cannot take is known before FFmpeg starts, not after
     // the whole conversion: the output takes a name shortened in the middle, its extension kept,
     // and the row says so as it says "(2)". A ".ts" input whose name fills the file system's

@@ -28,8 +28,18 @@ skipped with a warning. Each output is the input's name with the format's
 extension in the output folder; a file there from before is replaced, and two
 inputs of one name in one run give "name.ext" and "name (2).ext".
 
+A folder keeps its tree: a file found in a folder given is written under the
+output folder at its place in that tree, the folder's own name first, as cp -r
+places it (DIR/Music/Artist/Album/01 Intro.mp3 for Music); a file given by
+itself goes into DIR.
+
+With --skip-existing, a file whose output (at its place, under its usual name)
+is there and at least as new as the file is left, and said so; without it, an
+output from before the run is replaced.
+
 Standard output, one line per finished file, tab-separated:
   completed<TAB>INPUT<TAB>OUTPUT
+  skipped<TAB>INPUT<TAB>OUTPUT
   error<TAB>INPUT<TAB>the first line of the reason
 A tab, carriage return or line feed inside a field is written as "?"; --json
 gives every path as it is. With --json, one JSON object a line:
@@ -113,7 +123,11 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         QStringLiteral("Convert only shard <K> of <N> (1 <= K <= N): the inputs whose path "
                        "hashes to it (FNV-1a; see below)."),
         QStringLiteral("K/N"));
-    for (const auto* option : {&to, &output, &jobs, &json, &quiet, &null_separated, &shard})
+    const QCommandLineOption skip_existing(
+        QStringLiteral("skip-existing"),
+        QStringLiteral("Leave a file whose output is there and at least as new as the file."));
+    for (const auto* option :
+         {&to, &output, &jobs, &json, &quiet, &null_separated, &shard, &skip_existing})
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
@@ -192,6 +206,7 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
     result.json = parser.isSet(json);
     result.quiet = parser.isSet(quiet);
     result.null_separated = parser.isSet(null_separated);
+    result.skip_existing = parser.isSet(skip_existing);
     result.paths = parser.positionalArguments();
     if (result.paths.isEmpty())
         return error(QCoreApplication::translate(

@@ -36,6 +36,8 @@ struct ConvertOptions {
     bool json = false;
     bool quiet = false;
     bool null_separated = false;
+    // Leave a file whose output is there and at least as new as the file.
+    bool skip_existing = false;
     bool sharded = false;
     Shard shard;
     QStringList paths;  // as given; "-" stands for the paths on standard input

@@ -205,6 +205,7 @@ QString tab_field(QString text) {
 // What one finished file was.
 struct Finished {
     bool completed = false;
+    bool skipped = false;  // left, its output there and at least as new
     QString input;
     QString output;
     QString reason;
@@ -213,19 +214,20 @@ struct Finished {
 };
 
 QByteArray result_line(const Finished& f, bool json) {
+    const bool good = f.completed || f.skipped;
+    const QString status = f.skipped ? QStringLiteral("skipped")
+                                     : (f.completed ? orx::kStatusCompleted : orx::kStatusError);
     if (json) {
-        QJsonObject object{
-            {QStringLiteral("status"), f.completed ? orx::kStatusCompleted : orx::kStatusError},
-            {QStringLiteral("input"), f.input},
-            {QStringLiteral("output"), f.completed ? QJsonValue(f.output) : QJsonValue()},
-            {QStringLiteral("reason"), f.completed ? QJsonValue() : QJsonValue(f.reason)},
-            {QStringLiteral("details"), f.completed ? QJsonValue() : QJsonValue(f.details)},
-            {QStringLiteral("seconds"), qRound64(f.seconds * 1000.0) / 1000.0}};
+        QJsonObject object{{QStringLiteral("status"), status},
+                           {QStringLiteral("input"), f.input},
+                           {QStringLiteral("output"), good ? QJsonValue(f.output) : QJsonValue()},
+                           {QStringLiteral("reason"), good ? QJsonValue() : QJsonValue(f.reason)},
+                           {QStringLiteral("details"), good ? QJsonValue() : QJsonValue(f.details)},
+                           {QStringLiteral("seconds"), qRound64(f.seconds * 1000.0) / 1000.0}};
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
-    const QString third = f.completed ? f.output : f.reason.section(u'\n', 0, 0);
-    return (tab_field(f.completed ? orx::kStatusCompleted : orx::kStatusError) + u'\t' +
-            tab_field(f.input) + u'\t' + tab_field(third) + u'\n')
+    const QString third = good ? f.output : f.reason.section(u'\n', 0, 0);
+    return (tab_field(status) + u'\t' + tab_field(f.input) + u'\t' + tab_field(third) + u'\n')
         .toUtf8();
 }
 
@@ -327,7 +329,7 @@ int main(int argc, char* argv[]) {
             read_input = true;
         }
     }
-    QStringList inputs, places;
+    QStringList inputs, places, subfolders;
     // Names that are not text in the system's encoding arrive with replacement characters, under
     // which no program can open them: each is refused on a line of its own, as a failed file.
     QStringList unreadable;
@@ -339,6 +341,7 @@ int main(int argc, char* argv[]) {
         } else if (orx::is_accepted_path(path)) {
             inputs << path;
             places << walked.places[i];
+            subfolders << walked.subfolders[i];
         } else {
             warn(QCoreApplication::translate("orx::ConvertCommand", "skipped, not a media file: %1")
                      .arg(path));
@@ -351,14 +354,16 @@ int main(int argc, char* argv[]) {
     if (options.sharded) {
         const qsizetype all = inputs.size() + unreadable.size();
         // A file's shard follows its place, which every spelling of its folder gives alike.
-        QStringList kept, kept_places;
+        QStringList kept, kept_places, kept_subfolders;
         for (qsizetype i = 0; i < inputs.size(); ++i) {
             if (!orx::in_shard(places[i], options.shard)) continue;
             kept << inputs[i];
             kept_places << places[i];
+            kept_subfolders << subfolders[i];
         }
         inputs = kept;
         places = kept_places;
+        subfolders = kept_subfolders;
         unreadable.removeIf(
             [&](const QString& path) { return !orx::in_shard(path, options.shard); });
         if (inputs.isEmpty() && unreadable.isEmpty()) {
@@ -387,7 +392,31 @@ int main(int argc, char* argv[]) {
                       kExitFailed);
     }
 
+    // Where each input's output goes under its usual name.
+    const auto usual_output = [&](qsizetype i) {
+        return orx::output_path(orx::output_folder_of(folder, subfolders[i]), inputs[i],
+                                options.format);
+    };
     const int results_fd = take_standard_output();
+    if (options.skip_existing) {
+        // What a run converted before: its output is there, and the input has not changed since.
+        QStringList kept, kept_subfolders;
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const QFileInfo output(usual_output(i));
+            if (!output.isFile() || output.lastModified() < QFileInfo(inputs[i]).lastModified()) {
+                kept << inputs[i];
+                kept_subfolders << subfolders[i];
+                continue;
+            }
+            Finished f;
+            f.skipped = true;
+            f.input = inputs[i];
+            f.output = QDir::toNativeSeparators(output.absoluteFilePath());
+            write_all(results_fd, result_line(f, options.json));
+        }
+        inputs = kept;
+        subfolders = kept_subfolders;
+    }
     for (const QString& path : unreadable) {
         Finished f;
         f.input = path;
@@ -396,13 +425,13 @@ int main(int argc, char* argv[]) {
         f.details = f.reason;
         write_all(results_fd, result_line(f, options.json));
     }
-    if (inputs.isEmpty()) return kExitFailed;
+    if (inputs.isEmpty()) return unreadable.isEmpty() ? 0 : kExitFailed;
     orx::ConversionQueue queue(folder);
     queue.set_output_format(options.format);
     std::vector<orx::JobPtr> jobs;
     QHash<const orx::ConversionFile*, qsizetype> place;  // a job's place in the run
-    for (const QString& path : inputs) {
-        jobs.push_back(orx::make_job(path));
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        jobs.push_back(orx::make_job(inputs[i], subfolders[i]));
         place.insert(jobs.back().get(), place.size());
     }
     queue.append(jobs);
@@ -476,9 +505,9 @@ int main(int argc, char* argv[]) {
                     Finished f;
                     f.completed = completed;
                     f.input = inputs.at(place.value(job.get()));
-                    f.output = QDir::toNativeSeparators(
-                        view.saved_as.isEmpty() ? orx::output_path(folder, f.input, options.format)
-                                                : view.saved_as);
+                    const qsizetype at = place.value(job.get());
+                    f.output = QDir::toNativeSeparators(view.saved_as.isEmpty() ? usual_output(at)
+                                                                                : view.saved_as);
                     f.reason = view.error_reason.isEmpty() ? view.error_message : view.error_reason;
                     f.details =
                         view.error_details.isEmpty() ? view.error_message : view.error_details;

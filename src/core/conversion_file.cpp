@@ -115,11 +115,18 @@ QString file_name_of(const QString& path) {
     return path.mid(cut + 1);
 }
 
-JobPtr make_job(const QString& path) {
+QString job_name(const QString& path, const QString& subfolder) {
+    const qsizetype slash = subfolder.indexOf(u'/');
+    const QString within = slash < 0 ? QString() : subfolder.mid(slash + 1) + u'/';
+    return within + file_name_of(path);
+}
+
+JobPtr make_job(const QString& path, const QString& subfolder) {
     auto job = std::make_shared<ConversionFile>();
     job->id = new_job_id();
     job->path = path;
-    job->name = file_name_of(path);
+    job->subfolder = subfolder;
+    job->name = job_name(path, subfolder);
     return job;
 }
 

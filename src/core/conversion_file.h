@@ -35,6 +35,11 @@ struct ConversionFile {
     // The file FFmpeg writes while the job converts (see safe_output.h); empty at any other
     // time. Kept in the journal, so that the next start removes what a crash left of it.
     QString partial;
+    // Where under the output folder the job's output goes: for a file that came from a folder
+    // given to the program, that folder's own name and the file's folders within it, joined
+    // with "/" ("Music/Artist A/Album 1"), as cp -r would place it; empty for a file given by
+    // itself, whose output goes into the output folder.
+    QString subfolder;
     // Where the job stands in the queue: stamped when it joins, larger for every later job, and
     // never changed, so that the queue is always in this order.
     quint64 order = 0;
@@ -86,6 +91,11 @@ QString new_job_id();
 // What follows the last slash or backslash.
 QString file_name_of(const QString& path);
 
-JobPtr make_job(const QString& path);
+// A job for `path`; `subfolder` as ConversionFile's. Its name is the file's path within the
+// folder it came from ("Artist A/Album 1/01 Intro.flac"), so that rows of two "01 Intro" can be
+// told apart; for a file given by itself, its file name.
+JobPtr make_job(const QString& path, const QString& subfolder = {});
+// The name make_job gives.
+QString job_name(const QString& path, const QString& subfolder);
 
 }  // namespace orx

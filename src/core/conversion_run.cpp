@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -265,7 +266,22 @@ Step<ProbeResult> probe(JobRun& j) {
 // format or size x264 would refuse or players would not play).
 Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const Settings settings = j.queue.settings();
-    const QString usual = output_path(settings.output_folder, j.path, settings.output_format);
+    QString subfolder;
+    j.queue.with_job(j.job, [&](const ConversionFile& f) { subfolder = f.subfolder; });
+    const QString folder = output_folder_of(settings.output_folder, subfolder);
+    // The folders of a tree are made by the first job that needs them, under an output folder
+    // that is there: a missing output folder is FFmpeg's to report, as for any job.
+    if (folder != settings.output_folder && QFileInfo(settings.output_folder).isDir()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
+        if (error && !QFileInfo(folder).isDir()) {
+            return Halt::failed(
+                QStringLiteral("Could not make the folder %1: %2")
+                    .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message())),
+                kFailedFor);
+        }
+    }
+    const QString usual = output_path(folder, j.path, settings.output_format);
     // A name the folder's file system cannot take is known now, not after the whole conversion:
     // the job takes one shortened in the middle, and its row says so as for "(2)".
     const int limit = name_limit(QFileInfo(usual).absolutePath());
@@ -294,14 +310,14 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
         if (j.run.inputs.is_read(*target))
             return Halt::failed(kWouldOverwrite, kFailedUnexpectedly);
     }
-    const QString folder = QFileInfo(outfile).absolutePath();
+    const QString written_in = QFileInfo(outfile).absolutePath();
     bool clear = false;
     {
         const std::lock_guard lock(j.run.lock);
-        clear = !j.run.cleared_folders.contains(folder);
-        if (clear) j.run.cleared_folders.insert(folder);
+        clear = !j.run.cleared_folders.contains(written_in);
+        if (clear) j.run.cleared_folders.insert(written_in);
     }
-    if (clear) remove_dead_partials(folder);
+    if (clear) remove_dead_partials(written_in);
     // The format is checked before the partial file is made, so that one it refuses leaves
     // nothing behind.
     ffmpeg_command(j.ffmpeg_path, j.path, outfile, settings.output_format);
@@ -460,6 +476,21 @@ QString output_path(const QString& folder, const QString& path, const QString& f
     return out + output_base_name(path) + u'.' + fmt;
 }
 
+QString output_folder_of(const QString& folder, const QString& subfolder) {
+    QStringList parts;
+    for (const QString& part : subfolder.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".") || part == QLatin1String("..")) continue;
+#ifdef Q_OS_WIN
+        if (part.contains(u'\\') || part.contains(u':')) continue;
+#endif
+        parts << part;
+    }
+    if (parts.isEmpty()) return folder;
+    QString out = folder;
+    if (!ends_in_separator(out)) out += u'/';
+    return out + parts.join(u'/');
+}
+
 void print_diagnostic(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -499,7 +530,8 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             queue.with_job(input.job, [&](const ConversionFile& f) {
                 if (!f.restored_finished || f.status != kStatusCompleted) return;
                 written = f.saved_as.isEmpty()
-                              ? output_path(settings.output_folder, f.path, settings.output_format)
+                              ? output_path(output_folder_of(settings.output_folder, f.subfolder),
+                                            f.path, settings.output_format)
                               : f.saved_as;
             });
             if (!written.isEmpty()) run.outputs.wrote(written, input.path);

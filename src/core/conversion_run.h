@@ -48,6 +48,11 @@ QString output_base_name(const QString& path);
 // `folder`, a separator unless it already ends in one, the base name, a point and `fmt`.
 QString output_path(const QString& folder, const QString& path, const QString& fmt);
 
+// The folder a job's output goes to: `folder`, then the job's subfolder. A subfolder is the
+// name of a folder and folders found in it, but the journal brings it back from a file: empty,
+// "." and ".." parts are left out, so that it never leads out of `folder`.
+QString output_folder_of(const QString& folder, const QString& subfolder);
+
 // Writes one diagnostic line to standard output.
 void print_diagnostic(const QString& line);
 

@@ -85,6 +85,7 @@ struct Walk {
         for (const QString& name : files) {
             found.files << dir.filePath(name);
             found.places << prefix + name;
+            found.subfolders << place;
         }
         for (const QString& name : folders) folder(dir.filePath(name), prefix + name);
     }
@@ -116,6 +117,7 @@ WalkedPaths walk_given_paths(const QStringList& paths, const std::stop_token& st
         } else {
             found.files << path;
             found.places << resolved_path(path);
+            found.subfolders << QString();
         }
     }
     return found;

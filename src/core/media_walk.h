@@ -27,6 +27,10 @@ struct WalkedPaths {
     // it, joined with "/" ("Music/Artist A/01 Intro.flac"); for a file given by itself, its
     // resolved absolute path.
     QStringList places;
+    // Each file's folder within the tree of the folder given, that folder's own name first
+    // ("Music/Artist A/Album 1"), where its output goes under the output folder; empty for a
+    // file given by itself.
+    QStringList subfolders;
     // Media files and folders inside the folders whose names are not text in the system's
     // encoding: no program can open them by the name they decode to. Each as its folder's path
     // and its name with replacement characters.

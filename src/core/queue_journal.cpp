@@ -33,6 +33,7 @@ struct QueueJournal::Row {
     QString error_details;
     QString saved_as;
     QString partial;
+    QString subfolder;
 };
 
 struct QueueJournal::Op {
@@ -63,10 +64,14 @@ const QString kCreateTable = QStringLiteral(
     " error_reason TEXT NOT NULL DEFAULT '',"
     " error_details TEXT NOT NULL DEFAULT '',"
     " saved_as TEXT NOT NULL DEFAULT '',"
-    " partial TEXT NOT NULL DEFAULT '')");
-// Journals written before the partial file's name was kept lack its column; it is added.
+    " partial TEXT NOT NULL DEFAULT '',"
+    " subfolder TEXT NOT NULL DEFAULT '')");
+// Journals written before the partial file's name, or a job's place in a folder's tree, was
+// kept lack its column; it is added.
 const QString kAddPartial =
     QStringLiteral("ALTER TABLE jobs ADD COLUMN partial TEXT NOT NULL DEFAULT ''");
+const QString kAddSubfolder =
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN subfolder TEXT NOT NULL DEFAULT ''");
 // The session's output format and folder, so that a restored queue converts as it would have. A
 // journal without this table (an older one) restores its jobs with today's settings.
 const QString kCreateSettings = QStringLiteral(
@@ -75,7 +80,7 @@ const QString kCreateSettings = QStringLiteral(
 QueueJournal::Row row_of(const ConversionFile& job) {
     return {job.order,         job.id,           job.path,          job.status,
             job.error_message, job.error_reason, job.error_details, job.saved_as,
-            job.partial};
+            job.partial,       job.subfolder};
 }
 
 // A single-value pragma's answer, or nothing when it cannot be read.
@@ -85,11 +90,11 @@ std::optional<QVariant> pragma(QSqlDatabase& db, const QString& name) {
     return query.value(0);
 }
 
-bool has_partial_column(QSqlDatabase& db) {
+bool has_column(QSqlDatabase& db, const QString& name) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA table_info(jobs)"))) return false;
     while (query.next())
-        if (query.value(1).toString() == QLatin1String("partial")) return true;
+        if (query.value(1).toString() == name) return true;
     return false;
 }
 
@@ -124,12 +129,14 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString partial =
-        has_partial_column(db) ? QStringLiteral("partial") : QStringLiteral("''");
-    if (!query.exec(QStringLiteral("SELECT position, id, path, status, error_message, "
-                                   "error_reason, error_details, saved_as, %1 FROM jobs "
-                                   "ORDER BY position")
-                        .arg(partial))) {
+    const auto column = [&](const QString& name) {
+        return has_column(db, name) ? name : QStringLiteral("''");
+    };
+    if (!query.exec(
+            QStringLiteral("SELECT position, id, path, status, error_message, "
+                           "error_reason, error_details, saved_as, %1, %2 FROM jobs "
+                           "ORDER BY position")
+                .arg(column(QStringLiteral("partial")), column(QStringLiteral("subfolder"))))) {
         why = query.lastError().text();
         return false;
     }
@@ -138,7 +145,8 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
         job->order = query.value(0).toULongLong();
         job->id = query.value(1).toString();
         job->path = query.value(2).toString();
-        job->name = file_name_of(job->path);
+        job->subfolder = query.value(9).toString();
+        job->name = job_name(job->path, job->subfolder);
         const QString status = query.value(3).toString();
         if (job->order == 0 || job->path.isEmpty() || !is_known_status(status)) {
             why = QStringLiteral("a row that no journal of this program writes");
@@ -191,7 +199,8 @@ bool set_up(QSqlDatabase& db, QString& why) {
                     query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) &&
                     query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) &&
                     query.exec(kCreateTable) && query.exec(kCreateSettings) &&
-                    (has_partial_column(db) || query.exec(kAddPartial)) &&
+                    (has_column(db, QStringLiteral("partial")) || query.exec(kAddPartial)) &&
+                    (has_column(db, QStringLiteral("subfolder")) || query.exec(kAddSubfolder)) &&
                     // A job cut short is queued again, its partial file gone; the record says so
                     // too.
                     query.exec(QStringLiteral("UPDATE jobs SET status = 'queued', partial = '' "
@@ -240,17 +249,17 @@ QVariant text(const QString& value) {
 }
 
 // Rows one statement inserts when many come at once (a drop): each statement costs far more than
-// a row, and 64 rows of 9 values stay below SQLite's oldest limit of 999 values.
+// a row, and 64 rows of 10 values stay below SQLite's oldest limit of 999 values.
 constexpr int kRowsPerInsert = 64;
-constexpr int kColumns = 9;
+constexpr int kColumns = 10;
 
 QString insert_text(int rows) {
     QString text = QStringLiteral(
         "INSERT OR REPLACE INTO jobs (position, id, path, status, error_message, error_reason, "
-        "error_details, saved_as, partial) VALUES ");
+        "error_details, saved_as, partial, subfolder) VALUES ");
     for (int i = 0; i < rows; ++i)
-        text +=
-            i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?,?)");
+        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?)")
+                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?)");
     return text;
 }
 
@@ -264,6 +273,7 @@ void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
     query.bindValue(first + 6, text(row.error_details));
     query.bindValue(first + 7, text(row.saved_as));
     query.bindValue(first + 8, text(row.partial));
+    query.bindValue(first + 9, text(row.subfolder));
 }
 
 // Writes the batch in one transaction; the error, or nothing. Given up, and nothing written, as
