@@ -208,6 +208,8 @@ class TestStreamPlan : public QObject {
     void filter_list();
     void converts_data();
     void converts();
+    void a_song_s_tags_come_through_data();
+    void a_song_s_tags_come_through();
 
   private:
     QTemporaryDir clips_;
@@ -604,6 +606,90 @@ void TestStreamPlan::converts() {
     const double out_seconds = probed["format"].toObject()["duration"].toString().toDouble();
     QVERIFY2(qAbs(out_seconds - in_seconds) < 0.3,
              qPrintable(QString("%1 s from %2 s").arg(out_seconds).arg(in_seconds)));
+}
+
+// A song of a library, tagged as a tagger leaves it (title, artist, album, album artist, track,
+// disc, date, genre) with a cover: each output keeps every tag its container can hold, as FFmpeg
+// 5.1 writes them. QuickTime keeps no album artist, track or disc and no cover; AVI's and WAV's
+// INFO lists have no album artist or disc, and AVI keeps the album as its product (IPRD).
+void TestStreamPlan::a_song_s_tags_come_through_data() {
+    QTest::addColumn<QString>("fmt");
+    QTest::addColumn<QStringList>("lost");  // tags the container cannot hold, in name order
+    QTest::addColumn<int>("covers");
+    const QStringList none;
+    QTest::newRow("mp4") << "mp4" << none << 1;
+    QTest::newRow("mov") << "mov" << QStringList{"album_artist", "disc", "track"} << 0;
+    QTest::newRow("avi") << "avi" << QStringList{"album_artist", "disc"} << 0;
+    QTest::newRow("flv") << "flv" << none << 0;
+    QTest::newRow("mkv") << "mkv" << none << 0;
+    QTest::newRow("mp3") << "mp3" << none << 1;
+    QTest::newRow("wav") << "wav" << QStringList{"album_artist", "disc"} << 0;
+}
+
+void TestStreamPlan::a_song_s_tags_come_through() {
+    QFETCH(QString, fmt);
+    QFETCH(QStringList, lost);
+    QFETCH(int, covers);
+    QTemporaryDir dir;
+    const QMap<QString, QString> tags{{"title", "Intro"},   {"artist", "Artist A"},
+                                      {"album", "Album 1"}, {"album_artist", "Various"},
+                                      {"track", "3/12"},    {"disc", "1/2"},
+                                      {"date", "2021"},     {"genre", "Jazz"}};
+    QStringList make{"-v",
+                     "error",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "sine=d=1",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "testsrc=s=64x64:d=1",
+                     "-frames:v",
+                     "1",
+                     "-map",
+                     "0",
+                     "-map",
+                     "1",
+                     "-c:a",
+                     "flac",
+                     "-c:v",
+                     "png",
+                     "-disposition:v",
+                     "attached_pic"};
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        make << "-metadata" << it.key() + "=" + it.value();
+    make << "song.flac";
+    int code = 0;
+    const QString said = run_ffmpeg(dir.path(), make, &code);
+    QVERIFY2(code == 0, qPrintable(said));
+
+    const QString in = dir.filePath("song.flac");
+    const QString out = dir.filePath("song-out." + fmt);
+    const QStringList extras = conversion_extra_args(probe_text(dir.path(), "song.flac"), fmt,
+                                                     ffmpeg_has_filter(kRealFfmpeg, "zscale"));
+    const QStringList command = with_extra_args(ffmpeg_command(kRealFfmpeg, in, out, fmt), extras);
+    const QString converting = run_ffmpeg(dir.path(), command.mid(1), &code);
+    QVERIFY2(code == 0, qPrintable(converting));
+
+    const QJsonObject probed = ffprobe(out);
+    QMap<QString, QString> kept;
+    const QJsonObject format_tags = probed["format"].toObject()["tags"].toObject();
+    for (auto it = format_tags.begin(); it != format_tags.end(); ++it)
+        kept.insert(it.key().toLower(), it.value().toString());
+    // AVI's INFO list keeps the album as the product (IPRD).
+    if (kept.contains("product")) kept.insert("album", kept.value("product"));
+    QStringList missing;
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
+        if (kept.value(it.key()) != it.value()) missing << it.key();
+    }
+    QCOMPARE(missing, lost);
+    int cover_count = 0;
+    for (const QJsonValue& value : probed["streams"].toArray()) {
+        const QJsonObject s = value.toObject();
+        if (s["disposition"].toObject()["attached_pic"].toInt() == 1) ++cover_count;
+    }
+    QCOMPARE(cover_count, covers);
 }
 
 QTEST_GUILESS_MAIN(TestStreamPlan)
