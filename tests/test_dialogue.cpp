@@ -156,7 +156,6 @@ class TestDialogue : public QObject {
                    "Input #0, wav, from '/x/  Duration: 00:00:01.00.wav':\n"
                    "  Duration: 00:00:03.00, bitrate: 1411 kb/s\n")
             << 3.0;
-        QTest::newRow("no input's block") << QByteArray("  Duration: 00:00:05.00\n") << 0.0;
         QTest::newRow("deeper indent only")
             << QByteArray(
                    "Input #0, matroska,webm, from '/x/a.mkv':\n"

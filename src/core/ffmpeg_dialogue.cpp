@@ -229,11 +229,11 @@ std::optional<FfmpegProcess::Exit> FfmpegProcess::wait_for_exit(const std::stop_
 }
 
 namespace {
-// The input's own "Duration:" line: two spaces in, in the input's block. A file's tags and its
-// name are FFmpeg's words too, and anyone can write "Duration: 00:00:01.00" into a title, which
-// FFmpeg lists before the real line.
-bool is_input_duration_line(const QString& line, bool in_input) {
-    return in_input && line.startsWith(QLatin1String("  Duration: "));
+// The input's own "Duration:" line, two spaces in. A file's tags and its name are FFmpeg's words
+// too, and anyone can write "Duration: 00:00:01.00" into a title, which FFmpeg lists, deeper in,
+// before the real line; a name comes on the "Input #0" line.
+bool is_input_duration_line(const QString& line) {
+    return line.startsWith(QLatin1String("  Duration: "));
 }
 }  // namespace
 
@@ -251,7 +251,7 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
     while ((read = child.read_line(line, ended, stop)) == FfmpegProcess::Read::Line) {
         result.text += line + u'\n';
         if (have_duration && !line.isEmpty() && !line.front().isSpace()) return result;
-        if (!have_duration && is_input_duration_line(line, result.opened)) {
+        if (!have_duration && is_input_duration_line(line)) {
             if (auto text = find_time_text(duration_pattern(), line)) {
                 result.duration = hms_to_seconds(*text);
                 have_duration = true;
