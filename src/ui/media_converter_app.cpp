@@ -142,6 +142,12 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     audiowide_font_path = join(base_dir, QStringLiteral("Audiowide-Regular.ttf"));
     queue.set_output_folder(default_output_folder(base_dir));
 
+    intake_ = std::make_unique<Intake>(
+        queue, Intake::Hooks{
+                   .add_jobs = [this](const std::vector<JobPtr>& jobs,
+                                      const LeftOutFiles& left_out) { add_jobs(jobs, left_out); },
+                   .say_left_out = [this](const LeftOutFiles& left_out) { say_left_out(left_out); },
+                   .restored = [this] { update_file_list(); }});
     setup_ui();
     row_timer_ = new QTimer(this);
     row_timer_->setSingleShot(true);
@@ -152,7 +158,7 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
 }
 
 MediaConverterApp::~MediaConverterApp() {
-    stop_walks();
+    intake_->stop_walks();
     // Closing during a run: the running FFmpeg children are killed and reaped and their
     // unfinished outputs removed, so that no process outlives the window.
     run_control.shut_down();
@@ -357,50 +363,11 @@ void MediaConverterApp::show_drop_target(bool on) {
 }
 
 void MediaConverterApp::drop_paths(const QStringList& paths) {
-    if (!any_folder(paths)) {
-        add_files(paths);
-        return;
-    }
-    std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
-    std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
-        LeftOutFiles left_out;
-        const QStringList files = expand_dropped_paths(paths, stop, &left_out);
-        // The jobs are made here and handed over in batches, so that a drop of a hundred
-        // thousand files never holds the window for long.
-        constexpr size_t kBatch = 4000;
-        std::vector<JobPtr> batch;
-        bool any = false;
-        auto hand_over = [&](const LeftOutFiles& said) {
-            post_to_ui([this, jobs = std::move(batch), said, any] {
-                in_turn({[this, jobs, said, any] {
-                    if (jobs.empty() && any)
-                        say_left_out(said);  // the files came in earlier batches
-                    else
-                        add_jobs(jobs, said);
-                }});
-            });
-            batch = {};
-        };
-        for (const QString& path : files) {
-            if (stop.stop_requested()) return;
-            if (const LeftOutReason why = left_out_reason(path); why != LeftOutReason::None) {
-                left_out.add(path, why);
-                continue;
-            }
-            batch.push_back(make_job(path));
-            any = true;
-            if (batch.size() == kBatch) hand_over({});
-        }
-        // The last batch says what was left out, so that no later batch hides the line. None at
-        // all: the user is told so.
-        if (!batch.empty() || !any || !left_out.isEmpty()) hand_over(left_out);
-    }));
-    walk->start();
-    walks_.push_back(std::move(walk));
+    intake_->drop_paths(paths);
 }
 
 void MediaConverterApp::end_session() {
-    stop_walks();
+    intake_->stop_walks();
     // The children are killed and reaped, their partial files removed, and the jobs they were
     // converting go back to "queued", which the journal records.
     run_control.shut_down();
@@ -410,14 +377,7 @@ void MediaConverterApp::end_session() {
 }
 
 bool MediaConverterApp::is_walking() const {
-    return std::any_of(walks_.begin(), walks_.end(),
-                       [](const std::unique_ptr<QThread>& walk) { return !walk->isFinished(); });
-}
-
-void MediaConverterApp::stop_walks() {
-    walk_stop_.request_stop();
-    for (const auto& walk : walks_) walk->wait();
-    walks_.clear();
+    return intake_->is_walking();
 }
 
 int MediaConverterApp::run() {
@@ -432,32 +392,30 @@ void MediaConverterApp::keep_journal(const QString& folder, const QString& name)
         return;
     }
     journal_ = std::move(opening.journal);
-    reading_journal_ = true;
+    intake_->begin_reading();
     // Called on the journal's thread; the journal never calls it once it has begun to end.
     journal_->when_read([this] { post_to_ui([this] { journal_read(); }); });
     // A journal that cannot be read in time (a disk that hangs) is given up, and the queue
     // goes on without one.
     QTimer::singleShot(QueueJournal::kOpenWait, this, [this] {
-        if (!reading_journal_) return;
+        if (!intake_->is_reading()) return;
         print_diagnostic(QStringLiteral("No journal: the queue's journal did not open in time"));
         journal_.reset();
-        reading_journal_ = false;
-        take_turn();
+        intake_->end_reading();
     });
 }
 
 void MediaConverterApp::journal_read() {
-    if (!reading_journal_ || !journal_) return;
-    reading_journal_ = false;
+    if (!intake_->is_reading() || !journal_) return;
+    const bool cleared = intake_->end_reading();
     QueueJournal* journal = journal_.get();
     JournalOpening opening = journal->take_reading(std::move(journal_));
     if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-    restore_from(opening);
-    take_turn();
+    restore_from(opening, cleared);
 }
 
-void MediaConverterApp::restore_from(JournalOpening& opening) {
-    if (cleared_while_reading_) opening.restored.clear();
+void MediaConverterApp::restore_from(JournalOpening& opening, bool cleared) {
+    if (cleared) opening.restored.clear();
     const qsizetype restored = qsizetype(opening.restored.size());
     // The restored queue converts as that session would have: into its format and folder. Set
     // before its first job is back, so that a Start meanwhile converts as it would.
@@ -478,23 +436,12 @@ void MediaConverterApp::restore_from(JournalOpening& opening) {
         // them while the rest is restored are written as any others.
         journal_->attach(queue);
         // What the user cleared while the journal was read stays cleared in it too.
-        if (cleared_while_reading_) journal_->queue_cleared();
+        if (cleared) journal_->queue_cleared();
     }
-    cleared_while_reading_ = false;
 
     // The restored jobs go ahead of what waits for its turn (files given at the start), a
     // slice at a time; the notice comes after those files, which would take it away.
-    auto jobs = std::make_shared<std::vector<JobPtr>>(std::move(opening.restored));
-    std::vector<std::function<void()>> slices;
-    for (qsizetype first = 0; first < restored; first += kAddSlice) {
-        slices.push_back([this, jobs, first] {
-            const qsizetype end = std::min(first + kAddSlice, qsizetype(jobs->size()));
-            queue.restore(std::vector<JobPtr>(jobs->begin() + first, jobs->begin() + end));
-            update_file_list();
-        });
-    }
-    in_turn_.insert(in_turn_.begin(), std::make_move_iterator(slices.begin()),
-                    std::make_move_iterator(slices.end()));
+    intake_->restore(std::move(opening.restored));
 
     QString notice;
     if (!opening.set_aside.isEmpty()) {
@@ -508,29 +455,7 @@ void MediaConverterApp::restore_from(JournalOpening& opening) {
                                  .arg(opening.settings->output_format,
                                       QDir::toNativeSeparators(opening.settings->output_folder));
     }
-    if (!notice.isEmpty()) in_turn_.push_back([this, notice] { show_notice(notice); });
-}
-
-void MediaConverterApp::in_turn(std::vector<std::function<void()>> steps) {
-    if (steps.empty()) return;
-    auto step = steps.begin();
-    if (in_turn_.empty() && !reading_journal_) (*step++)();
-    in_turn_.insert(in_turn_.end(), std::make_move_iterator(step),
-                    std::make_move_iterator(steps.end()));
-    take_turn();
-}
-
-void MediaConverterApp::take_turn() {
-    if (turn_posted_ || reading_journal_ || in_turn_.empty()) return;
-    turn_posted_ = true;
-    post_to_ui([this] {
-        turn_posted_ = false;
-        if (reading_journal_ || in_turn_.empty()) return;
-        const std::function<void()> step = std::move(in_turn_.front());
-        in_turn_.pop_front();
-        step();
-        take_turn();
-    });
+    if (!notice.isEmpty()) intake_->then([this, notice] { show_notice(notice); });
 }
 
 void MediaConverterApp::show_notice(const QString& text) {
@@ -560,38 +485,7 @@ void MediaConverterApp::browse_files() {
 }
 
 void MediaConverterApp::add_files(const QStringList& file_paths) {
-    // What the slices of one addition found, said once its last slice is in.
-    struct Addition {
-        LeftOutFiles left_out;
-        bool any = false;
-    };
-    auto addition = std::make_shared<Addition>();
-    std::vector<std::function<void()>> slices;
-    for (qsizetype first = 0; first < file_paths.size() || first == 0; first += kAddSlice) {
-        const bool last = first + kAddSlice >= file_paths.size();
-        slices.push_back([this, addition, last, paths = file_paths.mid(first, kAddSlice)] {
-            std::vector<JobPtr> jobs;
-            for (const QString& path : paths) {
-                const LeftOutReason why = left_out_reason(path);
-                if (why == LeftOutReason::None)
-                    jobs.push_back(make_job(path));
-                else
-                    addition->left_out.add(path, why);
-            }
-            if (!last) {
-                if (!jobs.empty()) {
-                    add_jobs(jobs);
-                    addition->any = true;
-                }
-                return;
-            }
-            if (jobs.empty() && addition->any)
-                say_left_out(addition->left_out);  // the files came in earlier slices
-            else
-                add_jobs(jobs, addition->left_out);
-        });
-    }
-    in_turn(std::move(slices));
+    intake_->add_files(file_paths);
 }
 
 void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out) {
@@ -634,9 +528,7 @@ void MediaConverterApp::clear_all_files() {
                          tr("Conversion in progress."));
         return;
     }
-    // Files still joining are cleared with the rest, and so is a queue still being restored.
-    in_turn_.clear();
-    if (reading_journal_) cleared_while_reading_ = true;
+    intake_->clear();
     queue.clear();
     update_file_list();
 }
@@ -769,11 +661,11 @@ void MediaConverterApp::start_conversion() {
     // The button is disabled during a run, but the command can be reached from elsewhere too;
     // a second run would convert the same jobs beside the first.
     if (run_control.is_running()) return;
-    // A Start pressed while the last session's queue is read converts that queue too.
-    if (reading_journal_) {
-        in_turn({[this] { start_conversion(); }});
-        return;
-    }
+    intake_->start_when_restored([this] { start_now(); });
+}
+
+void MediaConverterApp::start_now() {
+    if (run_control.is_running()) return;
     if (!QFileInfo::exists(ffmpeg_path)) {
         dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
                          tr("%1 not found.").arg(kFfmpegName));

@@ -6,15 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <vector>
 
 #include "conversion_queue.h"
 #include "conversion_run.h"
 #include "dialogs.h"
+#include "intake.h"
 #include "queue_view.h"
 #include "run_controller.h"
 #include "run_notice.h"
@@ -61,7 +60,7 @@ class MediaConverterApp : public QObject {
     // meanwhile, and a Start, wait for their turn after them.
     void keep_journal(const QString& folder, const QString& name);
     // Whether files or a restored queue are still joining the queue, a slice at a time.
-    bool is_adding() const { return reading_journal_ || !in_turn_.empty(); }
+    bool is_adding() const { return intake_->is_adding(); }
     // The journal kept; null when there is none.
     QueueJournal* journal() const { return journal_.get(); }
     // Shows the window in front of the others, restored if it was minimised.
@@ -72,7 +71,7 @@ class MediaConverterApp : public QObject {
     // time, one slice per turn of the event loop, so that a hundred thousand never hold the
     // window; a short one joins at once when nothing else is joining.
     void add_files(const QStringList& file_paths);
-    static constexpr qsizetype kAddSlice = 4000;
+    static constexpr qsizetype kAddSlice = Intake::kSlice;
     // The queue's end of add_files: appends the jobs and shows them, or tells the user that no
     // file was a media file when there are none. The files that were offered but not taken are
     // said in one line under the heading, until the queue next changes.
@@ -164,7 +163,6 @@ class MediaConverterApp : public QObject {
     void setup_ui();
     QToolButton* make_language_button();
     void show_drop_target(bool on);
-    void stop_walks();
     void run_started();
     void end_of_run(const RunEnd& end);
     void show_notice(const QString& text);
@@ -174,13 +172,10 @@ class MediaConverterApp : public QObject {
     void notify_end_of_run(const RunEnd& end);
 
     void draw_job_row(const JobPtr& job);
-    // Runs the steps in order after whatever waits for its turn: the first at once when nothing
-    // does, each of the others in a turn of the event loop of its own.
-    void in_turn(std::vector<std::function<void()>> steps);
-    void take_turn();
     // The journal has been read: its jobs go ahead of what waits for its turn.
     void journal_read();
-    void restore_from(JournalOpening& opening);
+    void restore_from(JournalOpening& opening, bool cleared);
+    void start_now();
 
     Dialogs& dialogs_;
     // When each converting job's row was last drawn, and the rows whose progress waits for the
@@ -193,16 +188,9 @@ class MediaConverterApp : public QObject {
     std::unique_ptr<RunProgressLine> run_progress_;
     SleepInhibitor sleep_inhibitor_;
     DesktopNotifier notifier_;
-    std::vector<std::unique_ptr<QThread>> walks_;
-    std::stop_source walk_stop_;
     std::unique_ptr<QueueJournal> journal_;
-    // Additions, a restore's slices and a Start, waiting for their turn.
-    std::deque<std::function<void()>> in_turn_;
-    bool turn_posted_ = false;
-    // The journal is being read: nothing takes its turn until its jobs are in the queue.
-    bool reading_journal_ = false;
-    // Clear All was pressed while the journal was being read: its jobs are not brought back.
-    bool cleared_while_reading_ = false;
+    // Additions, drop walks and a restored queue on their way into the queue.
+    std::unique_ptr<Intake> intake_;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
