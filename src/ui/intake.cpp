@@ -66,8 +66,11 @@ void Intake::drop_paths(const QStringList& paths) {
         std::vector<JobPtr> batch;
         bool any = false;
         auto hand_over = [&](const LeftOutFiles& said) {
-            post([this, jobs = std::move(batch), said, any] {
-                in_turn({[this, jobs, said, any] {
+            // A batch that arrives after Clear All is thrown away, whenever it was sent.
+            post([this, jobs = std::move(batch), said, any, stop] {
+                if (stop.stop_requested()) return;
+                in_turn({[this, jobs, said, any, stop] {
+                    if (stop.stop_requested()) return;
                     if (jobs.empty() && any)
                         hooks_.say_left_out(said);  // the files came in earlier batches
                     else
@@ -151,6 +154,12 @@ void Intake::clear() {
     // Files still joining are cleared with the rest, and so is a queue still being restored.
     waiting_.clear();
     if (reading_) cleared_while_reading_ = true;
+    // The walks begun so far stop, and what they send from now on is thrown away; walks begun
+    // after this get a stop of their own. Their threads are not waited for: a walk in a slow
+    // folder must not hold the window.
+    walk_stop_.request_stop();
+    walk_stop_ = std::stop_source();
+    std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
 }
 
 void Intake::in_turn(std::vector<std::function<void()>> steps) {
