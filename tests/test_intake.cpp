@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -18,6 +20,22 @@ namespace {
 // One turn of the event loop: the events posted so far, not those they post.
 void one_turn() {
     QCoreApplication::processEvents();
+}
+
+// Runs `statements` on the SQLite file at `path`; false when one fails.
+bool run_sql(const QString& path, const QStringList& statements) {
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements) ok = ok && query.exec(statement);
+        query.clear();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    return ok;
 }
 
 // An intake feeding a bare queue, as the window's does.
@@ -93,6 +111,70 @@ class TestIntake : public QObject {
         feed.settle();
         QCOMPARE(feed.queue.size(), 3);
         QCOMPARE(feed.refused, 0);
+    }
+
+    // Start pressed while a restored queue still joins, a slice per turn: the run passes over the
+    // outputs of the restored completed jobs, including for a queued job of the same name that
+    // had not yet joined when Start was pressed.
+    void start_waits_for_the_whole_restored_queue() {
+        const QString media = dir_->filePath("media");
+        const QString out = dir_->filePath("out");
+        const QString data = dir_->filePath("data");
+        for (const QString& folder : {media + "/a", media + "/b", out, data})
+            QVERIFY(QDir().mkpath(folder));
+        const QString first = make_media(media, "first.wav", false, 1.0);
+        const QString clip = make_media(media + "/b", "clip.wav", false, 1.0);
+        QVERIFY(!first.isEmpty() && !clip.isEmpty());
+        const QString earlier = QDir(out).filePath("clip.mp3");
+        write_file(earlier, "the last session's a/clip.wav");
+
+        // The last session: first.wav still to convert, two slices of finished failures, then
+        // a/clip.wav converted to clip.mp3 and b/clip.wav queued, in the third slice.
+        const qsizetype clip_at = 2 * Intake::kSlice + 2;
+        QVERIFY(run_sql(
+            QDir(data).filePath("queue.sqlite"),
+            {"PRAGMA application_id=1330796625", "PRAGMA user_version=1",
+             "CREATE TABLE jobs (position INTEGER PRIMARY KEY, id TEXT NOT NULL, path TEXT NOT "
+             "NULL, status TEXT NOT NULL, error_message TEXT NOT NULL DEFAULT '', error_reason "
+             "TEXT NOT NULL DEFAULT '', error_details TEXT NOT NULL DEFAULT '', saved_as TEXT NOT "
+             "NULL DEFAULT '', partial TEXT NOT NULL DEFAULT '')",
+             "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+             QString("INSERT INTO settings VALUES ('output_format', 'mp3'), ('output_folder', "
+                     "'%1')")
+                 .arg(out),
+             QString("INSERT INTO jobs (position, id, path, status) VALUES (1, 'f', '%1', "
+                     "'queued'), (%2, 'a', '%3', 'completed'), (%4, 'b', '%5', 'queued')")
+                 .arg(first)
+                 .arg(clip_at - 1)
+                 .arg(media + "/a/clip.wav")
+                 .arg(clip_at)
+                 .arg(clip),
+             QString("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                     "%1) INSERT INTO jobs (position, id, path, status) SELECT i, 'x' || i, "
+                     "'/gone/' || i || '.wav', 'error' FROM n")
+                 .arg(clip_at - 2)}));
+
+        RecordingDialogs dialogs;
+        MediaConverterApp app(dialogs, dir_->path());
+        app.ffmpeg_path = kRealFfmpeg;
+        app.keep_journal(data, "queue");
+        QDeadlineTimer deadline(20000);
+        while (app.queue.size() == 0 && !deadline.hasExpired()) {
+            one_turn();
+            QThread::msleep(1);
+        }
+        QVERIFY(app.queue.size() > 0);
+        QVERIFY(app.queue.size() < clip_at - 1);  // Start comes between the restore's slices
+        app.start_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 60000);
+        QCOMPARE(dialogs.messages[0], QString("Conversion Complete|All files processed."));
+        QCOMPARE(read_file(earlier), QByteArray("the last session's a/clip.wav"));
+        const JobView b = app.queue.take_view(clip_at - 1, 1).at(0);
+        QCOMPARE(b.job->path, clip);
+        QCOMPARE(b.status, QString(kStatusCompleted));
+        QCOMPARE(b.saved_as, QDir(out).filePath("clip (2).mp3"));
+        QCOMPARE(stream_kinds(b.saved_as), QStringList{"audio"});
+        QCOMPARE(stream_kinds(QDir(out).filePath("first.mp3")), QStringList{"audio"});
     }
 };
 

@@ -126,11 +126,13 @@ void Intake::restore(std::vector<JobPtr> restored) {
     std::vector<std::function<void()>> slices;
     for (qsizetype first = 0; first < count; first += kSlice) {
         slices.push_back([this, jobs, first] {
+            --restore_slices_;
             const qsizetype end = std::min(first + kSlice, qsizetype(jobs->size()));
             queue_.restore(std::vector<JobPtr>(jobs->begin() + first, jobs->begin() + end));
             hooks_.restored();
         });
     }
+    restore_slices_ += qsizetype(slices.size());
     waiting_.insert(waiting_.begin(), std::make_move_iterator(slices.begin()),
                     std::make_move_iterator(slices.end()));
     take_turn();
@@ -142,8 +144,10 @@ void Intake::then(std::function<void()> step) {
 }
 
 void Intake::start_when_restored(std::function<void()> start) {
-    // A Start pressed while the last session's queue is read converts that queue too.
-    if (reading_) {
+    // A Start pressed while the last session's queue is read or joins converts that queue too,
+    // and the run must know its finished work from the beginning: the outputs of restored
+    // completed jobs are passed over only when they are in the queue as the run begins.
+    if (reading_ || restore_slices_ > 0) {
         in_turn({std::move(start)});
         return;
     }
@@ -153,6 +157,7 @@ void Intake::start_when_restored(std::function<void()> start) {
 void Intake::clear() {
     // Files still joining are cleared with the rest, and so is a queue still being restored.
     waiting_.clear();
+    restore_slices_ = 0;
     if (reading_) cleared_while_reading_ = true;
     // The walks begun so far stop, and what they send from now on is thrown away; walks begun
     // after this get a stop of their own. Their threads are not waited for: a walk in a slow

@@ -90,6 +90,8 @@ class Intake : public QObject {
     bool turn_posted_ = false;
     bool reading_ = false;
     bool cleared_while_reading_ = false;
+    // Slices of the restored queue still waiting to join.
+    qsizetype restore_slices_ = 0;
     std::vector<std::unique_ptr<QThread>> walks_;
     // Stopped by Clear All for the walks begun before it; a new one serves the walks after.
     std::stop_source walk_stop_;
