@@ -27,6 +27,7 @@
 
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
+#include "journal_keeper.h"
 #include "language.h"
 #include "media_walk.h"
 #include "output_format.h"
@@ -149,6 +150,11 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
                    .say_left_out = [this](const LeftOutFiles& left_out) { say_left_out(left_out); },
                    .restored = [this] { update_file_list(); }});
     setup_ui();
+    journal_ = std::make_unique<JournalKeeper>(
+        queue, *intake_,
+        JournalKeeper::Hooks{
+            .show_notice = [this](const QString& text) { show_notice(text); },
+            .show_format = [this](const QString& format) { format_menu->setCurrentText(format); }});
     row_timer_ = new QTimer(this);
     row_timer_->setSingleShot(true);
     connect(row_timer_, &QTimer::timeout, this, &MediaConverterApp::draw_pending_rows);
@@ -315,10 +321,7 @@ bool MediaConverterApp::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Close:
             // The user ended the session: whatever the queue holds, the next start begins empty.
-            if (journal_) {
-                journal_->discard();
-                journal_.reset();
-            }
+            journal_->close();
             return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -373,7 +376,7 @@ void MediaConverterApp::end_session() {
     run_control.shut_down();
     sleep_inhibitor_.release();
     release_session_end(root.get());
-    if (journal_) journal_->flush();
+    journal_->end_session();
 }
 
 bool MediaConverterApp::is_walking() const {
@@ -386,76 +389,11 @@ int MediaConverterApp::run() {
 }
 
 void MediaConverterApp::keep_journal(const QString& folder, const QString& name) {
-    JournalOpening opening = QueueJournal::begin_open(folder, name);
-    if (!opening.journal) {
-        print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-        return;
-    }
-    journal_ = std::move(opening.journal);
-    intake_->begin_reading();
-    // Called on the journal's thread; the journal never calls it once it has begun to end.
-    journal_->when_read([this] { post_to_ui([this] { journal_read(); }); });
-    // A journal that cannot be read in time (a disk that hangs) is given up, and the queue
-    // goes on without one.
-    QTimer::singleShot(QueueJournal::kOpenWait, this, [this] {
-        if (!intake_->is_reading()) return;
-        print_diagnostic(QStringLiteral("No journal: the queue's journal did not open in time"));
-        journal_.reset();
-        intake_->end_reading();
-    });
+    journal_->keep(folder, name);
 }
 
-void MediaConverterApp::journal_read() {
-    if (!intake_->is_reading() || !journal_) return;
-    const bool cleared = intake_->end_reading();
-    QueueJournal* journal = journal_.get();
-    JournalOpening opening = journal->take_reading(std::move(journal_));
-    if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-    restore_from(opening, cleared);
-}
-
-void MediaConverterApp::restore_from(JournalOpening& opening, bool cleared) {
-    if (cleared) opening.restored.clear();
-    const qsizetype restored = qsizetype(opening.restored.size());
-    // The restored queue converts as that session would have: into its format and folder. Set
-    // before its first job is back, so that a Start meanwhile converts as it would.
-    const bool settings_back =
-        restored > 0 && opening.settings && find_output_format(opening.settings->output_format);
-    if (settings_back) {
-        format_menu->setCurrentText(opening.settings->output_format);
-        queue.set_output_format(opening.settings->output_format);
-        queue.set_output_folder(opening.settings->output_folder);
-    }
-    journal_ = std::move(opening.journal);
-    if (journal_) {
-        journal_->on_write_failure([this](const QString& why) {
-            post_to_ui(
-                [this, why] { show_notice(tr("The queue can no longer be saved: %1").arg(why)); });
-        });
-        // Follows the queue from here on: the restored jobs are in it already, and changes to
-        // them while the rest is restored are written as any others.
-        journal_->attach(queue);
-        // What the user cleared while the journal was read stays cleared in it too.
-        if (cleared) journal_->queue_cleared();
-    }
-
-    // The restored jobs go ahead of what waits for its turn (files given at the start), a
-    // slice at a time; the notice comes after those files, which would take it away.
-    intake_->restore(std::move(opening.restored));
-
-    QString notice;
-    if (!opening.set_aside.isEmpty()) {
-        notice = tr("The last session's queue could not be read; it was kept as %1.")
-                     .arg(QDir::toNativeSeparators(opening.set_aside));
-    } else if (restored > 0) {
-        notice = tr("Restored %n files from the last session, which ended unexpectedly.", nullptr,
-                    int(restored));
-        if (settings_back)
-            notice += u' ' + tr("They convert to %1 in %2, as then.")
-                                 .arg(opening.settings->output_format,
-                                      QDir::toNativeSeparators(opening.settings->output_folder));
-    }
-    if (!notice.isEmpty()) intake_->then([this, notice] { show_notice(notice); });
+QueueJournal* MediaConverterApp::journal() const {
+    return journal_->journal();
 }
 
 void MediaConverterApp::show_notice(const QString& text) {

@@ -30,8 +30,8 @@ class QWidget;
 
 namespace orx {
 
+class JournalKeeper;
 class QueueJournal;
-struct JournalOpening;
 
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
 
@@ -62,7 +62,7 @@ class MediaConverterApp : public QObject {
     // Whether files or a restored queue are still joining the queue, a slice at a time.
     bool is_adding() const { return intake_->is_adding(); }
     // The journal kept; null when there is none.
-    QueueJournal* journal() const { return journal_.get(); }
+    QueueJournal* journal() const;
     // Shows the window in front of the others, restored if it was minimised.
     void bring_to_front();
 
@@ -172,9 +172,6 @@ class MediaConverterApp : public QObject {
     void notify_end_of_run(const RunEnd& end);
 
     void draw_job_row(const JobPtr& job);
-    // The journal has been read: its jobs go ahead of what waits for its turn.
-    void journal_read();
-    void restore_from(JournalOpening& opening, bool cleared);
     void start_now();
 
     Dialogs& dialogs_;
@@ -188,7 +185,8 @@ class MediaConverterApp : public QObject {
     std::unique_ptr<RunProgressLine> run_progress_;
     SleepInhibitor sleep_inhibitor_;
     DesktopNotifier notifier_;
-    std::unique_ptr<QueueJournal> journal_;
+    // The queue's journal: what the last session left, and this one's record.
+    std::unique_ptr<JournalKeeper> journal_;
     // Additions, drop walks and a restored queue on their way into the queue.
     std::unique_ptr<Intake> intake_;
 };
