@@ -327,6 +327,37 @@ class TestJournal : public QObject {
     }
 #endif
 
+    // A logout while the journal's writer is held up (another program holds the database's
+    // write lock, as a disk that hangs would hold it): the session ends within the time the
+    // journal's own end waits, and the next start has what was written before.
+    void the_end_of_the_session_does_not_wait_for_a_stalled_journal() {
+        const QStringList files = media_paths(base(), {"written.mkv", "held up.mkv"});
+        qint64 took = 0;
+        {
+            Start start(folder(), "queue", base());
+            start.app.add_files(files.mid(0, 1));
+            start.app.journal()->flush();
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "holder");
+            db.setDatabaseName(start.app.journal()->path());
+            QVERIFY(db.open());
+            QSqlQuery hold(db);
+            QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+            start.app.add_files(files.mid(1));
+            QElapsedTimer ending;
+            ending.start();
+            start.app.end_session();
+            took = ending.elapsed();
+            hold.exec("ROLLBACK");
+            hold.clear();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        const qint64 bound = std::chrono::milliseconds(QueueJournal::kEndWait).count();
+        QVERIFY2(took < 2 * bound, qPrintable(QString("%1 ms").arg(took)));
+        Start next(folder(), "queue", base());
+        QCOMPARE(next.paths().value(0), files[0]);
+    }
+
     // A disk that fills up: the writes that fail are kept and tried again, the window says once
     // that the queue can no longer be saved, and once there is room again every job is written,
     // nothing dropped and no removed job brought back.

@@ -104,7 +104,10 @@ void JournalKeeper::close() {
 }
 
 void JournalKeeper::end_session() {
-    if (journal_) journal_->flush();
+    // The journal's own end writes what it was given and keeps the file, waiting at most
+    // QueueJournal::kEndWait for its writer: a logout never hangs on a disk that does not answer
+    // (a network home folder), which a flush would wait for without end.
+    journal_.reset();
 }
 
 }  // namespace orx

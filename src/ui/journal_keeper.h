@@ -36,8 +36,9 @@ class JournalKeeper : public QObject {
     QueueJournal* journal() const { return journal_.get(); }
     // The clean end, the window closed by its user: the next start begins empty.
     void close();
-    // The end of the user's session: what the journal was given is written, for the next start
-    // to restore.
+    // The end of the user's session: what the journal was given is written and the journal let
+    // go, for the next start to restore; a writer held up longer than the journal's end waits
+    // is left behind. Nothing is kept after this.
     void end_session();
 
   private:

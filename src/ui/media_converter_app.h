@@ -114,7 +114,8 @@ class MediaConverterApp : public QObject {
     void drop_paths(const QStringList& paths);
     // The user's session is ending (a logout, a shutdown): the run is stopped as by Stop, with
     // no message, and the journal is written and kept, so that the next start brings the queue
-    // back. The window is not closed; the program is to end right after.
+    // back; its writer is waited for no longer than the journal's end waits
+    // (QueueJournal::kEndWait). The window is not closed; the program is to end right after.
     void end_session();
 
     // Whether a drop walk is still going on.
