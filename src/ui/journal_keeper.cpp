@@ -1,6 +1,7 @@
 #include "journal_keeper.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include "conversion_run.h"
@@ -44,13 +45,23 @@ void JournalKeeper::read() {
     if (!intake_.is_reading() || !journal_) return;
     const bool cleared = intake_.end_reading();
     QueueJournal* journal = journal_.get();
+    const QString path = journal->path();
     JournalOpening opening = journal->take_reading(std::move(journal_));
     if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-    restore_from(opening, cleared);
+    restore_from(opening, cleared, path);
 }
 
-void JournalKeeper::restore_from(JournalOpening& opening, bool cleared) {
-    if (cleared) opening.restored.clear();
+void JournalKeeper::restore_from(JournalOpening& opening, bool cleared, const QString& path) {
+    // Read, but not to be written from now on (a full disk, a file the user may not write): left
+    // as it is, every later start would restore the same queue again.
+    const bool unkept =
+        !opening.journal && !opening.error.isEmpty() && (cleared || !opening.restored.empty());
+    if (unkept) hold_unkept(path);
+    if (cleared) {
+        opening.restored.clear();
+        // The user cleared the queue before it was back: it is not to come back later either.
+        remove_unkept();
+    }
     const qsizetype restored = qsizetype(opening.restored.size());
     // The restored queue converts as that session would have: into its format and folder. Set
     // before its first job is back, so that a Start meanwhile converts as it would.
@@ -94,10 +105,39 @@ void JournalKeeper::restore_from(JournalOpening& opening, bool cleared) {
                                  .arg(opening.settings->output_format,
                                       QDir::toNativeSeparators(opening.settings->output_folder));
     }
+    if (unkept && restored > 0)
+        notice += u' ' + MediaConverterApp::tr("This queue cannot be kept: %1 cannot be written.")
+                             .arg(QDir::toNativeSeparators(path));
     if (!notice.isEmpty()) intake_.then([this, notice] { hooks_.show_notice(notice); });
 }
 
+void JournalKeeper::hold_unkept(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return;
+    unkept_ = path;
+    unkept_lock_ = std::move(lock);
+}
+
+void JournalKeeper::remove_unkept() {
+    if (unkept_.isEmpty()) return;
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile file(unkept_ + suffix);
+        if (file.exists() && !file.remove())
+            print_diagnostic(QStringLiteral("Cannot remove the last session's journal ") +
+                             file.fileName() + QStringLiteral(": ") + file.errorString());
+    }
+    unkept_.clear();
+    unkept_lock_.reset();
+}
+
+void JournalKeeper::queue_taken() {
+    remove_unkept();
+}
+
 void JournalKeeper::close() {
+    remove_unkept();
     if (!journal_) return;
     journal_->discard();
     journal_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -34,6 +35,10 @@ class JournalKeeper : public QObject {
     void keep(const QString& folder, const QString& name);
     // The journal kept; null when there is none.
     QueueJournal* journal() const { return journal_.get(); }
+    // The user took the queue shown: a run began, or Clear All. A journal that was restored but
+    // could not be kept for this session is removed now, so that the next start does not bring
+    // back again what the user has converted or cleared.
+    void queue_taken();
     // The clean end, the window closed by its user: the next start begins empty.
     void close();
     // The end of the user's session: what the journal was given is written and the journal let
@@ -43,13 +48,21 @@ class JournalKeeper : public QObject {
 
   private:
     void read();
-    void restore_from(JournalOpening& opening, bool cleared);
+    void restore_from(JournalOpening& opening, bool cleared, const QString& path);
+    // Holds the journal at `path`, which this session restored but cannot write, until the user
+    // takes its queue; nothing when another program holds it by now.
+    void hold_unkept(const QString& path);
+    void remove_unkept();
     void post(std::function<void()> call);
 
     ConversionQueue& queue_;
     Intake& intake_;
     Hooks hooks_;
     std::unique_ptr<QueueJournal> journal_;
+    // The journal restored but not kept, and its lock, held so that no other start restores it
+    // meanwhile and that it is removed only while no other program uses it.
+    QString unkept_;
+    std::unique_ptr<QLockFile> unkept_lock_;
 };
 
 }  // namespace orx

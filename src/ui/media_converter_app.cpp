@@ -468,6 +468,7 @@ void MediaConverterApp::clear_all_files() {
     }
     intake_->clear();
     queue.clear();
+    journal_->queue_taken();
     update_file_list();
 }
 
@@ -624,6 +625,7 @@ void MediaConverterApp::run_started() {
     stop_button->setVisible(true);
     const qsizetype files = queue.count_after(0);
     run_progress_->begin(files);
+    journal_->queue_taken();
     sleep_inhibitor_.hold();
     hold_session_end(root.get(), tr("Converting %n files", nullptr, int(files)));
 }
