@@ -155,9 +155,8 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
         JournalKeeper::Hooks{
             .show_notice = [this](const QString& text) { show_notice(text); },
             .show_format = [this](const QString& format) { format_menu->setCurrentText(format); }});
-    row_timer_ = new QTimer(this);
-    row_timer_->setSingleShot(true);
-    connect(row_timer_, &QTimer::timeout, this, &MediaConverterApp::draw_pending_rows);
+    row_redraws_ =
+        std::make_unique<RowRedraws>(queue, [this](const JobPtr& job) { draw_job_row(job); });
     connect(&run_control, &RunController::started, this, &MediaConverterApp::run_started);
     connect(&run_control, &RunController::job_changed, this, &MediaConverterApp::update_job_row);
     connect(&run_control, &RunController::ended, this, &MediaConverterApp::end_of_run);
@@ -483,53 +482,18 @@ void MediaConverterApp::update_file_list() {
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
     hide_notice();
-    QString status;
-    queue.with_job(job, [&](const ConversionFile& f) { status = f.status; });
-    if (status == kStatusConverting) {
-        ended_drawn_.remove(job.get());
-        QElapsedTimer& drawn = row_drawn_[job.get()];
-        if (drawn.isValid() && drawn.elapsed() < 1000 / kRowRedrawsPerSecond) {
-            rows_pending_.insert(job.get(), job);
-            if (!row_timer_->isActive()) row_timer_->start(1000 / kRowRedrawsPerSecond);
-        } else {
-            drawn.start();
-            rows_pending_.remove(job.get());
-            draw_job_row(job);
-        }
-    } else {
-        // A job's end (or its start over) is shown at once, and once: the reports FFmpeg sent
-        // before it ended may still be on their way, and find nothing new to show.
-        const JobView view = queue.view_of(job);
-        const QString shown = QStringList{view.id,
-                                          view.name,
-                                          view.status,
-                                          QString::number(view.progress),
-                                          view.error_message,
-                                          view.error_reason,
-                                          view.error_details,
-                                          view.saved_as}
-                                  .join(QChar(0x1f));
-        const auto ended = ended_drawn_.constFind(job.get());
-        if (ended != ended_drawn_.cend() && *ended == shown) return;
-        ended_drawn_.insert(job.get(), shown);
-        row_drawn_.remove(job.get());
-        rows_pending_.remove(job.get());
-        draw_job_row(job);
-    }
+    row_redraws_->job_changed(job);
 }
 
 void MediaConverterApp::draw_pending_rows() {
-    const auto pending = std::exchange(rows_pending_, {});
-    for (const auto& weak : pending) {
-        if (const JobPtr job = weak.lock()) {
-            row_drawn_[job.get()].start();
-            draw_job_row(job);
-        }
-    }
+    row_redraws_->draw_pending();
+}
+
+qint64 MediaConverterApp::row_redraws() const {
+    return row_redraws_->count();
 }
 
 void MediaConverterApp::draw_job_row(const JobPtr& job) {
-    ++row_redraws_;
     file_scroll_frame->refresh_job(job);
     // A job removed while it converts is no longer one of the run's files.
     if (queue.position_of(job.get()) < 0) {

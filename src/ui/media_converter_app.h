@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "dialogs.h"
 #include "intake.h"
 #include "queue_view.h"
+#include "row_redraws.h"
 #include "run_controller.h"
 #include "run_notice.h"
 #include "run_progress.h"
@@ -88,11 +86,11 @@ class MediaConverterApp : public QObject {
     // status at once, progress at most kRowRedrawsPerSecond times a second, however fast FFmpeg
     // reports, so that a screen reader and the CPU hear of what a person can see.
     void update_job_row(const JobPtr& job);
-    static constexpr int kRowRedrawsPerSecond = 10;
+    static constexpr int kRowRedrawsPerSecond = RowRedraws::kPerSecond;
     // Draws now the progress that waits for its moment, as the next moment would.
     void draw_pending_rows();
     // How many times rows were redrawn for the run's changes: for the tests and benchmarks.
-    qint64 row_redraws() const { return row_redraws_; }
+    qint64 row_redraws() const;
     void select_output_folder();
     void visit_orrendel();
     // The language menu's command: remembers `code` (empty: the system's) for the next start,
@@ -176,13 +174,7 @@ class MediaConverterApp : public QObject {
     void start_now();
 
     Dialogs& dialogs_;
-    // When each converting job's row was last drawn, and the rows whose progress waits for the
-    // next moment to be drawn.
-    QHash<const void*, QElapsedTimer> row_drawn_;
-    QHash<const void*, std::weak_ptr<ConversionFile>> rows_pending_;
-    QHash<const void*, QString> ended_drawn_;  // what a job's row last showed as its end
-    QTimer* row_timer_ = nullptr;
-    qint64 row_redraws_ = 0;
+    std::unique_ptr<RowRedraws> row_redraws_;
     std::unique_ptr<RunProgressLine> run_progress_;
     SleepInhibitor sleep_inhibitor_;
     DesktopNotifier notifier_;
