@@ -17,6 +17,7 @@
 #include "run_notice.h"
 #include "run_progress.h"
 #include "sleep_inhibitor.h"
+#include "window_widgets.h"
 
 class QComboBox;
 class QFrame;
@@ -41,7 +42,7 @@ inline const QString kFfmpegName = QStringLiteral("ffmpeg");
 #endif
 
 // The application: its one window, the settings, the queue and every command.
-class MediaConverterApp : public QObject {
+class MediaConverterApp : public QObject, public WindowWidgets {
     Q_OBJECT
   public:
     // `base_dir` defaults to the folder that holds the program.
@@ -93,9 +94,6 @@ class MediaConverterApp : public QObject {
     qint64 row_redraws() const;
     void select_output_folder();
     void visit_orrendel();
-    // The language menu's command: remembers `code` (empty: the system's) for the next start,
-    // and says so in the window.
-    void choose_language(const QString& code);
     // Starts a run of the queue; refused while a run is going.
     void start_conversion();
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
@@ -134,39 +132,13 @@ class MediaConverterApp : public QObject {
     QString ffmpeg_path;
     QString audiowide_font_path;
 
-    std::unique_ptr<QWidget> root;
-    QComboBox* format_menu = nullptr;
-    QPushButton* browse_button = nullptr;
-    QPushButton* folder_button = nullptr;
-    QPushButton* start_button = nullptr;
-    QPushButton* stop_button = nullptr;
-    QPushButton* clear_button = nullptr;
-    QPushButton* visit_button = nullptr;
-    // The language menu, in the title's top corner.
-    QToolButton* language_button = nullptr;
-    QLabel* main_title = nullptr;
-    QLabel* queue_label = nullptr;
-    // One line about the last session (restored, or its journal unreadable); hidden until there
-    // is something to say, and again at the next change to the queue.
-    QLabel* notice_label = nullptr;
-    // "N files not added: …": what the last addition left out, until the queue next changes.
-    QLabel* left_out_label = nullptr;
-    // Under the heading while a run goes: "N of M files done · about X left".
-    QLabel* run_progress_label = nullptr;
-    QueueView* file_scroll_frame = nullptr;
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void setup_ui();
-    QToolButton* make_language_button();
-    void show_drop_target(bool on);
     void run_started();
     void end_of_run(const RunEnd& end);
-    void show_notice(const QString& text);
     void say_left_out(const LeftOutFiles& left_out);
-    void hide_notice();
     // Tells the desktop that the run is over, when the window is not the one the user is in.
     void notify_end_of_run(const RunEnd& end);
 
