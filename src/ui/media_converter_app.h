@@ -52,8 +52,10 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     int run();
     // Keeps the queue in the journal `name` in `folder` from now on. A journal left by a session
     // that ended unexpectedly is restored first, and the window says so; one that cannot be read
-    // is put aside, and the window says that. Closing the window empties the journal. Called
-    // before any file joins the queue.
+    // is put aside, and the window says that; one that can be read but not written is restored,
+    // the window says it cannot be kept, and it is removed once the user starts a run, clears the
+    // queue or closes the window. Closing the window empties the journal. Called before any file
+    // joins the queue.
     // The journal is read on a thread of its own, and its jobs join the queue a slice at a time,
     // so that the window shows at once and answers while the rows fill in. Files given
     // meanwhile, and a Start, wait for their turn after them.
@@ -81,6 +83,8 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     // This one job leaves the queue, if it is still there: what a row's remove button does, so
     // that a job that happens to share its id stays.
     void remove_job(const std::weak_ptr<const ConversionFile>& job);
+    // Empties the queue, refused during a run: files still joining and the drop walks under way
+    // go with it, and a queue still being restored does not come back.
     void clear_all_files();
     void update_file_list();
     // Redraws the row of `job`, which the run has just changed, if it is in view: a change of
@@ -94,7 +98,8 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     qint64 row_redraws() const;
     void select_output_folder();
     void visit_orrendel();
-    // Starts a run of the queue; refused while a run is going.
+    // Starts a run of the queue; refused while a run is going. While the last session's queue is
+    // read or still joins, the run starts once the whole of it is in the queue.
     void start_conversion();
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
     // back to the queue, and the run ends as soon as they are gone. Nothing when no run is going.
@@ -125,7 +130,7 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     bool probe_ahead = true;
 
     ConversionQueue queue;
-    // The conversion run; made before the window's widgets and gone after them.
+    // The conversion run; the window's widgets, which it reports to, go before it.
     RunController run_control{queue};
     QString base_dir;
     QString icon_path;
