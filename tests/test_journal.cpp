@@ -327,6 +327,121 @@ class TestJournal : public QObject {
     }
 #endif
 
+    // A logout while the journal's writer is held up (another program holds the database's
+    // write lock, as a disk that hangs would hold it): the session ends within the time the
+    // journal's own end waits, and the next start has what was written before.
+    void the_end_of_the_session_does_not_wait_for_a_stalled_journal() {
+        const QStringList files = media_paths(base(), {"written.mkv", "held up.mkv"});
+        qint64 took = 0;
+        {
+            Start start(folder(), "queue", base());
+            start.app.add_files(files.mid(0, 1));
+            start.app.journal()->flush();
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "holder");
+            db.setDatabaseName(start.app.journal()->path());
+            QVERIFY(db.open());
+            QSqlQuery hold(db);
+            QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+            start.app.add_files(files.mid(1));
+            QElapsedTimer ending;
+            ending.start();
+            start.app.end_session();
+            took = ending.elapsed();
+            hold.exec("ROLLBACK");
+            hold.clear();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        const qint64 bound = std::chrono::milliseconds(QueueJournal::kEndWait).count();
+        QVERIFY2(took < 2 * bound, qPrintable(QString("%1 ms").arg(took)));
+        Start next(folder(), "queue", base());
+        QCOMPARE(next.paths().value(0), files[0]);
+    }
+
+    // A journal that can be read but not written (a full disk here; a journal file the user may
+    // not write is the same): the restored queue is shown and the window says, in the same line,
+    // that it cannot be kept. It comes back at the next start until the user has cleared or
+    // converted it, and never after.
+    void a_journal_that_cannot_be_written_comes_back_until_taken_data() {
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("left as it was") << "";
+        QTest::newRow("cleared") << "clear";
+        QTest::newRow("converted") << "convert";
+    }
+    void a_journal_that_cannot_be_written_comes_back_until_taken() {
+#ifndef Q_OS_LINUX
+        QSKIP("a small file system of its own is mounted on Linux only");
+#else
+        QFETCH(QString, taken);
+        const QString data = folder();
+        QVERIFY(QDir().mkpath(data));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", data}) != 0)
+            QSKIP("this machine does not let the test mount a tmpfs");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        const QString media = dir_->filePath("media");
+        QVERIFY(QDir().mkpath(media));
+        const QStringList files{make_media(media, "a.wav", false, 0.5),
+                                make_media(media, "b.wav", false, 0.5)};
+        QVERIFY(!files[0].isEmpty() && !files[1].isEmpty());
+        const QString out = dir_->filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        // A journal an earlier version left, in SQLite's rollback mode, which reading does not
+        // write to.
+        const QString path = QDir(data).filePath("queue.sqlite");
+        QVERIFY(run_sql(
+            path,
+            {"PRAGMA application_id=1330796625", "PRAGMA user_version=1",
+             "CREATE TABLE jobs (position INTEGER PRIMARY KEY, id TEXT NOT NULL, path TEXT NOT "
+             "NULL, status TEXT NOT NULL, error_message TEXT NOT NULL DEFAULT '', error_reason "
+             "TEXT NOT NULL DEFAULT '', error_details TEXT NOT NULL DEFAULT '', saved_as TEXT NOT "
+             "NULL DEFAULT '')",
+             QString("INSERT INTO jobs (position, id, path, status) VALUES (1, 'a', '%1', "
+                     "'queued'), (2, 'b', '%2', 'queued')")
+                 .arg(files[0], files[1])}));
+        // The disk fills up, but for a page the next start's lock file takes.
+        const QString room = QDir(data).filePath("room");
+        write_file(room, "x");
+        {
+            QFile filler(QDir(data).filePath("filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QVERIFY(QFile::remove(room));
+
+        const QString cannot =
+            QString(
+                "Restored 2 files from the last session, which ended unexpectedly. This queue "
+                "cannot be kept: %1 cannot be written.")
+                .arg(QDir::toNativeSeparators(path));
+        {
+            Start start(data, "queue", base());
+            QVERIFY(!start.app.journal());
+            QCOMPARE(start.paths(), files);
+            QCOMPARE(start.notice(), cannot);
+            if (taken == "clear") {
+                start.app.clear_all_files();
+            } else if (taken == "convert") {
+                start.app.queue.set_output_folder(out);
+                start.app.ffmpeg_path = kRealFfmpeg;
+                start.app.start_conversion();
+                QTRY_COMPARE_WITH_TIMEOUT(start.dialogs.messages.size(), 1, 30000);
+                QCOMPARE(start.dialogs.messages[0],
+                         QString("Conversion Complete|All files processed."));
+            }
+        }
+        Start next(data, "queue", base());
+        if (taken.isEmpty()) {
+            QCOMPARE(next.paths(), files);
+            QCOMPARE(next.notice(), cannot);
+        } else {
+            QCOMPARE(next.paths(), QStringList());
+            QVERIFY(next.notice().isEmpty());
+        }
+#endif
+    }
+
     // A disk that fills up: the writes that fail are kept and tried again, the window says once
     // that the queue can no longer be saved, and once there is room again every job is written,
     // nothing dropped and no removed job brought back.

@@ -1,34 +1,18 @@
 #include "media_converter_app.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
-#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QThread>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "conversion_run.h"
-#include "ffmpeg_dialogue.h"
-#include "language.h"
-#include "media_walk.h"
+#include "journal_keeper.h"
 #include "output_format.h"
 #include "queue_journal.h"
 #include "queue_view.h"
@@ -60,53 +44,6 @@ QString join(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
 }
 
-QFont title_font(const QString& font_path) {
-    QFont font;
-    const int id = QFontDatabase::addApplicationFont(font_path);
-    const QStringList families =
-        id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    if (!families.isEmpty()) font.setFamilies({families.first()});
-    font.setPixelSize(48);
-    font.setBold(true);
-    return font;
-}
-
-// `base` with the colour emoji font tried first, so that emoji in a label show in colour.
-QFont emoji_first_font(const QFont& base) {
-    // Text fonts often carry a plain glyph for symbols such as U+25B6, which would win over the
-    // colour emoji the text asks for; with the emoji font first, letters still come from `base`.
-    // The desktop's colour emoji font; where it is missing, the base font is left as it is.
-#ifdef Q_OS_WIN
-    const QString emoji = QStringLiteral("Segoe UI Emoji");
-#else
-    const QString emoji = QStringLiteral("Noto Color Emoji");
-#endif
-    if (!QFontDatabase::families().contains(emoji)) return base;
-    QFont font = base;
-    QStringList families{emoji};
-    families += base.families().isEmpty() ? QStringList{base.family()} : base.families();
-    font.setFamilies(families);
-    // The emoji font also owns the space, and its space is far wider than the text's; narrow
-    // the spaces back to the text font's width.
-    const qreal text_space = QFontMetricsF(base).horizontalAdvance(u' ');
-    const qreal emoji_space = QFontMetricsF(font).horizontalAdvance(u' ');
-    font.setWordSpacing(text_space - emoji_space);
-    return font;
-}
-
-// "Conversion Queue (N files)": in English "files" whatever N, as the heading has always read;
-// other languages take the form their count asks for.
-QString queue_heading(qsizetype count) {
-    return MediaConverterApp::tr("Conversion Queue (%n files)", nullptr, int(count));
-}
-
-QPushButton* make_button(const char* object_name, const QString& text) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QLatin1String(object_name));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 }  // namespace
 
 QString default_output_folder(const QString& base_dir) {
@@ -125,10 +62,6 @@ QString program_dir() {
 
 MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     : queue(QString()), dialogs_(dialogs) {
-    root = std::make_unique<QWidget>();
-    root->setWindowTitle(tr("ORX - Orrendel Media Converter"));
-    root->resize(900, 550);
-
     base_dir = QDir(dir.isEmpty() ? program_dir() : dir).absolutePath();
 
     icon_path = join(base_dir, QStringLiteral("orrendel_logo.ico"));
@@ -142,153 +75,49 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     audiowide_font_path = join(base_dir, QStringLiteral("Audiowide-Regular.ttf"));
     queue.set_output_folder(default_output_folder(base_dir));
 
-    setup_ui();
-    row_timer_ = new QTimer(this);
-    row_timer_->setSingleShot(true);
-    connect(row_timer_, &QTimer::timeout, this, &MediaConverterApp::draw_pending_rows);
+    intake_ = std::make_unique<Intake>(
+        queue, Intake::Hooks{
+                   .add_jobs = [this](const std::vector<JobPtr>& jobs,
+                                      const LeftOutFiles& left_out) { add_jobs(jobs, left_out); },
+                   .say_left_out = [this](const LeftOutFiles& left_out) { say_left_out(left_out); },
+                   .restored = [this] { update_file_list(); }});
+    build(
+        queue, audiowide_font_path,
+        [this](const std::weak_ptr<const ConversionFile>& job) { remove_job(job); },
+        [this](const QString& name, const QString& text) {
+            dialogs_.show_text(root.get(), tr("Error Details: %1").arg(name), text);
+        });
+    connect(format_menu, &QComboBox::currentTextChanged, this,
+            [this](const QString& format) { queue.set_output_format(format); });
+    connect(browse_button, &QPushButton::clicked, this, &MediaConverterApp::browse_files);
+    connect(folder_button, &QPushButton::clicked, this, &MediaConverterApp::select_output_folder);
+    connect(start_button, &QPushButton::clicked, this, &MediaConverterApp::start_conversion);
+    connect(stop_button, &QPushButton::clicked, this, &MediaConverterApp::stop_conversion);
+    connect(clear_button, &QPushButton::clicked, this, &MediaConverterApp::clear_all_files);
+    connect(visit_button, &QPushButton::clicked, this, &MediaConverterApp::visit_orrendel);
+    run_progress_ = std::make_unique<RunProgressLine>(run_progress_label);
+    // Files and folders dropped anywhere on the window join the queue.
+    root->setAcceptDrops(true);
+    root->installEventFilter(this);
+    journal_ = std::make_unique<JournalKeeper>(
+        queue, *intake_,
+        JournalKeeper::Hooks{
+            .show_notice = [this](const QString& text) { show_notice(text); },
+            .show_format = [this](const QString& format) { format_menu->setCurrentText(format); }});
+    row_redraws_ =
+        std::make_unique<RowRedraws>(queue, [this](const JobPtr& job) { draw_job_row(job); });
     connect(&run_control, &RunController::started, this, &MediaConverterApp::run_started);
     connect(&run_control, &RunController::job_changed, this, &MediaConverterApp::update_job_row);
     connect(&run_control, &RunController::ended, this, &MediaConverterApp::end_of_run);
 }
 
 MediaConverterApp::~MediaConverterApp() {
-    stop_walks();
+    intake_->stop_walks();
     // Closing during a run: the running FFmpeg children are killed and reaped and their
     // unfinished outputs removed, so that no process outlives the window.
     run_control.shut_down();
-}
-
-void MediaConverterApp::setup_ui() {
-    auto* outer = new QVBoxLayout(root.get());
-    outer->setContentsMargins(20, 20, 20, 20);
-
-    auto* main_frame = new QFrame;
-    main_frame->setObjectName(QStringLiteral("main_frame"));
-    outer->addWidget(main_frame);
-    auto* column = new QVBoxLayout(main_frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    // The title: the Audiowide typeface when its file loads, else the theme's font in bold.
-    auto* title_frame = new QVBoxLayout;
-    title_frame->setObjectName(QStringLiteral("title_frame"));
-    title_frame->setSpacing(0);
-    main_title = new QLabel(QStringLiteral("ORX"));
-    main_title->setObjectName(QStringLiteral("main_title"));
-    main_title->setFont(title_font(audiowide_font_path));
-    main_title->setAlignment(Qt::AlignHCenter);
-    auto* slogan_label = new QLabel(tr("Orrendel Media Converter"));
-    slogan_label->setObjectName(QStringLiteral("slogan_label"));
-    slogan_label->setAlignment(Qt::AlignHCenter);
-    title_frame->addWidget(main_title, 0, Qt::AlignHCenter);
-    title_frame->addWidget(slogan_label, 0, Qt::AlignHCenter);
-    // The language menu shares the title's cell, in its top corner, so that the title stays centred
-    // and nothing else moves.
-    auto* title_area = new QGridLayout;
-    title_area->setContentsMargins(0, 0, 0, 0);
-    title_area->addLayout(title_frame, 0, 0);
-    column->addLayout(title_area);
-    column->addSpacing(20);
-
-    auto* top_buttons_frame = new QHBoxLayout;
-    top_buttons_frame->setObjectName(QStringLiteral("top_buttons_frame"));
-    top_buttons_frame->setSpacing(0);
-    auto* format_label = new QLabel(tr("Output Format:"));
-    format_label->setObjectName(QStringLiteral("format_label"));
-    format_menu = new QComboBox;
-    format_menu->setObjectName(QStringLiteral("format_menu"));
-    format_menu->addItems(output_format_names());
-    format_menu->setCurrentText(QStringLiteral("mp4"));
-    format_menu->setFixedWidth(120);
-    connect(format_menu, &QComboBox::currentTextChanged, this,
-            [this](const QString& format) { queue.set_output_format(format); });
-    browse_button = make_button("browse_button", tr("Browse Files"));
-    connect(browse_button, &QPushButton::clicked, this, &MediaConverterApp::browse_files);
-    top_buttons_frame->addStretch(1);
-    top_buttons_frame->addWidget(format_label);
-    top_buttons_frame->addSpacing(10);
-    top_buttons_frame->addWidget(format_menu);
-    top_buttons_frame->addSpacing(20);
-    top_buttons_frame->addWidget(browse_button);
-    top_buttons_frame->addSpacing(20);
-    top_buttons_frame->addStretch(1);
-    column->addLayout(top_buttons_frame);
-    column->addSpacing(20);
-
-    auto* middle_buttons_frame = new QHBoxLayout;
-    middle_buttons_frame->setObjectName(QStringLiteral("middle_buttons_frame"));
-    middle_buttons_frame->setSpacing(10);
-    folder_button = make_button("folder_button", tr("Select Output Folder"));
-    connect(folder_button, &QPushButton::clicked, this, &MediaConverterApp::select_output_folder);
-    start_button = make_button("start_button", tr("▶️ Start Conversion"));
-    start_button->setFont(emoji_first_font(start_button->font()));
-    connect(start_button, &QPushButton::clicked, this, &MediaConverterApp::start_conversion);
-    // Shown only while a run is going, so that the idle row is as it always was.
-    stop_button = make_button("stop_button", tr("⏹ Stop"));
-    stop_button->setFont(emoji_first_font(stop_button->font()));
-    stop_button->setVisible(false);
-    connect(stop_button, &QPushButton::clicked, this, &MediaConverterApp::stop_conversion);
-    clear_button = make_button("clear_button", tr("Clear All"));
-    connect(clear_button, &QPushButton::clicked, this, &MediaConverterApp::clear_all_files);
-    middle_buttons_frame->addStretch(1);
-    middle_buttons_frame->addWidget(folder_button);
-    middle_buttons_frame->addWidget(start_button);
-    middle_buttons_frame->addWidget(stop_button);
-    middle_buttons_frame->addWidget(clear_button);
-    middle_buttons_frame->addStretch(1);
-    column->addLayout(middle_buttons_frame);
-    column->addSpacing(20);
-
-    queue_label = new QLabel(queue_heading(0));
-    queue_label->setObjectName(QStringLiteral("queue_label"));
-    column->addWidget(queue_label, 0, Qt::AlignHCenter);
-    run_progress_label = new QLabel;
-    run_progress_label->setObjectName(QStringLiteral("run_progress_label"));
-    column->addWidget(run_progress_label, 0, Qt::AlignHCenter);
-    run_progress_ = std::make_unique<RunProgressLine>(run_progress_label);
-    notice_label = new QLabel;
-    notice_label->setObjectName(QStringLiteral("notice_label"));
-    notice_label->setVisible(false);
-    column->addWidget(notice_label, 0, Qt::AlignHCenter);
-    left_out_label = new QLabel;
-    left_out_label->setObjectName(QStringLiteral("left_out_label"));
-    left_out_label->setVisible(false);
-    column->addWidget(left_out_label, 0, Qt::AlignHCenter);
-    column->addSpacing(10);
-
-    file_scroll_frame = new QueueView(
-        queue, [this](const std::weak_ptr<const ConversionFile>& job) { remove_job(job); },
-        [this](const QString& name, const QString& text) {
-            dialogs_.show_text(root.get(), tr("Error Details: %1").arg(name), text);
-        });
-    file_scroll_frame->setObjectName(QStringLiteral("file_scroll_frame"));
-    file_scroll_frame->setMinimumHeight(200);
-    // Wide enough for every row's controls; the window's minimum size follows from it.
-    file_scroll_frame->setMinimumWidth(QueueView::minimum_row_width(*file_scroll_frame) +
-                                       file_scroll_frame->verticalScrollBar()->sizeHint().width() +
-                                       2 * file_scroll_frame->frameWidth());
-    auto* list_row = new QHBoxLayout;
-    list_row->setContentsMargins(5, 0, 5, 0);
-    list_row->addWidget(file_scroll_frame);
-    column->addLayout(list_row, 1);
-    column->addSpacing(10 + 10);
-
-    visit_button = make_button("visit_button", tr("Visit Orrendel"));
-    connect(visit_button, &QPushButton::clicked, this, &MediaConverterApp::visit_orrendel);
-    column->addWidget(visit_button, 0, Qt::AlignHCenter);
-    column->addSpacing(10);
-
-    // Made last, so that Tab reaches it after every other control.
-    language_button = make_language_button();
-    auto* language_corner = new QWidget;
-    auto* corner_layout = new QHBoxLayout(language_corner);
-    corner_layout->setContentsMargins(8, 8, 8, 0);
-    corner_layout->addWidget(language_button);
-    title_area->addWidget(language_corner, 0, 0, Qt::AlignTop | Qt::AlignRight);
-
-    // Files and folders dropped anywhere on the window join the queue.
-    root->setAcceptDrops(true);
-    root->installEventFilter(this);
+    // The widgets go before the queue they show and the run that reports to them.
+    root.reset();
 }
 
 namespace {
@@ -309,10 +138,7 @@ bool MediaConverterApp::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Close:
             // The user ended the session: whatever the queue holds, the next start begins empty.
-            if (journal_) {
-                journal_->discard();
-                journal_.reset();
-            }
+            journal_->close();
             return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -347,77 +173,22 @@ bool MediaConverterApp::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void MediaConverterApp::show_drop_target(bool on) {
-    if (file_scroll_frame->property("drop_target").toBool() == on) return;
-    file_scroll_frame->setProperty("drop_target", on);
-    // The app-wide style sheet draws the highlight from the property; it is read at polish.
-    file_scroll_frame->style()->unpolish(file_scroll_frame);
-    file_scroll_frame->style()->polish(file_scroll_frame);
-    file_scroll_frame->update();
-}
-
 void MediaConverterApp::drop_paths(const QStringList& paths) {
-    if (!any_folder(paths)) {
-        add_files(paths);
-        return;
-    }
-    std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
-    std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
-        LeftOutFiles left_out;
-        const QStringList files = expand_dropped_paths(paths, stop, &left_out);
-        // The jobs are made here and handed over in batches, so that a drop of a hundred
-        // thousand files never holds the window for long.
-        constexpr size_t kBatch = 4000;
-        std::vector<JobPtr> batch;
-        bool any = false;
-        auto hand_over = [&](const LeftOutFiles& said) {
-            post_to_ui([this, jobs = std::move(batch), said, any] {
-                in_turn({[this, jobs, said, any] {
-                    if (jobs.empty() && any)
-                        say_left_out(said);  // the files came in earlier batches
-                    else
-                        add_jobs(jobs, said);
-                }});
-            });
-            batch = {};
-        };
-        for (const QString& path : files) {
-            if (stop.stop_requested()) return;
-            if (const LeftOutReason why = left_out_reason(path); why != LeftOutReason::None) {
-                left_out.add(path, why);
-                continue;
-            }
-            batch.push_back(make_job(path));
-            any = true;
-            if (batch.size() == kBatch) hand_over({});
-        }
-        // The last batch says what was left out, so that no later batch hides the line. None at
-        // all: the user is told so.
-        if (!batch.empty() || !any || !left_out.isEmpty()) hand_over(left_out);
-    }));
-    walk->start();
-    walks_.push_back(std::move(walk));
+    intake_->drop_paths(paths);
 }
 
 void MediaConverterApp::end_session() {
-    stop_walks();
+    intake_->stop_walks();
     // The children are killed and reaped, their partial files removed, and the jobs they were
     // converting go back to "queued", which the journal records.
     run_control.shut_down();
     sleep_inhibitor_.release();
     release_session_end(root.get());
-    if (journal_) journal_->flush();
+    journal_->end_session();
 }
 
 bool MediaConverterApp::is_walking() const {
-    return std::any_of(walks_.begin(), walks_.end(),
-                       [](const std::unique_ptr<QThread>& walk) { return !walk->isFinished(); });
-}
-
-void MediaConverterApp::stop_walks() {
-    walk_stop_.request_stop();
-    for (const auto& walk : walks_) walk->wait();
-    walks_.clear();
+    return intake_->is_walking();
 }
 
 int MediaConverterApp::run() {
@@ -426,120 +197,11 @@ int MediaConverterApp::run() {
 }
 
 void MediaConverterApp::keep_journal(const QString& folder, const QString& name) {
-    JournalOpening opening = QueueJournal::begin_open(folder, name);
-    if (!opening.journal) {
-        print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-        return;
-    }
-    journal_ = std::move(opening.journal);
-    reading_journal_ = true;
-    // Called on the journal's thread; the journal never calls it once it has begun to end.
-    journal_->when_read([this] { post_to_ui([this] { journal_read(); }); });
-    // A journal that cannot be read in time (a disk that hangs) is given up, and the queue
-    // goes on without one.
-    QTimer::singleShot(QueueJournal::kOpenWait, this, [this] {
-        if (!reading_journal_) return;
-        print_diagnostic(QStringLiteral("No journal: the queue's journal did not open in time"));
-        journal_.reset();
-        reading_journal_ = false;
-        take_turn();
-    });
+    journal_->keep(folder, name);
 }
 
-void MediaConverterApp::journal_read() {
-    if (!reading_journal_ || !journal_) return;
-    reading_journal_ = false;
-    QueueJournal* journal = journal_.get();
-    JournalOpening opening = journal->take_reading(std::move(journal_));
-    if (!opening.error.isEmpty()) print_diagnostic(QStringLiteral("No journal: ") + opening.error);
-    restore_from(opening);
-    take_turn();
-}
-
-void MediaConverterApp::restore_from(JournalOpening& opening) {
-    if (cleared_while_reading_) opening.restored.clear();
-    const qsizetype restored = qsizetype(opening.restored.size());
-    // The restored queue converts as that session would have: into its format and folder. Set
-    // before its first job is back, so that a Start meanwhile converts as it would.
-    const bool settings_back =
-        restored > 0 && opening.settings && find_output_format(opening.settings->output_format);
-    if (settings_back) {
-        format_menu->setCurrentText(opening.settings->output_format);
-        queue.set_output_format(opening.settings->output_format);
-        queue.set_output_folder(opening.settings->output_folder);
-    }
-    journal_ = std::move(opening.journal);
-    if (journal_) {
-        journal_->on_write_failure([this](const QString& why) {
-            post_to_ui(
-                [this, why] { show_notice(tr("The queue can no longer be saved: %1").arg(why)); });
-        });
-        // Follows the queue from here on: the restored jobs are in it already, and changes to
-        // them while the rest is restored are written as any others.
-        journal_->attach(queue);
-        // What the user cleared while the journal was read stays cleared in it too.
-        if (cleared_while_reading_) journal_->queue_cleared();
-    }
-    cleared_while_reading_ = false;
-
-    // The restored jobs go ahead of what waits for its turn (files given at the start), a
-    // slice at a time; the notice comes after those files, which would take it away.
-    auto jobs = std::make_shared<std::vector<JobPtr>>(std::move(opening.restored));
-    std::vector<std::function<void()>> slices;
-    for (qsizetype first = 0; first < restored; first += kAddSlice) {
-        slices.push_back([this, jobs, first] {
-            const qsizetype end = std::min(first + kAddSlice, qsizetype(jobs->size()));
-            queue.restore(std::vector<JobPtr>(jobs->begin() + first, jobs->begin() + end));
-            update_file_list();
-        });
-    }
-    in_turn_.insert(in_turn_.begin(), std::make_move_iterator(slices.begin()),
-                    std::make_move_iterator(slices.end()));
-
-    QString notice;
-    if (!opening.set_aside.isEmpty()) {
-        notice = tr("The last session's queue could not be read; it was kept as %1.")
-                     .arg(QDir::toNativeSeparators(opening.set_aside));
-    } else if (restored > 0) {
-        notice = tr("Restored %n files from the last session, which ended unexpectedly.", nullptr,
-                    int(restored));
-        if (settings_back)
-            notice += u' ' + tr("They convert to %1 in %2, as then.")
-                                 .arg(opening.settings->output_format,
-                                      QDir::toNativeSeparators(opening.settings->output_folder));
-    }
-    if (!notice.isEmpty()) in_turn_.push_back([this, notice] { show_notice(notice); });
-}
-
-void MediaConverterApp::in_turn(std::vector<std::function<void()>> steps) {
-    if (steps.empty()) return;
-    auto step = steps.begin();
-    if (in_turn_.empty() && !reading_journal_) (*step++)();
-    in_turn_.insert(in_turn_.end(), std::make_move_iterator(step),
-                    std::make_move_iterator(steps.end()));
-    take_turn();
-}
-
-void MediaConverterApp::take_turn() {
-    if (turn_posted_ || reading_journal_ || in_turn_.empty()) return;
-    turn_posted_ = true;
-    post_to_ui([this] {
-        turn_posted_ = false;
-        if (reading_journal_ || in_turn_.empty()) return;
-        const std::function<void()> step = std::move(in_turn_.front());
-        in_turn_.pop_front();
-        step();
-        take_turn();
-    });
-}
-
-void MediaConverterApp::show_notice(const QString& text) {
-    notice_label->setText(text);
-    notice_label->setVisible(true);
-}
-
-void MediaConverterApp::hide_notice() {
-    if (!notice_label->isHidden()) notice_label->setVisible(false);
+QueueJournal* MediaConverterApp::journal() const {
+    return journal_->journal();
 }
 
 void MediaConverterApp::bring_to_front() {
@@ -560,38 +222,7 @@ void MediaConverterApp::browse_files() {
 }
 
 void MediaConverterApp::add_files(const QStringList& file_paths) {
-    // What the slices of one addition found, said once its last slice is in.
-    struct Addition {
-        LeftOutFiles left_out;
-        bool any = false;
-    };
-    auto addition = std::make_shared<Addition>();
-    std::vector<std::function<void()>> slices;
-    for (qsizetype first = 0; first < file_paths.size() || first == 0; first += kAddSlice) {
-        const bool last = first + kAddSlice >= file_paths.size();
-        slices.push_back([this, addition, last, paths = file_paths.mid(first, kAddSlice)] {
-            std::vector<JobPtr> jobs;
-            for (const QString& path : paths) {
-                const LeftOutReason why = left_out_reason(path);
-                if (why == LeftOutReason::None)
-                    jobs.push_back(make_job(path));
-                else
-                    addition->left_out.add(path, why);
-            }
-            if (!last) {
-                if (!jobs.empty()) {
-                    add_jobs(jobs);
-                    addition->any = true;
-                }
-                return;
-            }
-            if (jobs.empty() && addition->any)
-                say_left_out(addition->left_out);  // the files came in earlier slices
-            else
-                add_jobs(jobs, addition->left_out);
-        });
-    }
-    in_turn(std::move(slices));
+    intake_->add_files(file_paths);
 }
 
 void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out) {
@@ -634,10 +265,9 @@ void MediaConverterApp::clear_all_files() {
                          tr("Conversion in progress."));
         return;
     }
-    // Files still joining are cleared with the rest, and so is a queue still being restored.
-    in_turn_.clear();
-    if (reading_journal_) cleared_while_reading_ = true;
+    intake_->clear();
     queue.clear();
+    journal_->queue_taken();
     update_file_list();
 }
 
@@ -652,53 +282,18 @@ void MediaConverterApp::update_file_list() {
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
     hide_notice();
-    QString status;
-    queue.with_job(job, [&](const ConversionFile& f) { status = f.status; });
-    if (status == kStatusConverting) {
-        ended_drawn_.remove(job.get());
-        QElapsedTimer& drawn = row_drawn_[job.get()];
-        if (drawn.isValid() && drawn.elapsed() < 1000 / kRowRedrawsPerSecond) {
-            rows_pending_.insert(job.get(), job);
-            if (!row_timer_->isActive()) row_timer_->start(1000 / kRowRedrawsPerSecond);
-        } else {
-            drawn.start();
-            rows_pending_.remove(job.get());
-            draw_job_row(job);
-        }
-    } else {
-        // A job's end (or its start over) is shown at once, and once: the reports FFmpeg sent
-        // before it ended may still be on their way, and find nothing new to show.
-        const JobView view = queue.view_of(job);
-        const QString shown = QStringList{view.id,
-                                          view.name,
-                                          view.status,
-                                          QString::number(view.progress),
-                                          view.error_message,
-                                          view.error_reason,
-                                          view.error_details,
-                                          view.saved_as}
-                                  .join(QChar(0x1f));
-        const auto ended = ended_drawn_.constFind(job.get());
-        if (ended != ended_drawn_.cend() && *ended == shown) return;
-        ended_drawn_.insert(job.get(), shown);
-        row_drawn_.remove(job.get());
-        rows_pending_.remove(job.get());
-        draw_job_row(job);
-    }
+    row_redraws_->job_changed(job);
 }
 
 void MediaConverterApp::draw_pending_rows() {
-    const auto pending = std::exchange(rows_pending_, {});
-    for (const auto& weak : pending) {
-        if (const JobPtr job = weak.lock()) {
-            row_drawn_[job.get()].start();
-            draw_job_row(job);
-        }
-    }
+    row_redraws_->draw_pending();
+}
+
+qint64 MediaConverterApp::row_redraws() const {
+    return row_redraws_->count();
 }
 
 void MediaConverterApp::draw_job_row(const JobPtr& job) {
-    ++row_redraws_;
     file_scroll_frame->refresh_job(job);
     // A job removed while it converts is no longer one of the run's files.
     if (queue.position_of(job.get()) < 0) {
@@ -718,49 +313,6 @@ void MediaConverterApp::select_output_folder() {
     if (!folder.isEmpty()) queue.set_output_folder(folder);
 }
 
-QToolButton* MediaConverterApp::make_language_button() {
-    auto* button = new QToolButton;
-    button->setObjectName(QStringLiteral("language_button"));
-    button->setText(tr("Language"));
-    button->setToolTip(tr("The language ORX speaks"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
-    menu->setObjectName(QStringLiteral("language_menu"));
-    QSettings settings;
-    const QString saved = saved_language(settings);
-    const QString system = pick_language(QString(), QLocale::system().uiLanguages());
-    auto* group = new QActionGroup(menu);
-    const auto add = [&](const QString& text, const QString& code) {
-        QAction* action = menu->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(code == saved);
-        action->setData(code);
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, code] { choose_language(code); });
-    };
-    add(tr("System language (%1)").arg(language_name(system)), QString());
-    menu->addSeparator();
-    // Each in its own words, so that a user lost in a language they cannot read finds theirs.
-    for (const QString& code : known_languages()) add(language_name(code), code);
-    button->setMenu(menu);
-    return button;
-}
-
-void MediaConverterApp::choose_language(const QString& code) {
-    QSettings settings;
-    save_language(settings, code);
-    const QString next = pick_language(code, QLocale::system().uiLanguages());
-    // The window's texts were made in the language of this start; the choice takes hold at the
-    // next one, which is said in the language chosen as well, when that is another.
-    static const char* const kSaid = QT_TR_NOOP("ORX will speak %1 from its next start.");
-    QString text = tr(kSaid).arg(language_name(next));
-    const QString in_chosen =
-        translate_in(next, "orx::MediaConverterApp", kSaid).arg(language_name(next));
-    if (in_chosen != text) text = in_chosen + QStringLiteral(" / ") + text;
-    show_notice(text);
-}
-
 void MediaConverterApp::visit_orrendel() {
     dialogs_.open_url(QUrl(kMakerSite));
 }
@@ -769,11 +321,11 @@ void MediaConverterApp::start_conversion() {
     // The button is disabled during a run, but the command can be reached from elsewhere too;
     // a second run would convert the same jobs beside the first.
     if (run_control.is_running()) return;
-    // A Start pressed while the last session's queue is read converts that queue too.
-    if (reading_journal_) {
-        in_turn({[this] { start_conversion(); }});
-        return;
-    }
+    intake_->start_when_restored([this] { start_now(); });
+}
+
+void MediaConverterApp::start_now() {
+    if (run_control.is_running()) return;
     if (!QFileInfo::exists(ffmpeg_path)) {
         dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
                          tr("%1 not found.").arg(kFfmpegName));
@@ -794,6 +346,7 @@ void MediaConverterApp::run_started() {
     stop_button->setVisible(true);
     const qsizetype files = queue.count_after(0);
     run_progress_->begin(files);
+    journal_->queue_taken();
     sleep_inhibitor_.hold();
     hold_session_end(root.get(), tr("Converting %n files", nullptr, int(files)));
 }

@@ -1,25 +1,23 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <vector>
 
 #include "conversion_queue.h"
 #include "conversion_run.h"
 #include "dialogs.h"
+#include "intake.h"
 #include "queue_view.h"
+#include "row_redraws.h"
 #include "run_controller.h"
 #include "run_notice.h"
 #include "run_progress.h"
 #include "sleep_inhibitor.h"
+#include "window_widgets.h"
 
 class QComboBox;
 class QFrame;
@@ -31,8 +29,8 @@ class QWidget;
 
 namespace orx {
 
+class JournalKeeper;
 class QueueJournal;
-struct JournalOpening;
 
 inline const QString kMakerSite = QStringLiteral("https://www.orrendel.com");
 
@@ -44,7 +42,7 @@ inline const QString kFfmpegName = QStringLiteral("ffmpeg");
 #endif
 
 // The application: its one window, the settings, the queue and every command.
-class MediaConverterApp : public QObject {
+class MediaConverterApp : public QObject, public WindowWidgets {
     Q_OBJECT
   public:
     // `base_dir` defaults to the folder that holds the program.
@@ -54,16 +52,18 @@ class MediaConverterApp : public QObject {
     int run();
     // Keeps the queue in the journal `name` in `folder` from now on. A journal left by a session
     // that ended unexpectedly is restored first, and the window says so; one that cannot be read
-    // is put aside, and the window says that. Closing the window empties the journal. Called
-    // before any file joins the queue.
+    // is put aside, and the window says that; one that can be read but not written is restored,
+    // the window says it cannot be kept, and it is removed once the user starts a run, clears the
+    // queue or closes the window. Closing the window empties the journal. Called before any file
+    // joins the queue.
     // The journal is read on a thread of its own, and its jobs join the queue a slice at a time,
     // so that the window shows at once and answers while the rows fill in. Files given
     // meanwhile, and a Start, wait for their turn after them.
     void keep_journal(const QString& folder, const QString& name);
     // Whether files or a restored queue are still joining the queue, a slice at a time.
-    bool is_adding() const { return reading_journal_ || !in_turn_.empty(); }
+    bool is_adding() const { return intake_->is_adding(); }
     // The journal kept; null when there is none.
-    QueueJournal* journal() const { return journal_.get(); }
+    QueueJournal* journal() const;
     // Shows the window in front of the others, restored if it was minimised.
     void bring_to_front();
 
@@ -72,7 +72,7 @@ class MediaConverterApp : public QObject {
     // time, one slice per turn of the event loop, so that a hundred thousand never hold the
     // window; a short one joins at once when nothing else is joining.
     void add_files(const QStringList& file_paths);
-    static constexpr qsizetype kAddSlice = 4000;
+    static constexpr qsizetype kAddSlice = Intake::kSlice;
     // The queue's end of add_files: appends the jobs and shows them, or tells the user that no
     // file was a media file when there are none. The files that were offered but not taken are
     // said in one line under the heading, until the queue next changes.
@@ -83,23 +83,23 @@ class MediaConverterApp : public QObject {
     // This one job leaves the queue, if it is still there: what a row's remove button does, so
     // that a job that happens to share its id stays.
     void remove_job(const std::weak_ptr<const ConversionFile>& job);
+    // Empties the queue, refused during a run: files still joining and the drop walks under way
+    // go with it, and a queue still being restored does not come back.
     void clear_all_files();
     void update_file_list();
     // Redraws the row of `job`, which the run has just changed, if it is in view: a change of
     // status at once, progress at most kRowRedrawsPerSecond times a second, however fast FFmpeg
     // reports, so that a screen reader and the CPU hear of what a person can see.
     void update_job_row(const JobPtr& job);
-    static constexpr int kRowRedrawsPerSecond = 10;
+    static constexpr int kRowRedrawsPerSecond = RowRedraws::kPerSecond;
     // Draws now the progress that waits for its moment, as the next moment would.
     void draw_pending_rows();
     // How many times rows were redrawn for the run's changes: for the tests and benchmarks.
-    qint64 row_redraws() const { return row_redraws_; }
+    qint64 row_redraws() const;
     void select_output_folder();
     void visit_orrendel();
-    // The language menu's command: remembers `code` (empty: the system's) for the next start,
-    // and says so in the window.
-    void choose_language(const QString& code);
-    // Starts a run of the queue; refused while a run is going.
+    // Starts a run of the queue; refused while a run is going. While the last session's queue is
+    // read or still joins, the run starts once the whole of it is in the queue.
     void start_conversion();
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
     // back to the queue, and the run ends as soon as they are gone. Nothing when no run is going.
@@ -115,7 +115,8 @@ class MediaConverterApp : public QObject {
     void drop_paths(const QStringList& paths);
     // The user's session is ending (a logout, a shutdown): the run is stopped as by Stop, with
     // no message, and the journal is written and kept, so that the next start brings the queue
-    // back. The window is not closed; the program is to end right after.
+    // back; its writer is waited for no longer than the journal's end waits
+    // (QueueJournal::kEndWait). The window is not closed; the program is to end right after.
     void end_session();
 
     // Whether a drop walk is still going on.
@@ -129,80 +130,35 @@ class MediaConverterApp : public QObject {
     bool probe_ahead = true;
 
     ConversionQueue queue;
-    // The conversion run; made before the window's widgets and gone after them.
+    // The conversion run; the window's widgets, which it reports to, go before it.
     RunController run_control{queue};
     QString base_dir;
     QString icon_path;
     QString ffmpeg_path;
     QString audiowide_font_path;
 
-    std::unique_ptr<QWidget> root;
-    QComboBox* format_menu = nullptr;
-    QPushButton* browse_button = nullptr;
-    QPushButton* folder_button = nullptr;
-    QPushButton* start_button = nullptr;
-    QPushButton* stop_button = nullptr;
-    QPushButton* clear_button = nullptr;
-    QPushButton* visit_button = nullptr;
-    // The language menu, in the title's top corner.
-    QToolButton* language_button = nullptr;
-    QLabel* main_title = nullptr;
-    QLabel* queue_label = nullptr;
-    // One line about the last session (restored, or its journal unreadable); hidden until there
-    // is something to say, and again at the next change to the queue.
-    QLabel* notice_label = nullptr;
-    // "N files not added: …": what the last addition left out, until the queue next changes.
-    QLabel* left_out_label = nullptr;
-    // Under the heading while a run goes: "N of M files done · about X left".
-    QLabel* run_progress_label = nullptr;
-    QueueView* file_scroll_frame = nullptr;
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void setup_ui();
-    QToolButton* make_language_button();
-    void show_drop_target(bool on);
-    void stop_walks();
     void run_started();
     void end_of_run(const RunEnd& end);
-    void show_notice(const QString& text);
     void say_left_out(const LeftOutFiles& left_out);
-    void hide_notice();
     // Tells the desktop that the run is over, when the window is not the one the user is in.
     void notify_end_of_run(const RunEnd& end);
 
     void draw_job_row(const JobPtr& job);
-    // Runs the steps in order after whatever waits for its turn: the first at once when nothing
-    // does, each of the others in a turn of the event loop of its own.
-    void in_turn(std::vector<std::function<void()>> steps);
-    void take_turn();
-    // The journal has been read: its jobs go ahead of what waits for its turn.
-    void journal_read();
-    void restore_from(JournalOpening& opening);
+    void start_now();
 
     Dialogs& dialogs_;
-    // When each converting job's row was last drawn, and the rows whose progress waits for the
-    // next moment to be drawn.
-    QHash<const void*, QElapsedTimer> row_drawn_;
-    QHash<const void*, std::weak_ptr<ConversionFile>> rows_pending_;
-    QHash<const void*, QString> ended_drawn_;  // what a job's row last showed as its end
-    QTimer* row_timer_ = nullptr;
-    qint64 row_redraws_ = 0;
+    std::unique_ptr<RowRedraws> row_redraws_;
     std::unique_ptr<RunProgressLine> run_progress_;
     SleepInhibitor sleep_inhibitor_;
     DesktopNotifier notifier_;
-    std::vector<std::unique_ptr<QThread>> walks_;
-    std::stop_source walk_stop_;
-    std::unique_ptr<QueueJournal> journal_;
-    // Additions, a restore's slices and a Start, waiting for their turn.
-    std::deque<std::function<void()>> in_turn_;
-    bool turn_posted_ = false;
-    // The journal is being read: nothing takes its turn until its jobs are in the queue.
-    bool reading_journal_ = false;
-    // Clear All was pressed while the journal was being read: its jobs are not brought back.
-    bool cleared_while_reading_ = false;
+    // The queue's journal: what the last session left, and this one's record.
+    std::unique_ptr<JournalKeeper> journal_;
+    // Additions, drop walks and a restored queue on their way into the queue.
+    std::unique_ptr<Intake> intake_;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
