@@ -230,7 +230,7 @@ class TestCli : public QObject {
         QTemporaryDir dir;
         const QString in = dir.filePath("in");
         copy_in(audio_, in, "song.mp3");
-        copy_in(video_, in + "/sub", "song.mkv");  // the same name: the second is "(2)"
+        copy_in(video_, in, "song.mkv");  // the same name in one folder: the second is "(2)"
         write_file(in + "/broken.wav", "not a sound");
         QDir().mkpath(dir.filePath("out"));
         const CliRun run = run_cli({"--to", "mp3", "--output", "out", "in"}, dir.path());
@@ -244,13 +244,14 @@ class TestCli : public QObject {
             QCOMPARE(row.size(), 3);
             by_input.insert(row[1], row);
         }
-        // Inputs as found under the folder given; outputs as absolute paths.
-        const QString out = QDir::toNativeSeparators(QDir(dir.filePath("out")).absolutePath());
-        QCOMPARE(by_input.value("in/song.mp3"),
-                 (QStringList{"completed", "in/song.mp3", out + QDir::separator() + "song.mp3"}));
-        QCOMPARE(by_input.value("in/sub/song.mkv"),
-                 (QStringList{"completed", "in/sub/song.mkv",
-                              out + QDir::separator() + "song (2).mp3"}));
+        // Inputs as found under the folder given; outputs as absolute paths, at their places in
+        // the folder's tree. The folder's own files convert in name order.
+        const QString out = QDir::toNativeSeparators(QDir(dir.filePath("out/in")).absolutePath());
+        QCOMPARE(by_input.value("in/song.mkv"),
+                 (QStringList{"completed", "in/song.mkv", out + QDir::separator() + "song.mp3"}));
+        QCOMPARE(
+            by_input.value("in/song.mp3"),
+            (QStringList{"completed", "in/song.mp3", out + QDir::separator() + "song (2).mp3"}));
         const QStringList broken = by_input.value("in/broken.wav");
         QCOMPARE(broken.value(0), "error");
         QCOMPARE(broken.value(2), "Could not determine file duration.");
@@ -442,8 +443,8 @@ class TestCli : public QObject {
         for (const qint64 pid : ffmpegs)
             QVERIFY2(!process_running(pid), qPrintable(QString::number(pid)));
         QCOMPARE(files_ending(dir.path(), ".part"), QStringList());
-        QVERIFY(media_duration(out + "/a-first.mp4") > 0.3);
-        QVERIFY(!QFileInfo::exists(out + "/b-long.mp4"));
+        QVERIFY(media_duration(out + "/in/a-first.mp4") > 0.3);
+        QVERIFY(!QFileInfo::exists(out + "/in/b-long.mp4"));
         // The stopped file was neither converted nor failed: no line tells of it.
         said += process.readAllStandardOutput();
         QVERIFY2(!said.contains("b-long"), said.constData());

@@ -123,6 +123,19 @@ class TestDrop : public QObject {
         QCOMPARE(queued_paths(),
                  QStringList({before, top + "/a.mkv", top + "/z.mp4", top + "/sub0/b.mp3",
                               top + "/sub1/c.avi", top + "/sub1/deeper/d.flv", after}));
+        // Each keeps its place in the dropped folder's tree, the folder's own name first, and
+        // its row shows its path within the folder; a file dropped by itself has no place.
+        QStringList subfolders, names;
+        for (const JobInput& input : app_->queue.inputs_after(0)) {
+            app_->queue.with_job(input.job, [&](const ConversionFile& f) {
+                subfolders << f.subfolder;
+                names << f.name;
+            });
+        }
+        QCOMPARE(subfolders,
+                 QStringList({"", "top", "top", "top/sub0", "top/sub1", "top/sub1/deeper", ""}));
+        QCOMPARE(names, QStringList({"first.mov", "a.mkv", "z.mp4", "sub0/b.mp3", "sub1/c.avi",
+                                     "sub1/deeper/d.flv", "last.mp3"}));
         QVERIFY(dialogs_.messages.isEmpty());
         // What was passed over is said, so that a skipped file is not taken for a lost one;
         // hidden files are nobody's media to convert.

@@ -18,12 +18,15 @@ const QString kHoldsNothing =
 // FFmpeg's own warning when it wrote no frame of any stream.
 const QString kHoldsNothingSaid = QStringLiteral("Output file is empty, nothing was encoded");
 
-// FFmpeg's closing statistics say "muxing overhead: unknown" only when no packet reached the
-// output: a WAV header with no samples makes a valid but empty mp4, and FFmpeg does not say
-// "Output file is empty" there (an encoder's header counts as output for that).
+// FFmpeg's closing statistics count nothing of any kind and say "muxing overhead: unknown" when no
+// packet reached the output: a WAV header with no samples makes a valid but empty mp4, and FFmpeg
+// does not say "Output file is empty" there (an encoder's header counts as output for that).
+// "unknown" alone also comes when a muxer drops a stream (QuickTime a cover), which loses nothing
+// the user asked for.
 bool holds_nothing(const QString& text) {
     static const QRegularExpression no_packets(
-        QStringLiteral(R"(^video:\d+kB audio:\d+kB .*muxing overhead: unknown)"),
+        QStringLiteral(R"(^video:0kB audio:0kB subtitle:0kB other streams:0kB .*)"
+                       R"(muxing overhead: unknown)"),
         QRegularExpression::MultilineOption);
     return text.contains(kHoldsNothingSaid) || no_packets.match(text).hasMatch();
 }

@@ -60,7 +60,8 @@ void Intake::drop_paths(const QStringList& paths) {
     std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
     std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
         LeftOutFiles left_out;
-        const QStringList files = expand_dropped_paths(paths, stop, &left_out);
+        // A file found in a folder keeps its place in the folder's tree under the output folder.
+        const WalkedPaths walked = walk_given_paths(paths, stop, &left_out);
         // The jobs are made here and handed over in batches, so that a drop of a hundred
         // thousand files never holds the window for long.
         std::vector<JobPtr> batch;
@@ -79,13 +80,14 @@ void Intake::drop_paths(const QStringList& paths) {
             });
             batch = {};
         };
-        for (const QString& path : files) {
+        for (qsizetype i = 0; i < walked.files.size(); ++i) {
             if (stop.stop_requested()) return;
+            const QString& path = walked.files[i];
             if (const LeftOutReason why = left_out_reason(path); why != LeftOutReason::None) {
                 left_out.add(path, why);
                 continue;
             }
-            batch.push_back(make_job(path));
+            batch.push_back(make_job(path, walked.subfolders[i]));
             any = true;
             if (qsizetype(batch.size()) == kSlice) hand_over({});
         }

@@ -248,7 +248,8 @@ void MediaConverterApp::add_files_when_shown(const QStringList& file_paths) {
     if (file_paths.isEmpty()) return;
     QStringList absolute;
     for (const QString& path : file_paths) absolute << QFileInfo(path).absoluteFilePath();
-    post_to_ui([this, absolute] { add_files(absolute); });
+    // A folder given is walked as a dropped one, its tree kept.
+    post_to_ui([this, absolute] { drop_paths(absolute); });
 }
 
 void MediaConverterApp::remove_job(const std::weak_ptr<const ConversionFile>& job) {

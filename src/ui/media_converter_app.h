@@ -77,8 +77,8 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     // file was a media file when there are none. The files that were offered but not taken are
     // said in one line under the heading, until the queue next changes.
     void add_jobs(const std::vector<JobPtr>& jobs, const LeftOutFiles& left_out = {});
-    // add_files of `file_paths`, made absolute, as soon as the event loop runs; nothing when
-    // there are none.
+    // drop_paths of `file_paths`, made absolute, as soon as the event loop runs: a folder given
+    // on the command line is walked as a dropped one. Nothing when there are none.
     void add_files_when_shown(const QStringList& file_paths);
     // This one job leaves the queue, if it is still there: what a row's remove button does, so
     // that a job that happens to share its id stays.
