@@ -8,6 +8,7 @@
 
 #include "intake.h"
 #include "media_converter_app.h"
+#include "sql_support.h"
 #include "test_support.h"
 #include "theme.h"
 #include "view_support.h"
@@ -22,21 +23,6 @@ void one_turn() {
     QCoreApplication::processEvents();
 }
 
-// Runs `statements` on the SQLite file at `path`; false when one fails.
-bool run_sql(const QString& path, const QStringList& statements) {
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery query(db);
-        for (const QString& statement : statements) ok = ok && query.exec(statement);
-        query.clear();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("writer");
-    return ok;
-}
 
 // An intake feeding a bare queue, as the window's does.
 struct Feed {

@@ -19,6 +19,7 @@
 #include "media_converter_app.h"
 #include "queue_journal.h"
 #include "single_instance.h"
+#include "sql_support.h"
 #include "test_support.h"
 #include "theme.h"
 #include "view_support.h"
@@ -110,21 +111,6 @@ int rows_in(const QString& path) {
     return rows;
 }
 
-// Runs `statements` on the SQLite file at `path`; false when one fails.
-bool run_sql(const QString& path, const QStringList& statements) {
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery query(db);
-        for (const QString& statement : statements) ok = ok && query.exec(statement);
-        query.clear();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("writer");
-    return ok;
-}
 
 }  // namespace
 

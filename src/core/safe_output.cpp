@@ -43,6 +43,19 @@ QString absolute_folder(const QString& outfile) {
     return QFileInfo(QFileInfo(outfile).absolutePath()).absoluteFilePath();
 }
 
+enum class Making { Made, Taken, Failed };
+// A new partial file, made and locked, or why not: Taken when its name was drawn before (a try
+// with another name follows), Failed when the folder refuses it.
+struct MadePartial {
+    Making result = Making::Failed;
+#ifdef Q_OS_WIN
+    void* file = nullptr;
+#else
+    int file = -1;
+#endif
+    qint64 stamp_ms = 0;  // the new file's time, by the file system's clock; 0 when unknown
+};
+
 }  // namespace
 
 bool is_partial_name(const QString& file_name) {
@@ -118,46 +131,32 @@ void PartialFile::release() {
     handle_ = nullptr;
 }
 
-PartialFile PartialFile::claim(const QString& outfile) {
-    const QDir folder(absolute_folder(outfile));
-    PartialFile partial;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString tag = random_tag();
-        partial.path_ = folder.filePath(QStringLiteral(".orx-%1.part").arg(tag));
-        // Made under a name the sweep passes over, locked, and only then named as a partial
-        // file: a sweep never finds one of these without its lock.
-        const QString fresh = folder.filePath(QStringLiteral(".orx-%1.new").arg(tag));
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        HANDLE file = open_shared(fresh, CREATE_NEW);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return partial;
-        }
-        const std::wstring from = QDir::toNativeSeparators(fresh).toStdWString();
-        const std::wstring to = QDir::toNativeSeparators(partial.path_).toStdWString();
-        // A file system without locks cannot prove this file alive; but neither can any sweep
-        // there prove it dead, and a sweep leaves what it cannot lock.
-        try_lock(file);
-        if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
-            const DWORD error = GetLastError();
-            CloseHandle(file);
-            DeleteFileW(from.c_str());
-            if (error == ERROR_ALREADY_EXISTS) continue;
-            return partial;
-        }
-        partial.handle_ = file;
-        FILETIME written{};
-        if (GetFileTime(file, nullptr, nullptr, &written)) {
-            const qint64 ticks =
-                (qint64(written.dwHighDateTime) << 32) | qint64(written.dwLowDateTime);
-            const qint64 ms = ticks / 10000 - 11644473600000LL;
-            const qint64 after = QDateTime::currentMSecsSinceEpoch();
-            partial.clock_offset_ms_ = ms - (before + after) / 2;
-        }
-        return partial;
+namespace {
+// Makes `fresh` anew, takes its lock and names it `part` (see PartialFile::claim).
+MadePartial make_locked(const QString& fresh, const QString& part) {
+    HANDLE file = open_shared(fresh, CREATE_NEW);
+    if (file == INVALID_HANDLE_VALUE)
+        return {GetLastError() == ERROR_FILE_EXISTS ? Making::Taken : Making::Failed};
+    const std::wstring from = QDir::toNativeSeparators(fresh).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(part).toStdWString();
+    // A file system without locks cannot prove this file alive; but neither can any sweep
+    // there prove it dead, and a sweep leaves what it cannot lock.
+    try_lock(file);
+    if (!MoveFileExW(from.c_str(), to.c_str(), 0)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        DeleteFileW(from.c_str());
+        return {error == ERROR_ALREADY_EXISTS ? Making::Taken : Making::Failed};
     }
-    return partial;
+    MadePartial made{Making::Made, file};
+    FILETIME written{};
+    if (GetFileTime(file, nullptr, nullptr, &written)) {
+        const qint64 ticks = (qint64(written.dwHighDateTime) << 32) | qint64(written.dwLowDateTime);
+        made.stamp_ms = ticks / 10000 - 11644473600000LL;
+    }
+    return made;
 }
+}  // namespace
 
 namespace {
 // Whether the writer of the partial file at `path` is gone; the file is removed when it is.
@@ -206,43 +205,29 @@ void PartialFile::release() {
     fd_ = -1;
 }
 
-PartialFile PartialFile::claim(const QString& outfile) {
-    const QDir folder(absolute_folder(outfile));
-    PartialFile partial;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString tag = random_tag();
-        partial.path_ = folder.filePath(QStringLiteral(".orx-%1.part").arg(tag));
-        // Made under a name the sweep passes over, locked, and only then named as a partial
-        // file: a sweep never finds one of these without its lock.
-        const QByteArray fresh =
-            QFile::encodeName(folder.filePath(QStringLiteral(".orx-%1.new").arg(tag)));
-        const QByteArray named = QFile::encodeName(partial.path_);
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return partial;
-        }
-        // A file system without locks cannot prove this file alive; but neither can any sweep
-        // there prove it dead, and a sweep leaves what it cannot lock.
-        try_lock(fd);
-        struct stat made {};
-        if (::fstat(fd, &made) != 0 || ::access(named.constData(), F_OK) == 0 ||
-            ::rename(fresh.constData(), named.constData()) != 0) {
-            ::close(fd);
-            ::unlink(fresh.constData());
-            continue;
-        }
-        // Private while it is written, whatever the umask; it gets its final mode as it takes
-        // its name.
-        ::fchmod(fd, 0600);
-        partial.fd_ = fd;
-        const qint64 after = QDateTime::currentMSecsSinceEpoch();
-        partial.clock_offset_ms_ = ms_of(made.st_mtim) - (before + after) / 2;
-        return partial;
+namespace {
+// Makes `fresh` anew, takes its lock and names it `part` (see PartialFile::claim).
+MadePartial make_locked(const QString& fresh_path, const QString& part) {
+    const QByteArray fresh = QFile::encodeName(fresh_path);
+    const QByteArray named = QFile::encodeName(part);
+    const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return {errno == EEXIST ? Making::Taken : Making::Failed};
+    // A file system without locks cannot prove this file alive; but neither can any sweep there
+    // prove it dead, and a sweep leaves what it cannot lock.
+    try_lock(fd);
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || ::access(named.constData(), F_OK) == 0 ||
+        ::rename(fresh.constData(), named.constData()) != 0) {
+        ::close(fd);
+        ::unlink(fresh.constData());
+        return {Making::Taken};
     }
-    return partial;
+    // Private while it is written, whatever the umask; it gets its final mode as it takes its
+    // name.
+    ::fchmod(fd, 0600);
+    return {Making::Made, fd, ms_of(made.st_mtim)};
 }
+}  // namespace
 
 namespace {
 void remove_if_dead(const QString& path) {
@@ -262,6 +247,31 @@ void remove_if_dead(const QString& path) {
 }  // namespace
 
 #endif
+
+PartialFile PartialFile::claim(const QString& outfile) {
+    const QDir folder(absolute_folder(outfile));
+    PartialFile partial;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString tag = random_tag();
+        partial.path_ = folder.filePath(QStringLiteral(".orx-%1.part").arg(tag));
+        // Made under a name the sweep passes over, locked, and only then named as a partial
+        // file: a sweep never finds one of these without its lock.
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const MadePartial made =
+            make_locked(folder.filePath(QStringLiteral(".orx-%1.new").arg(tag)), partial.path_);
+        if (made.result == Making::Taken) continue;
+        if (made.result == Making::Failed) return partial;
+#ifdef Q_OS_WIN
+        partial.handle_ = made.file;
+#else
+        partial.fd_ = made.file;
+#endif
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        if (made.stamp_ms != 0) partial.clock_offset_ms_ = made.stamp_ms - (before + after) / 2;
+        return partial;
+    }
+    return partial;
+}
 
 void remove_left_partial(const QString& path) {
     if (is_partial_name(QFileInfo(path).fileName())) remove_if_dead(path);
