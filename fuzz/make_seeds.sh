@@ -22,6 +22,11 @@ ff -f lavfi -i testsrc=size=64x48:rate=10:duration=2 -f lavfi -i sine=duration=2
 probe titled.mkv >"$corpus/probe/titled_mkv.txt"
 ff -f lavfi -i sine=frequency=440:duration=1 -ac 2 "$work/tone.wav"
 probe tone.wav >"$corpus/probe/tone_wav.txt"
+# A transport stream whose two services share their sound: FFmpeg lists it under each.
+ff -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -f lavfi -i sine=duration=1 \
+   -f lavfi -i testsrc2=size=64x48:rate=10:duration=1 -map 0 -map 1 -map 2 -c:v libx264 -c:a mp2 \
+   -program title=One:st=0:st=1 -program title=Two:st=2:st=1 "$work/services.ts"
+probe services.ts >"$corpus/probe/services_ts.txt"
 # A file FFmpeg cannot open, and a name with a line feed in it.
 head -c 3000 "$work/titled.mkv" | tail -c 1000 >"$work/broken.mkv"
 probe broken.mkv >"$corpus/probe/broken_mkv.txt"
