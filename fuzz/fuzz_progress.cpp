@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,8 +39,9 @@ std::vector<QByteArray> split_in_chunks(const QByteArray& stream, unsigned seed)
         state = state * 1103515245u + 12345u;
         // Mostly small chunks, so that line ends fall on their edges; now and then an empty one.
         const qsizetype length = qsizetype((state >> 16) % 9);
-        splitter.feed(stream.mid(at, length), lines);
-        at += length;
+        const qsizetype taken = std::min(length, stream.size() - at);
+        splitter.feed(QByteArray::fromRawData(stream.constData() + at, taken), lines);
+        at += taken;
     }
     if (auto tail = splitter.finish()) lines.push_back(std::move(*tail));
     return lines;
