@@ -52,7 +52,9 @@ for t in "${targets[@]}"; do
     fi
 done
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# A smaller quarantine of freed memory than ASan's 256 MB: recycling a large one in a batch took
+# over a second on a loaded machine, which libFuzzer reported as a slow input.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
 
