@@ -341,8 +341,7 @@ Step<Written> write(JobRun& j, const Plan& plan, double duration) {
         if (!time_text) continue;
         // A header's length can be far from what the file holds: the bar stops at 100 %.
         const double seconds = hms_to_seconds(*time_text);
-        const double progress =
-            duration > 0.0 ? std::clamp(seconds / duration * 100.0, 0.0, 100.0) : 0.0;
+        const double progress = progress_percent(seconds, duration);
         j.queue.set_progress(j.job, progress, duration > 0.0 ? -1.0 : seconds);
         j.hooks.job_changed(j.job);
     }

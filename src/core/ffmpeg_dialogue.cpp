@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "job_result.h"
 #include "output_format.h"
@@ -64,6 +65,10 @@ std::optional<QString> find_time_text(const QRegularExpression& pattern, const Q
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch()) return std::nullopt;
     return match.captured(1);
+}
+
+double progress_percent(double seconds, double duration) {
+    return duration > 0.0 ? std::clamp(seconds / duration * 100.0, 0.0, 100.0) : 0.0;
 }
 
 double hms_to_seconds(const QString& hms) {
@@ -237,30 +242,46 @@ bool is_input_duration_line(const QString& line) {
 }
 }  // namespace
 
+bool ProbeReading::take_line(const QString& line) {
+    result.text += line + u'\n';
+    if (have_duration && !line.isEmpty() && !line.front().isSpace()) return false;
+    if (!have_duration && is_input_duration_line(line)) {
+        if (auto text = find_time_text(duration_pattern(), line)) {
+            result.duration = hms_to_seconds(*text);
+            have_duration = true;
+        }
+    }
+    if (line.startsWith(QLatin1String("Input #"))) result.opened = true;
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
+    return true;
+}
+
+ProbeResult read_probe_text(const QByteArray& report) {
+    LineSplitter splitter;
+    std::vector<QByteArray> lines;
+    splitter.feed(report, lines);
+    if (auto tail = splitter.finish()) lines.push_back(std::move(*tail));
+    ProbeReading reading;
+    for (const QByteArray& line : lines) {
+        if (!reading.take_line(QString::fromUtf8(line))) break;
+    }
+    return reading.result;
+}
+
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
                         const std::stop_token& stop) {
     FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), ffmpeg_file_argument(file_path)});
-    ProbeResult result;
-    bool have_duration = false;
+    ProbeReading reading;
     QString line;
     bool ended = false;
-    // FFmpeg lists the input's streams under its duration, indented, and then says that it was
-    // given no output. The first line out of that listing ends the report: the child is not
-    // needed any more, whether or not it would exit by itself.
+    // Once the input's listing is over, the child is not needed any more, whether or not it
+    // would exit by itself.
     FfmpegProcess::Read read;
     while ((read = child.read_line(line, ended, stop)) == FfmpegProcess::Read::Line) {
-        result.text += line + u'\n';
-        if (have_duration && !line.isEmpty() && !line.front().isSpace()) return result;
-        if (!have_duration && is_input_duration_line(line)) {
-            if (auto text = find_time_text(duration_pattern(), line)) {
-                result.duration = hms_to_seconds(*text);
-                have_duration = true;
-            }
-        }
-        if (line.startsWith(QLatin1String("Input #"))) result.opened = true;
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
+        if (!reading.take_line(line)) return std::move(reading.result);
     }
+    ProbeResult result = std::move(reading.result);
     result.stopped = read == FfmpegProcess::Read::Stopped || !child.wait_for_exit(stop);
     return result;
 }

@@ -26,6 +26,10 @@ const QRegularExpression& time_pattern();
 // The captured time text of the first match of `pattern` in `line`, if any.
 std::optional<QString> find_time_text(const QRegularExpression& pattern, const QString& line);
 
+// How far a conversion is, in percent, at `seconds` of a file `duration` seconds long: 0 when the
+// length is not known, and never past 100 whatever a header claims.
+double progress_percent(double seconds, double duration);
+
 // "HH:MM:SS.ss" to seconds; 0.0 when there are fewer than three pieces or one is not a number.
 double hms_to_seconds(const QString& hms);
 
@@ -110,6 +114,21 @@ struct ProbeResult {
     // The run was stopped before the probe was over: nothing above counts.
     bool stopped = false;
 };
+
+// Reads the probe's report one line at a time, as FFmpeg writes it, so that the probe can end as
+// soon as the input's listing is over.
+struct ProbeReading {
+    ProbeResult result;
+    bool have_duration = false;
+    // Takes the next line, without its line end. False when the report is over: FFmpeg lists the
+    // input's streams under its duration, indented, and the first line out of that listing ends
+    // it.
+    bool take_line(const QString& line);
+};
+
+// The probe's findings in a whole report (`stopped` aside), read as probe_input reads FFmpeg's
+// error stream: lines ended by LF, CR or CRLF, each decoded as UTF-8.
+ProbeResult read_probe_text(const QByteArray& report);
 
 // Runs the probe on `file_path` and reads FFmpeg's report to its end.
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "output_format.h"
 
@@ -142,6 +143,15 @@ QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
         if (auto m = header.match(line); m.hasMatch()) {
             ProbedStream s;
             s.index = m.captured(1).toInt();
+            // FFmpeg lists a stream under each program that carries it (a transport stream's
+            // services may share one): it is one stream, taken as first listed.
+            const bool listed =
+                std::any_of(streams.begin(), streams.end(),
+                            [&](const ProbedStream& seen) { return seen.index == s.index; });
+            if (listed) {
+                in_block = false;
+                continue;
+            }
             s.language = m.captured(2);
             s.kind = kind_of(m.captured(3));
             const QString rest = m.captured(4);
