@@ -10,15 +10,6 @@ namespace orx::fuzz {
 
 namespace {
 
-// A file name's size in the units the platform's file names are limited in.
-qsizetype name_units(const QString& name) {
-#ifdef Q_OS_WIN
-    return name.size();
-#else
-    return QFile::encodeName(name).size();
-#endif
-}
-
 bool is_separator(QChar c) {
 #ifdef Q_OS_WIN
     return c == u'/' || c == u'\\';

@@ -11,17 +11,4 @@ packages=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libgl-dev ffmpeg
           fonts-noto-color-emoji fonts-dejavu-core fonts-wqy-microhei fontconfig shared-mime-info
           dbus-daemon python3-dbusmock qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 
-missing=()
-for pkg in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+"$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -296,7 +296,6 @@ int name_limit(const QString& folder) {
 #endif
 }
 
-namespace {
 qsizetype name_units(const QString& name) {
 #ifdef Q_OS_WIN
     return name.size();
@@ -304,7 +303,6 @@ qsizetype name_units(const QString& name) {
     return QFile::encodeName(name).size();
 #endif
 }
-}  // namespace
 
 QString fit_name(const QString& path, int limit) {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

@@ -65,6 +65,8 @@ void remove_left_partial(const QString& path);
 
 // The most a file name may hold in `folder`'s file system (bytes, or UTF-16 units on Windows).
 int name_limit(const QString& folder);
+// The size of a file name in the units name_limit counts.
+qsizetype name_units(const QString& name);
 // `path` with its file name shortened in the middle, its extension kept, so that the name holds at
 // most `limit` units of the platform's file names ("…" marks the cut); unchanged when it fits.
 QString fit_name(const QString& path, int limit);
