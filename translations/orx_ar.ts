@@ -373,6 +373,10 @@
             <numerusform>جارٍ تحويل %n ملف</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>لا يمكن الاحتفاظ بهذه القائمة: تتعذر الكتابة في %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -345,6 +345,10 @@
             <numerusform>%n Dateien werden konvertiert</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>Diese Warteschlange kann nicht behalten werden: %1 kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -345,6 +345,10 @@
             <numerusform>Convirtiendo %n archivos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>Esta cola no se puede conservar: no se puede escribir en %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -345,6 +345,10 @@
             <numerusform>Conversion de %n fichiers</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>Cette file ne peut pas être conservée : impossible d’écrire %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -345,6 +345,10 @@
             <numerusform>Conversione di %n file</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>Questa coda non può essere conservata: impossibile scrivere %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

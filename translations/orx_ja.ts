@@ -338,6 +338,10 @@
             <numerusform>%n 個のファイルを変換中</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>このキューは保持できません: %1 に書き込めません。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

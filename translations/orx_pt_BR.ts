@@ -345,6 +345,10 @@
             <numerusform>Convertendo %n arquivos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>Esta fila não pode ser mantida: não é possível gravar %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -352,6 +352,10 @@
             <numerusform>Конвертируются %n файлов</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>Эту очередь нельзя сохранить: невозможно записать %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -338,6 +338,10 @@
             <numerusform>正在转换 %n 个文件</numerusform>
         </translation>
     </message>
+    <message>
+        <source>This queue cannot be kept: %1 cannot be written.</source>
+        <translation>无法保留此队列：无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
