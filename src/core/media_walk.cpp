@@ -19,29 +19,61 @@ namespace orx {
 
 namespace {
 
+// What one folder holds, unsorted: the names of its media files, its subfolders and its other
+// files; hidden entries are passed over. Media files and folders whose names do not decode are
+// given by path in `unreadable`: no program can open them by the name they decode to.
+struct Listing {
+    QStringList files, folders, others, unreadable;
+};
+
 #ifdef Q_OS_UNIX
-// The entries of `folder` whose names do not decode: Qt's listing passes over them without a
-// word, since the name it decodes to opens nothing. Media files and folders among them are said.
-void find_unreadable(const QString& folder, QStringList& out, LeftOutFiles* left_out) {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) return;
-    const QDir qdir(folder);
+// One pass of readdir(): Qt's own listing would pass over a name that does not decode without a
+// word, and a second listing to find those would read every folder twice.
+Listing list_folder(const QString& path) {
+    Listing listing;
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir) return listing;
+    const QDir qdir(path);
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray raw(entry->d_name);
-        if (raw.startsWith('.')) continue;  // hidden, as the walk passes over them
-        const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) == raw) continue;
-        struct stat st {};
-        const bool is_dir =
-            ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        if (!is_dir && !is_accepted_path(name)) {
-            if (left_out) left_out->add(name, LeftOutReason::NotMedia);
-            continue;
+        if (raw.startsWith('.')) continue;  // hidden, and "." and ".."
+        bool is_dir = entry->d_type == DT_DIR, is_file = entry->d_type == DT_REG;
+        if (!is_dir && !is_file) {
+            // A link, or a file system that does not tell: what the name leads to counts, and a
+            // link that leads nowhere, a pipe or a device is no file to convert.
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;
+            is_dir = S_ISDIR(st.st_mode);
+            is_file = S_ISREG(st.st_mode);
+            if (!is_dir && !is_file) continue;
         }
-        out << qdir.filePath(name);
-        if (left_out) left_out->add(name, LeftOutReason::UnreadableName);
+        const QString name = QFile::decodeName(raw);
+        const bool media = is_dir || is_accepted_path(name);
+        if (QFile::encodeName(name) != raw && media)
+            listing.unreadable << qdir.filePath(name);
+        else if (is_dir)
+            listing.folders << name;
+        else
+            (media ? listing.files : listing.others) << name;
     }
     ::closedir(dir);
+    return listing;
+}
+#else
+Listing list_folder(const QString& path) {
+    Listing listing;
+    // The filter is QDir's; without QDir::Hidden, hidden entries are left out.
+    QDirIterator entries(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (entry.isDir())
+            listing.folders << entry.fileName();
+        else
+            (is_accepted_path(entry.fileName()) ? listing.files : listing.others)
+                << entry.fileName();
+    }
+    return listing;
 }
 #endif
 
@@ -58,36 +90,27 @@ struct Walk {
         if (key.isEmpty() || walked.contains(key)) return;
         walked.insert(key);
         // One listing, sorted here: QDir's own sorting makes a folder of 100,000 files five
-        // times slower. The filter is QDir's; without QDir::Hidden, hidden entries are left out.
-        QStringList files, folders, others;
-        QDirIterator entries(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        while (entries.hasNext()) {
-            entries.next();
-            const QFileInfo entry = entries.fileInfo();
-            if (entry.isDir())
-                folders << entry.fileName();
-            else if (is_accepted_path(entry.fileName()))
-                files << entry.fileName();
-            else if (left_out)
-                others << entry.fileName();
-        }
+        // times slower.
+        Listing listing = list_folder(path);
         // Name order as QDir::Name gives it: case-sensitive, by UTF-16 code units.
         const auto by_name = [](const QString& a, const QString& b) { return a.compare(b) < 0; };
-        std::sort(files.begin(), files.end(), by_name);
-        std::sort(folders.begin(), folders.end(), by_name);
-        std::sort(others.begin(), others.end(), by_name);
-        for (const QString& name : others) left_out->add(name, LeftOutReason::NotMedia);
-#ifdef Q_OS_UNIX
-        find_unreadable(path, found.unreadable, left_out);
-#endif
+        std::sort(listing.files.begin(), listing.files.end(), by_name);
+        std::sort(listing.folders.begin(), listing.folders.end(), by_name);
+        if (left_out) {
+            std::sort(listing.others.begin(), listing.others.end(), by_name);
+            for (const QString& name : listing.others) left_out->add(name, LeftOutReason::NotMedia);
+            for (const QString& file : listing.unreadable)
+                left_out->add(file, LeftOutReason::UnreadableName);
+        }
+        found.unreadable << listing.unreadable;
         const QDir dir(path);
         const QString prefix = place.isEmpty() ? QString() : place + u'/';
-        for (const QString& name : files) {
+        for (const QString& name : listing.files) {
             found.files << dir.filePath(name);
             found.places << prefix + name;
             found.subfolders << place;
         }
-        for (const QString& name : folders) folder(dir.filePath(name), prefix + name);
+        for (const QString& name : listing.folders) folder(dir.filePath(name), prefix + name);
     }
 };
 
