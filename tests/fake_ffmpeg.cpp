@@ -9,6 +9,11 @@
 //                             is removed)
 //   probe.NAME.err / probe.NAME.hang
 //                             the same for the probe of the input whose file name is NAME alone
+// A probe of several inputs ("-i a -i b …") goes through them as FFmpeg does: for each, while
+// its probe.NAME.hang is there it sleeps (a file that hangs on opening); a script with a
+// "  Duration: " line is listed as "Input #k, fake, from 'INPUT':" with its indented lines and
+// its streams numbered k, its other lines before that; any other script is printed as it is and
+// ends the call, as FFmpeg ends at an input it cannot open.
 // Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
 // Calls may run side by side: each holds running.PID while it lives (a killed one leaves it
 // behind), and writes to seen.PID how many calls, itself included, were alive when it started.
@@ -109,6 +114,32 @@ void hang_while(const std::string& name) {
     while (has(name)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
+// The listing of input `k` of a probe of several inputs, or, for an input it cannot open, its
+// script as it is.
+std::string listing(const std::string& script, std::size_t k, const std::string& input,
+                    bool& opened) {
+    opened =
+        script.find("\n  Duration: ") != std::string::npos || script.rfind("  Duration: ", 0) == 0;
+    if (!opened) return script;
+    std::string before, own;
+    std::size_t at = 0;
+    while (at < script.size()) {
+        std::size_t end = script.find('\n', at);
+        end = end == std::string::npos ? script.size() : end + 1;
+        std::string line = script.substr(at, end - at);
+        at = end;
+        if (line.rfind("Input #", 0) == 0) continue;
+        if (line.empty() || line[0] != ' ') {
+            before += line;
+            continue;
+        }
+        const std::size_t stream = line.find("Stream #0:");
+        if (stream != std::string::npos) line.replace(stream + 7, 1, std::to_string(k));
+        own += line;
+    }
+    return before + "Input #" + std::to_string(k) + ", fake, from '" + input + "':\n" + own;
+}
+
 }  // namespace
 
 // The arguments as UTF-8, as FFmpeg itself takes them: on Windows from the wide command line,
@@ -159,12 +190,30 @@ int main(int argc, char* argv[]) {
     write("pid.last", std::to_string(pid));
 
     const std::string mode = convert ? "convert" : "probe";
-    std::string own;  // the files that script this input's probe alone
+    std::vector<std::string> inputs;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (args[i] != "-i") continue;
-        const std::string& input = args[i + 1];
-        own = "probe." + input.substr(input.find_last_of("/\\") + 1);
+        if (args[i] == "-i") inputs.push_back(args[i + 1]);
     }
+    // The files that script the probe of `input` alone.
+    const auto own_of = [](const std::string& input) {
+        return "probe." + input.substr(input.find_last_of("/\\") + 1);
+    };
+    if (!convert && inputs.size() > 1) {
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            const std::string own = own_of(inputs[k]);
+            hang_while(own + ".hang");
+            bool opened = false;
+            const std::string text = listing(
+                has(own + ".err") ? read(own + ".err") : read("probe.err"), k, inputs[k], opened);
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fflush(stderr);
+            if (!opened) break;
+        }
+        hang_while("probe.hang");
+        std::filesystem::remove(dir + "/" + running);
+        return 1;
+    }
+    const std::string own = inputs.empty() ? std::string() : own_of(inputs.back());
     const std::string err =
         !convert && has(own + ".err") ? read(own + ".err") : read(mode + ".err");
     std::fwrite(err.data(), 1, err.size(), stderr);

@@ -323,10 +323,9 @@ class TestDesktop : public QObject {
         make_window_active(active, other);
         start_run({clip, QDir(media.path()).filePath("missing.wav")});
         if (stop) {
-            // The clip converts (and hangs there); the next file's probe, run ahead once the
-            // conversion began, is over.
+            // The clip converts (and hangs there); the one probe of both files is over.
             QTRY_VERIFY_WITH_TIMEOUT(app_->queue.take_view()[0].status == "converting" &&
-                                         fake.calls() == 3 && fake.alive() == 1,
+                                         fake.calls() == 2 && fake.alive() == 1,
                                      30000);
             app_->stop_conversion();
         }

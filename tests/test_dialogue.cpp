@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ffmpeg_dialogue.h"
+#include "job_result.h"
 #include "test_support.h"
 
 using namespace orx;
@@ -238,6 +241,90 @@ class TestDialogue : public QObject {
         QCOMPARE(get_file_duration(kRealFfmpeg, dir.filePath("missing.mkv")), 0.0);
         write_file(dir.filePath("junk.mp4"), QByteArray(4096, 'j'));
         QCOMPARE(get_file_duration(kRealFfmpeg, dir.filePath("junk.mp4")), 0.0);
+    }
+
+    // One probe of several files tells each what a probe of it alone would have: its duration,
+    // its streams, and for a file FFmpeg cannot open, the same reason. The batch ends at such a
+    // file; the ones after it are left for another batch. Files: "name" a sound of 1 s, "name:v"
+    // a clip with a picture, "name:2" a sound of 2 s, "name:junk" bytes that are no media,
+    // "name:gone" no file at all. Outcomes: L listed, F failed, A left for another batch.
+    void a_batch_probe_tells_each_file_what_a_probe_alone_would_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("outcomes");
+        QTest::newRow("good ones") << QStringList{"a.wav", "v.mkv:v", "b.mp3:2"} << "LLL";
+        QTest::newRow("unreadable in the middle")
+            << QStringList{"a.wav", "j.mp4:junk", "b.wav"} << "LFA";
+        QTest::newRow("missing in the middle")
+            << QStringList{"a.wav", "gone.wav:gone", "b.wav", "c.wav"} << "LFAA";
+        QTest::newRow("unreadable first") << QStringList{"j.wav:junk", "a.wav"} << "FA";
+        QTest::newRow("missing last") << QStringList{"a.wav", "gone.wav:gone"} << "LF";
+        QTest::newRow("same names in two folders")
+            << QStringList{"one/x.wav", "two/x.wav:2", "one/y.mkv:v", "two/y.mkv"} << "LLLL";
+        QTest::newRow("odd names")
+            << QStringList{"it's.wav", "-dash.wav:2", "a, from 'b.wav'.wav"} << "LLL";
+#ifndef Q_OS_WIN
+        QTest::newRow("line ends in names")
+            << QStringList{"new\nline.wav", "car\rriage.wav:2", "both\r\n.wav:v", "x\n.wav:junk"}
+            << "LLLF";
+#endif
+    }
+    void a_batch_probe_tells_each_file_what_a_probe_alone_would() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, outcomes);
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const QString& spec : files) {
+            const QString name = spec.section(':', 0, 0), kind = spec.section(':', 1);
+            QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path()));
+            paths << dir.filePath(name);
+            if (kind == "junk")
+                write_file(paths.last(), QByteArray(4096, 'j'));
+            else if (kind != "gone")
+                QVERIFY(!make_media(QFileInfo(paths.last()).path(), QFileInfo(name).fileName(),
+                                    kind == "v", kind == "2" ? 2.0 : 1.0)
+                             .isEmpty());
+        }
+        QString seen(files.size(), u'-');
+        std::vector<ProbeResult> results(size_t(files.size()));
+        int calls = 0;
+        probe_batch(kRealFfmpeg, paths, {}, [&](BatchProbeReading& reading, int from, int to) {
+            ++calls;
+            QCOMPARE(from, reading.settled() - (to - from));
+            for (int i = from; i < to; ++i) {
+                const auto outcome = reading.outcome(i);
+                using O = BatchProbeReading::Outcome;
+                seen[i] = outcome == O::Listed   ? u'L'
+                          : outcome == O::Failed ? u'F'
+                          : outcome == O::Again  ? u'A'
+                                                 : u'?';
+                results[size_t(i)] = reading.result(i);
+            }
+        });
+        QCOMPARE(seen, outcomes);
+        QVERIFY(calls >= 1);
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (outcomes[i] == u'A') continue;
+            const ProbeResult alone = probe_input(kRealFfmpeg, paths[i]);
+            const ProbeResult& batch = results[size_t(i)];
+            QCOMPARE(batch.opened, alone.opened);
+            QCOMPARE(batch.duration, alone.duration);
+            QCOMPARE(batch.streams, alone.streams);
+            if (outcomes[i] == u'F') {
+                QVERIFY(!alone.opened);
+                const JobResult a = no_duration(alone.text), b = no_duration(batch.text);
+                QCOMPARE(b.message, a.message);
+                QCOMPARE(b.reason, a.reason);
+                // Only the addresses FFmpeg gives its parts differ, from one process to the next.
+                static const QRegularExpression address(QStringLiteral("@ 0x[0-9a-f]+"));
+                QCOMPARE(QString(b.details).replace(address, "@"),
+                         QString(a.details).replace(address, "@"));
+                QVERIFY2(
+                    b.reason.contains(QFileInfo(paths[i]).fileName().section(QLatin1Char(10), -1)),
+                    qPrintable(b.reason));
+            } else {
+                QVERIFY(alone.duration > 0.5);
+            }
+        }
     }
 };
 

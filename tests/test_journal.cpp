@@ -209,14 +209,16 @@ class TestJournal : public QObject {
             QStringList probed, conversions;
             for (int n = calls_before; n < fake.calls(); ++n) {
                 const QStringList call = fake.call(n);
-                (call.contains("-y") ? conversions : probed) << call.at(call.indexOf("-i") + 1);
+                if (call.contains("-y")) {
+                    conversions << call.at(call.indexOf("-i") + 1);
+                    continue;
+                }
+                for (qsizetype a = 0; a + 1 < call.size(); ++a) {
+                    if (call[a] == "-i") probed << call[a + 1];
+                }
             }
             calls_before = fake.calls();
-            // A probe run ahead may start before the first job's own.
-            QStringList expected_probes = converted;
-            expected_probes.sort();
-            probed.sort();
-            QCOMPARE(probed, expected_probes);
+            QCOMPARE(probed, converted);
             QCOMPARE(conversions, converted);
         }
         const std::vector<JobView> after = next.app.queue.take_view();

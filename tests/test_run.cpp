@@ -98,12 +98,18 @@ QStringList converted_inputs(const FakeFfmpeg& fake) {
     return converted;
 }
 
-// The inputs the fake FFmpeg was asked to probe, in the order the probes began.
+// The probes the fake FFmpeg ran, in the order they began: each the file names of its inputs,
+// separated by spaces.
 QStringList probed_inputs(const FakeFfmpeg& fake) {
     QStringList probed;
     for (int i = 0; i < fake.calls(); ++i) {
         const QStringList args = fake.call(i);
-        if (!args.contains("-y")) probed << QFileInfo(args.value(1)).fileName();
+        if (args.contains("-y")) continue;
+        QStringList names;
+        for (qsizetype a = 0; a + 1 < args.size(); ++a) {
+            if (args[a] == "-i") names << QFileInfo(args[a + 1]).fileName();
+        }
+        probed << names.join(' ');
     }
     return probed;
 }
@@ -568,7 +574,8 @@ class TestRun : public QObject {
         QCOMPARE(statuses.mid(0, 4),
                  QStringList({"converting", "converting", "converting", "completed"}));
         QCOMPARE(run.state(bad).status, QString("completed"));
-        QCOMPARE(fake.calls(), 2 + 4);
+        // The second run: one probe of both files, and two conversions.
+        QCOMPARE(fake.calls(), 2 + 3);
         QCOMPARE(run.ends, 2);
     }
 
@@ -646,9 +653,9 @@ class TestRun : public QObject {
         std::stop_source stop;
         QThread* worker = QThread::create([&] { run.go(kFakeFfmpeg, stop.get_token()); });
         worker->start();
-        // N probes and conversions, and the last job's probe run ahead, which is over at once.
+        // One probe of all N + 1 files, which is over at once, and N conversions.
         QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(fake).size() == jobs &&
-                                     fake.calls() == 2 * jobs + 1 && fake.alive() == jobs,
+                                     fake.calls() == jobs + 1 && fake.alive() == jobs,
                                  30000);
         for (int i = 0; i < jobs; ++i) {
             QTRY_COMPARE(run.state(queued[i]).progress, 40.0);
@@ -750,9 +757,8 @@ class TestRun : public QObject {
         };
         run.go(ffmpeg, stop.get_token());
         const QList<QByteArray> pids = read_file(root.filePath("pids")).trimmed().split('\n');
-        // a's probe and conversion, b's probe (run ahead while a converted) and conversion, and
-        // c's probe, run ahead while b converted: every one of them gone.
-        QCOMPARE(pids.size(), 5);
+        // One probe of a, b and c, and a's and b's conversions: every one of them gone.
+        QCOMPARE(pids.size(), 3);
         for (const QByteArray& pid : pids) QVERIFY(!process_exists(pid.toLongLong()));
         QCOMPARE(run.state(ja).status, QString("completed"));
         QCOMPARE(run.state(jb).status, QString("queued"));
@@ -791,7 +797,7 @@ class TestRun : public QObject {
             fake.set_convert("", 0, true);
             worker->wait();
         });
-        // N probes and conversions, and N probes run ahead, which are over at once.
+        // One probe of all six files, which is over at once, and N conversions.
         const auto counts = [&] {
             return QString("%1 alive, %2 converting, %3 calls")
                 .arg(fake.alive())
@@ -799,7 +805,7 @@ class TestRun : public QObject {
                 .arg(fake.calls());
         };
         QTRY_VERIFY2_WITH_TIMEOUT(fake.alive() == jobs && converted_inputs(fake).size() == jobs &&
-                                      fake.calls() == 3 * jobs,
+                                      fake.calls() == jobs + 1,
                                   qPrintable(counts()), 30000);
         QTest::qWait(300);  // no further child starts while every slot is busy
         QCOMPARE(fake.alive(), jobs);
@@ -813,7 +819,7 @@ class TestRun : public QObject {
         const JobPtr added = run.add("/in/added.mkv");
         fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
         QVERIFY(worker->wait(20000));
-        QVERIFY(fake.most_at_once() <= 2 * jobs);  // N conversions and N probes ahead
+        QVERIFY(fake.most_at_once() <= jobs + 1);  // N conversions and one probe
         QStringList expected{"added.mkv"};
         for (int i = 0; i < 6; ++i)
             if (i != jobs) expected << QString("%1.mkv").arg(i);
@@ -1278,10 +1284,10 @@ class TestRun : public QObject {
     }
 #endif
 
-    // While a job converts, the next is probed beside it and stays "queued"; its turn takes that
-    // probe's result. A file replaced since its probe is probed again, a job removed meanwhile
-    // is never converted, and Stop ends the probes with the conversions.
-    void the_next_file_is_probed_while_one_converts() {
+    // One probe reads the head of the queue at Start, and the jobs take its results at their
+    // turn while their rows stay "queued". A file replaced since its probe is probed again, a job
+    // removed meanwhile is never converted, and Stop ends the probes with the conversions.
+    void the_queue_is_probed_in_one_process() {
         FakeFfmpeg fake;
         QTemporaryDir dir;
         QStringList inputs;
@@ -1304,26 +1310,23 @@ class TestRun : public QObject {
             stop.request_stop();
             worker->wait();
         });
-        // a converts; b is probed beside it, not beside a's own probe, and its row does not
-        // change.
-        QTRY_COMPARE_WITH_TIMEOUT(probed_inputs(fake), QStringList({"a.mkv", "b.mkv"}), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(converted_inputs(fake), QStringList{"a.mkv"}, 10000);
+        QCOMPARE(probed_inputs(fake), QStringList{"a.mkv b.mkv c.mkv d.mkv"});
         QCOMPARE(run.state(jobs[1]).status, QString("queued"));
+        QCOMPARE(run.state(jobs[1]).total_duration, 0.0);
         // b is replaced after its probe; c leaves the queue.
         QTest::qWait(20);
         write_file(inputs[1], "another, longer file");
         run.queue.remove_job(jobs[2].get());
         fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/false);
-        // b converts (probed again), and d is probed ahead while it does, then converts.
         QTRY_COMPARE_WITH_TIMEOUT(converted_inputs(fake), QStringList({"a.mkv", "b.mkv", "d.mkv"}),
                                   20000);
         QVERIFY(worker->wait(20000));
-        QCOMPARE(probed_inputs(fake).count("b.mkv"), 2);
-        QCOMPARE(converted_inputs(fake).count("c.mkv"), 0);
-        QCOMPARE(probed_inputs(fake).count("d.mkv"), 1);  // its probe ahead was taken
+        // b alone again; d took its result from the first probe.
+        QCOMPARE(probed_inputs(fake), QStringList({"a.mkv b.mkv c.mkv d.mkv", "b.mkv"}));
         for (int i : {0, 1, 3}) QCOMPARE(run.state(jobs[size_t(i)]).status, QString("completed"));
 
-        // Stop while a probe runs ahead (and hangs): no child is left, no row changes.
+        // Stop while the probe hangs on a file: no child is left, no row changes.
         FakeFfmpeg slow;
         slow.set_probe(kProbe10s);
         slow.set_probe_of("d.mkv", kProbe10s, /*hang=*/true);
@@ -1339,7 +1342,8 @@ class TestRun : public QObject {
             worker2->wait();
         });
         QTRY_VERIFY_WITH_TIMEOUT(converted_inputs(slow) == QStringList{"a.mkv"} &&
-                                     probed_inputs(slow).size() == 2 && slow.alive() == 2,
+                                     probed_inputs(slow) == QStringList{"a.mkv d.mkv"} &&
+                                     slow.alive() == 2,
                                  10000);
         stop2.request_stop();
         QVERIFY(worker2->wait(10000));
@@ -1349,37 +1353,88 @@ class TestRun : public QObject {
         QCOMPARE(second.state(next).progress, 0.0);
     }
 
-    // A probe run ahead that finds no media fails its job at its turn, with what FFmpeg said,
-    // without probing it again; the run goes on.
-    void a_probe_run_ahead_that_fails() {
+    // A long queue is probed sixteen files at a time, each file once, the next batch running
+    // ahead while the files of the last one convert.
+    void later_batches_run_ahead() {
+        FakeFfmpeg fake;
+        QTemporaryDir out;
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        Run run(out.path());
+        run.jobs = 2;
+        std::vector<JobPtr> jobs;
+        QStringList names;
+        for (int i = 0; i < 40; ++i) {
+            names << QString("%1.mkv").arg(i);
+            jobs.push_back(run.add("/in/" + names.back()));
+        }
+        run.go(kFakeFfmpeg);
+        const QStringList probes = probed_inputs(fake);
+        QCOMPARE(probes, QStringList({names.mid(0, 16).join(' '), names.mid(16, 16).join(' '),
+                                      names.mid(32).join(' ')}));
+        for (const JobPtr& job : jobs) QCOMPARE(run.state(job).status, QString("completed"));
+        QCOMPARE(run.end.converted, 40);
+    }
+
+    // A file FFmpeg cannot open ends its batch: its job fails at its turn with what FFmpeg said,
+    // without probing it again, the files before it keep their results and the ones after it
+    // go into the next batch.
+    void a_file_ffmpeg_cannot_open_ends_its_batch() {
         FakeFfmpeg fake;
         fake.set_probe(kProbe10s);
-        fake.set_probe_of("b.mkv", "b.mkv: Invalid data found when processing input\n");
+        fake.set_probe_of("b.mkv", "/in/b.mkv: Invalid data found when processing input\n");
         fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/true);
         QTemporaryDir out;
         Run run(out.path());
-        const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv"), c = run.add("/in/c.mkv");
+        const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv"), c = run.add("/in/c.mkv"),
+                     d = run.add("/in/d.mkv");
         std::unique_ptr<QThread> worker(QThread::create([&] { run.go(kFakeFfmpeg); }));
         worker->start();
         const auto end_run = qScopeGuard([&] {
             fake.set_convert("", 0, true);
             worker->wait();
         });
-        // b's probe fails while a converts.
-        QTRY_COMPARE_WITH_TIMEOUT(probed_inputs(fake), QStringList({"a.mkv", "b.mkv"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(probed_inputs(fake),
+                                  QStringList({"a.mkv b.mkv c.mkv d.mkv", "c.mkv d.mkv"}), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(fake.alive(), 1, 10000);
         QCOMPARE(run.state(b).status, QString("queued"));
         fake.set_convert("time=00:00:05.00\r", 0, true);
         QVERIFY(worker->wait(20000));
-        QCOMPARE(probed_inputs(fake), QStringList({"a.mkv", "b.mkv", "c.mkv"}));
-        QCOMPARE(converted_inputs(fake), QStringList({"a.mkv", "c.mkv"}));
+        QCOMPARE(probed_inputs(fake).size(), 2);
+        QCOMPARE(converted_inputs(fake), QStringList({"a.mkv", "c.mkv", "d.mkv"}));
         QCOMPARE(run.state(b).status, QString("error"));
         QCOMPARE(run.state(b).error_message, QString("Could not determine file duration."));
         QVERIFY2(run.state(b).error_reason.contains("Invalid data found"),
                  qPrintable(run.state(b).error_reason));
+        for (const JobPtr& job : {a, c, d}) QCOMPARE(run.state(job).status, QString("completed"));
+        QCOMPARE(run.end.converted, 3);
+    }
+
+    // A file that hangs FFmpeg (a network folder that stalls) holds back only its own job: the
+    // job whose turn comes after it probes its file alone.
+    void a_file_that_hangs_its_batch_holds_back_only_its_own_job() {
+        FakeFfmpeg fake;
+        fake.set_probe(kProbe10s);
+        fake.set_probe_of("b.mkv", kProbe10s, /*hang=*/true);
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        QTemporaryDir out;
+        Run run(out.path());
+        run.jobs = 2;
+        const JobPtr a = run.add("/in/a.mkv"), b = run.add("/in/b.mkv"), c = run.add("/in/c.mkv");
+        std::unique_ptr<QThread> worker(QThread::create([&] { run.go(kFakeFfmpeg); }));
+        worker->start();
+        const auto end_run = qScopeGuard([&] {
+            fake.set_probe_of("b.mkv", kProbe10s, /*hang=*/false);
+            worker->wait();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(run.state(c).status, QString("completed"), 10000);
         QCOMPARE(run.state(a).status, QString("completed"));
-        QCOMPARE(run.state(c).status, QString("completed"));
-        QCOMPARE(run.end.converted, 2);
+        QCOMPARE(run.state(b).status, QString("queued"));
+        QCOMPARE(probed_inputs(fake), QStringList({"a.mkv b.mkv c.mkv", "c.mkv"}));
+        fake.set_probe_of("b.mkv", kProbe10s, /*hang=*/false);
+        QVERIFY(worker->wait(20000));
+        QCOMPARE(run.state(b).status, QString("completed"));
+        QCOMPARE(probed_inputs(fake).size(), 2);
     }
 
     // A restored queue's finished work keeps its outputs: a new input of the same base name

@@ -557,7 +557,7 @@ class TestWindow : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 20000);
         QTest::qWait(300);
         QCOMPARE(dialogs_.messages.size(), 2);
-        QCOMPARE(fake.calls(), 4);  // a probe and a conversion for each file, once
+        QCOMPARE(fake.calls(), 3);  // one probe of both files, and a conversion of each, once
         QCOMPARE(dialogs_.messages.last(),
                  QString("information|Conversion Complete|All files processed."));
         // The last refresh was drawn before the message.
@@ -639,15 +639,14 @@ class TestWindow : public QObject {
         app_->add_files({"/in/a.mkv", "/in/b.mkv", "/in/c.mkv", "/in/d.mkv"});
         write_file(QDir(out.path()).filePath("a.mp4"), "yesterday's a.mp4");
         app_->start_conversion();
-        // N conversions hang; the probes run ahead beside them (one for each slot, as far as the
-        // queue goes) are over at once.
+        // N conversions hang; the one probe of the four files is over at once.
         const auto converting = [&] {
             int n = 0;
             for (const JobView& job : app_->queue.take_view()) n += job.status == "converting";
             return n;
         };
         QTRY_VERIFY_WITH_TIMEOUT(converting() == jobs && fake.alive() == jobs &&
-                                     fake.calls() == 2 * jobs + std::min(jobs, 4 - jobs),
+                                     fake.calls() == jobs + 1,
                                  30000);
         QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), jobs + 1);
         app_.reset();  // the window goes

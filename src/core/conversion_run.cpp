@@ -30,6 +30,11 @@ namespace {
 
 const QString kWouldOverwrite = QStringLiteral("Output file would overwrite an input file.");
 const QString kNoThread = QStringLiteral("Could not start a thread to convert this file.");
+// How many files one probe reads at most. FFmpeg's start costs about as much CPU as reading
+// sixteen headers; a larger batch saves little more and holds its last file back longer.
+constexpr int kProbeBatch = 16;
+// At most this many characters of paths in one probe's argument list: Windows takes 32,767.
+constexpr qsizetype kBatchChars = 24000;
 
 bool ends_in_separator(const QString& folder) {
 #ifdef Q_OS_WIN
@@ -68,19 +73,37 @@ class RunInputs {
         readers_;
 };
 
-// A probe run ahead of its job's turn, on a thread of its own, while earlier jobs convert: the
-// job takes its result when its turn comes, so that a batch of short files spends its time
-// converting, not waiting for each file's probe.
-struct ProbeAhead {
+// One FFmpeg probe of the next queued files, each given with its own "-i", on a thread of its
+// own: a process start costs more than reading a file's header, so a batch of short files spends
+// its time converting, not starting probes. A job takes its entry's result when its turn comes.
+struct ProbeBatch {
+    using Outcome = BatchProbeReading::Outcome;
+    struct Entry {
+        const ConversionFile* job = nullptr;
+        QString path;     // the file probed: a job that took a removed job's place in memory has
+                          // another
+        FileState stamp;  // the file as it was when the batch began: one changed since is probed
+                          // again
+        Outcome outcome = Outcome::Pending;
+        ProbeResult result;
+    };
     std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    bool failed = false;  // the probe could not be run: the job's own probe, at its turn, says why
-    QString path;         // the file probed: a job that took a removed job's place in memory
-                          // has another
-    FileState stamp;      // the file as it was when the probe began: one changed since is
-                          // probed again
-    ProbeResult result;
+    std::condition_variable changed;
+    std::vector<Entry> entries;
+    int on = 0;         // the entry FFmpeg is reading: those before it are settled
+    bool over = false;  // the batch ended; entries still Pending were stopped
+    // A job gave up waiting on it: the entries after the one FFmpeg is on are probed elsewhere.
+    bool stalled = false;
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_settled = began;
+    // How long FFmpeg took to start and list the first entry: what a probe of one file takes.
+    std::optional<std::chrono::steady_clock::duration> first_took;
+};
+
+// A job's place in a batch.
+struct ProbeAhead {
+    std::shared_ptr<ProbeBatch> batch;
+    int index = 0;
 };
 
 // What the job threads of one run share, behind the run's own lock; the jobs' fields stay
@@ -95,8 +118,8 @@ struct RunState {
     int converted = 0;
     // The output folders whose dead programs' partial files this run has cleared.
     QSet<QString> cleared_folders;
-    // Probes run ahead, by job: taken by the job when its turn comes.
-    std::unordered_map<const ConversionFile*, std::shared_ptr<ProbeAhead>> ahead;
+    // Jobs' places in probe batches: taken by the job when its turn comes.
+    std::unordered_map<const ConversionFile*, ProbeAhead> ahead;
     bool interrupted = false;  // a job was cut short by the stop
     // When the run began, by this machine's clock: a file under an output's name that changed
     // since was put there during the run, by whoever, and is never replaced.
@@ -221,13 +244,27 @@ struct Written {
     QString diagnostic;  // its error stream, each line ended by one line feed
 };
 
-// The probe of the job: the one run ahead for it, waited for if it is still going, unless the
-// file changed since it began; else a probe run now. Only a file FFmpeg cannot open fails here.
-// One whose length it cannot tell in advance (a raw stream, a recording of a hundred hours, a
-// sound of a few milliseconds) converts, and its row tells the time converted instead of a
-// percentage.
+// Whether a job whose turn has come stops waiting for its batch and probes its file alone: never
+// while FFmpeg reads the job's own file, as a probe of its own would; once FFmpeg has been on an
+// earlier file for as long as a probe takes (a network folder that hangs), at once.
+bool probe_alone_now(const ProbeBatch& batch, int index,
+                     std::chrono::steady_clock::time_point turn) {
+    if (batch.on >= index) return false;
+    if (batch.stalled) return true;
+    using namespace std::chrono_literals;
+    const auto patience =
+        batch.first_took ? std::max<std::chrono::steady_clock::duration>(*batch.first_took, 300ms)
+                         : std::chrono::steady_clock::duration(1s);
+    return std::chrono::steady_clock::now() - std::max(turn, batch.last_settled) > patience;
+}
+
+// The probe of the job: its entry of a batch, waited for while the batch reads it, unless the
+// file changed since the batch began; else a probe of the file alone, now. Only a file FFmpeg
+// cannot open fails here. One whose length it cannot tell in advance (a raw stream, a recording
+// of a hundred hours, a sound of a few milliseconds) converts, and its row tells the time
+// converted instead of a percentage.
 Step<ProbeResult> probe(JobRun& j) {
-    std::shared_ptr<ProbeAhead> ahead;
+    ProbeAhead ahead;
     // The dispatcher counted this job among those probing when it started it.
     const auto probed = qScopeGuard([&] {
         {
@@ -245,15 +282,33 @@ Step<ProbeResult> probe(JobRun& j) {
         }
     }
     std::optional<ProbeResult> found;
-    if (ahead) {
-        std::unique_lock lock(ahead->lock);
-        while (!ahead->done) {
+    if (ProbeBatch* batch = ahead.batch.get()) {
+        const auto turn = std::chrono::steady_clock::now();
+        bool gave_up = false;
+        std::unique_lock lock(batch->lock);
+        ProbeBatch::Entry& entry = batch->entries[size_t(ahead.index)];
+        while (entry.outcome == ProbeBatch::Outcome::Pending && !batch->over) {
             if (j.stop.stop_requested()) return Halt::stop();
-            ahead->finished.wait_for(lock, std::chrono::milliseconds(50));
+            if (probe_alone_now(*batch, ahead.index, turn)) {
+                gave_up = !batch->stalled;
+                batch->stalled = true;
+                break;
+            }
+            batch->changed.wait_for(lock, std::chrono::milliseconds(50));
         }
-        if (!ahead->failed && !ahead->result.stopped && ahead->path == j.path &&
-            ahead->stamp == file_state(j.path))
-            found = std::move(ahead->result);
+        const bool usable = entry.outcome == ProbeBatch::Outcome::Listed ||
+                            entry.outcome == ProbeBatch::Outcome::Failed;
+        if (usable && entry.path == j.path && entry.stamp == file_state(j.path))
+            found = std::move(entry.result);
+        const int on = batch->on;
+        lock.unlock();
+        // The files after the one FFmpeg is stuck on go into the next batch.
+        if (gave_up) {
+            const std::lock_guard run_lock(j.run.lock);
+            std::erase_if(j.run.ahead, [&](const auto& place) {
+                return place.second.batch == ahead.batch && place.second.index > on;
+            });
+        }
     }
     if (!found) found = probe_input(j.ffmpeg_path, j.path, j.stop);
     if (found->stopped) return Halt::stop();
@@ -537,48 +592,103 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         }
     }
 
-    // While jobs convert, the next ones in queue order are probed, one for each slot.
+    // Probe batches: the first begins with the job at the head of the queue when it starts;
+    // later ones run ahead while every slot converts, one batch at a time.
     std::vector<std::unique_ptr<QThread>> probes;
+    std::shared_ptr<ProbeBatch> live;  // the batch reading now, if any
+    const auto batch_live = [&] {
+        if (!live) return false;
+        const std::lock_guard batch_lock(live->lock);
+        return !live->over && !live->stalled;
+    };
+    // Starts a batch of the next queued jobs, from `first` on, that are in no batch yet.
+    const auto start_batch = [&](JobPtr first) {
+        auto batch = std::make_shared<ProbeBatch>();
+        qsizetype argument_chars = 0;
+        int scanned = 0;
+        for (JobPtr next = std::move(first);
+             next && batch->entries.size() < size_t(kProbeBatch) && argument_chars < kBatchChars &&
+             scanned++ < 4 * kProbeBatch;
+             next = queue.next_after(queue.order_of(next))) {
+            if (run.ahead.count(next.get())) continue;
+            ProbeBatch::Entry entry;
+            entry.job = next.get();
+            queue.with_job(next, [&](const ConversionFile& f) { entry.path = f.path; });
+            argument_chars += entry.path.size() + 4;
+            batch->entries.push_back(std::move(entry));
+        }
+        if (batch->entries.empty()) return;
+        for (size_t i = 0; i < batch->entries.size(); ++i)
+            run.ahead[batch->entries[i].job] = ProbeAhead{batch, int(i)};
+        std::unique_ptr<QThread> thread(QThread::create([batch, &run, &ffmpeg_path, stop] {
+            QStringList paths;
+            for (ProbeBatch::Entry& entry : batch->entries) {
+                entry.stamp = file_state(entry.path);
+                paths << entry.path;
+            }
+            const auto settled = [&](BatchProbeReading& reading, int from, int to) {
+                bool again = false;
+                {
+                    const std::lock_guard lock(batch->lock);
+                    for (int i = from; i < to; ++i) {
+                        ProbeBatch::Entry& entry = batch->entries[size_t(i)];
+                        entry.outcome = reading.outcome(i);
+                        entry.result = std::move(reading.result(i));
+                        again |= entry.outcome == ProbeBatch::Outcome::Again;
+                    }
+                    batch->on = to;
+                    batch->last_settled = std::chrono::steady_clock::now();
+                    if (!batch->first_took) batch->first_took = batch->last_settled - batch->began;
+                }
+                batch->changed.notify_all();
+                if (!again) return;
+                // The files FFmpeg never came to go into the next batch.
+                const std::lock_guard run_lock(run.lock);
+                std::erase_if(run.ahead, [&](const auto& place) {
+                    return place.second.batch == batch &&
+                           batch->entries[size_t(place.second.index)].outcome ==
+                               ProbeBatch::Outcome::Again;
+                });
+            };
+            try {
+                probe_batch(ffmpeg_path, paths, stop, settled);
+            } catch (...) {
+                // FFmpeg could not be started: each job's own probe, at its turn, says why.
+                const std::lock_guard lock(batch->lock);
+                for (ProbeBatch::Entry& entry : batch->entries) {
+                    if (entry.outcome == ProbeBatch::Outcome::Pending)
+                        entry.outcome = ProbeBatch::Outcome::Alone;
+                }
+            }
+            {
+                const std::lock_guard lock(batch->lock);
+                batch->over = true;
+            }
+            batch->changed.notify_all();
+            run.changed.notify_all();
+        }));
+        if (options.thread_stack_size > 0) thread->setStackSize(options.thread_stack_size);
+        thread->start();
+        // A batch whose thread could not be made would never be over: its jobs probe alone.
+        if (!thread->isRunning() && !thread->isFinished()) {
+            for (const ProbeBatch::Entry& entry : batch->entries) run.ahead.erase(entry.job);
+            return;
+        }
+        live = batch;
+        std::erase_if(probes, [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
+        probes.push_back(std::move(thread));
+    };
+    // While every slot converts, a batch starts once fewer than this many of the next jobs have
+    // been probed: soon enough that it is over before they run out.
+    const int low_water = std::max(2 * slot_count, kProbeBatch / 2);
     const auto probe_ahead = [&] {
+        if (batch_live()) return;
         quint64 after = last_taken;
-        for (int i = 0; i < slot_count; ++i) {
+        for (int i = 0; i < low_water; ++i) {
             const JobPtr next = queue.next_after(after);
             if (!next) return;
+            if (!run.ahead.count(next.get())) return start_batch(next);
             after = queue.order_of(next);
-            if (run.ahead.count(next.get())) continue;
-            QString path;
-            queue.with_job(next, [&](const ConversionFile& f) { path = f.path; });
-            auto probe = std::make_shared<ProbeAhead>();
-            probe->path = path;
-            run.ahead.emplace(next.get(), probe);
-            std::unique_ptr<QThread> thread(QThread::create([probe, path, &ffmpeg_path, stop] {
-                probe->stamp = file_state(path);
-                ProbeResult result;
-                bool failed = false;
-                try {
-                    result = probe_input(ffmpeg_path, path, stop);
-                } catch (...) {
-                    failed = true;
-                }
-                {
-                    const std::lock_guard lock(probe->lock);
-                    probe->result = std::move(result);
-                    probe->failed = failed;
-                    probe->done = true;
-                }
-                probe->finished.notify_all();
-            }));
-            if (options.thread_stack_size > 0) thread->setStackSize(options.thread_stack_size);
-            thread->start();
-            // A probe whose thread could not be made would never be over: its job probes at its
-            // turn instead.
-            if (!thread->isRunning() && !thread->isFinished()) {
-                run.ahead.erase(next.get());
-                continue;
-            }
-            std::erase_if(probes,
-                          [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
-            probes.push_back(std::move(thread));
         }
     };
 
@@ -598,6 +708,10 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                 if (order > last_known) continue;
                 last_taken = order;
                 ++taken;
+                // A job in no batch starts one, unless one is reading: that one would slow the
+                // probe of its own.
+                if (options.probe_ahead && !run.ahead.count(job.get()) && !batch_live())
+                    start_batch(job);
                 ++run.running;
                 ++run.probing;  // until the job's own probe is over
                 std::erase_if(threads,

@@ -1,5 +1,6 @@
 #include "ffmpeg_dialogue.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -195,7 +196,9 @@ void FfmpegProcess::kill_and_reap() {
 }
 
 FfmpegProcess::Read FfmpegProcess::read_line(QString& line, bool& ended_line,
-                                             const std::stop_token& stop) {
+                                             const std::stop_token& stop, int quiet_ms) {
+    QDeadlineTimer quiet(quiet_ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                      : QDeadlineTimer(quiet_ms));
     while (lines_.empty()) {
         if (stream_ended_) {
             if (!tail_) return Read::End;
@@ -216,7 +219,10 @@ FfmpegProcess::Read FfmpegProcess::read_line(QString& line, bool& ended_line,
                 stream_ended_ = true;
             }
         } else {
-            process_.waitForReadyRead(kPollMs);
+            if (quiet.hasExpired() && !splitter_.mid_line()) return Read::Quiet;
+            const qint64 left =
+                quiet.isForever() ? kPollMs : std::max<qint64>(1, quiet.remainingTime());
+            process_.waitForReadyRead(int(std::min<qint64>(kPollMs, left)));
         }
     }
     line = QString::fromUtf8(lines_.front());
@@ -284,6 +290,201 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
     ProbeResult result = std::move(reading.result);
     result.stopped = read == FfmpegProcess::Read::Stopped || !child.wait_for_exit(stop);
     return result;
+}
+
+namespace {
+// A name as the line splitter leaves it: each of its line ends, LF, CR or CRLF, one line break.
+QString as_split(QString name) {
+    name.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    name.replace(u'\r', u'\n');
+    return name;
+}
+
+// The input number a stream line gives ("Stream #3:1…" gives 3), or -1 when it is no stream line.
+int stream_input_number(const QString& trimmed) {
+    if (!trimmed.startsWith(QLatin1String("Stream #"))) return -1;
+    const qsizetype colon = trimmed.indexOf(u':', 8);
+    if (colon <= 8) return -1;
+    bool ok = false;
+    const int number = trimmed.mid(8, colon - 8).toInt(&ok);
+    return ok ? number : -1;
+}
+}  // namespace
+
+BatchProbeReading::BatchProbeReading(QStringList arguments) {
+    inputs_.resize(size_t(arguments.size()));
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        inputs_[size_t(i)].name = as_split(arguments[i]);
+}
+
+void BatchProbeReading::settle(Outcome outcome) {
+    inputs_[size_t(settled_)].outcome = outcome;
+    ++settled_;
+    before_.clear();
+}
+
+void BatchProbeReading::give(const QString& line) {
+    Input& input = inputs_[size_t(settled_)];
+    // What a probe of it alone would have begun with.
+    if (input.reading.result.text.isEmpty()) {
+        for (const QString& banner_line : std::as_const(banner_))
+            input.reading.take_line(banner_line);
+    }
+    input.reading.take_line(line);
+}
+
+// Whether the lines waiting end in the current input's header, which takes one line more than
+// its name has line breaks.
+bool BatchProbeReading::header_complete() const {
+    const QString& name = inputs_[size_t(settled_)].name;
+    const qsizetype start = before_.size() - 1 - name.count(u'\n');
+    if (start < 0) return false;
+    const QString prefix = QStringLiteral("Input #%1, ").arg(settled_);
+    if (!before_[start].startsWith(prefix)) return false;
+    const QString header = before_.mid(start).join(u'\n');
+    return header.endsWith(QStringLiteral(", from '%1':").arg(name));
+}
+
+void BatchProbeReading::take_line(const QString& line) {
+    if (settled_ == size()) return;  // FFmpeg's word that it wants an output, or nothing
+    if (first_line_) {
+        first_line_ = false;
+        in_banner_ = line.startsWith(QLatin1String("ffmpeg version "));
+    }
+    const bool indented = !line.isEmpty() && line.front().isSpace();
+    if (in_banner_) {
+        if (banner_.isEmpty() || indented) {
+            banner_ << line;
+            return;
+        }
+        in_banner_ = false;
+    }
+    if (in_listing_) {
+        if (line.isEmpty() || indented) {
+            QString own = line;
+            const QString trimmed = line.trimmed();
+            if (const int number = stream_input_number(trimmed); number >= 0) {
+                // Another input's stream inside this listing: the report cannot be split with
+                // any trust from here on.
+                if (number != settled_) {
+                    in_listing_ = false;
+                    settle(Outcome::Alone);
+                    while (settled_ < size()) settle(Outcome::Again);
+                    return;
+                }
+                qsizetype indent = 0;
+                while (line[indent].isSpace()) ++indent;
+                own.replace(indent + 7, QString::number(number).size() + 1, QStringLiteral("#0"));
+            }
+            give(own);
+            return;
+        }
+        in_listing_ = false;
+        settle(Outcome::Listed);
+        if (settled_ == size()) return;
+    }
+    before_ << line;
+    if (!header_complete()) return;
+    const QString& name = inputs_[size_t(settled_)].name;
+    const qsizetype start = before_.size() - 1 - name.count(u'\n');
+    for (qsizetype i = 0; i < start; ++i) give(before_[i]);
+    const QString prefix = QStringLiteral("Input #%1, ").arg(settled_);
+    give(QStringLiteral("Input #0, ") + before_[start].mid(prefix.size()));
+    for (qsizetype i = start + 1; i < before_.size(); ++i) give(before_[i]);
+    before_.clear();
+    in_listing_ = true;
+}
+
+void BatchProbeReading::finish() {
+    if (settled_ == size()) return;
+    if (in_listing_) {
+        in_listing_ = false;
+        settle(Outcome::Listed);
+        if (settled_ == size()) return;
+    }
+    // FFmpeg ends at the first input it cannot open, with "NAME: reason"; without that line it
+    // ended for a reason of its own, which a probe of the input alone will tell.
+    const QString& name = inputs_[size_t(settled_)].name;
+    const QString waiting = before_.join(u'\n');
+    const QString said = name + QStringLiteral(": ");
+    if (waiting.startsWith(said) || waiting.contains(u'\n' + said)) {
+        const QStringList lines = before_;
+        for (const QString& line : lines) give(line);
+        settle(Outcome::Failed);
+    } else {
+        settle(Outcome::Alone);
+    }
+    while (settled_ < size()) settle(Outcome::Again);
+}
+
+void BatchProbeReading::take_alone(ProbeResult result) {
+    inputs_[size_t(settled_)].reading.result = std::move(result);
+    settle(Outcome::Listed);
+}
+
+bool BatchProbeReading::quiet() {
+    if (!in_listing_) return false;
+    in_listing_ = false;
+    settle(Outcome::Listed);
+    return true;
+}
+
+BatchProbeReading read_batch_probe_text(const QByteArray& report, const QStringList& arguments) {
+    LineSplitter splitter;
+    std::vector<QByteArray> lines;
+    splitter.feed(report, lines);
+    if (auto tail = splitter.finish()) lines.push_back(std::move(*tail));
+    BatchProbeReading reading(arguments);
+    for (const QByteArray& line : lines) reading.take_line(QString::fromUtf8(line));
+    reading.finish();
+    return reading;
+}
+
+void probe_batch(const QString& ffmpeg_path, const QStringList& file_paths,
+                 const std::stop_token& stop,
+                 const std::function<void(BatchProbeReading&, int, int)>& settled) {
+    if (file_paths.size() == 1) {
+        BatchProbeReading reading({ffmpeg_file_argument(file_paths.front())});
+        ProbeResult result = probe_input(ffmpeg_path, file_paths.front(), stop);
+        if (result.stopped) return;
+        reading.take_alone(std::move(result));
+        settled(reading, 0, 1);
+        return;
+    }
+    QStringList argv{ffmpeg_path};
+    QStringList arguments;
+    for (const QString& path : file_paths) {
+        arguments << ffmpeg_file_argument(path);
+        argv << QStringLiteral("-i") << arguments.back();
+    }
+    FfmpegProcess child(argv);
+    BatchProbeReading reading(arguments);
+    int told = 0;
+    const auto tell = [&] {
+        if (reading.settled() == told) return;
+        settled(reading, told, reading.settled());
+        told = reading.settled();
+    };
+    QString line;
+    bool ended = false;
+    FfmpegProcess::Read read;
+    // Long enough that a listing is never cut in two however loaded the machine; short enough
+    // that a file which hangs FFmpeg as it opens holds the one before it back only briefly.
+    constexpr int kQuietMs = 500;
+    while ((read = child.read_line(line, ended, stop, kQuietMs)) != FfmpegProcess::Read::End &&
+           read != FfmpegProcess::Read::Stopped) {
+        if (read == FfmpegProcess::Read::Quiet) {
+            if (reading.quiet()) tell();
+            continue;
+        }
+        reading.take_line(line);
+        tell();
+        // FFmpeg's last word, that it wants an output, is not waited for.
+        if (reading.settled() == reading.size()) return;
+    }
+    if (read == FfmpegProcess::Read::Stopped || !child.wait_for_exit(stop)) return;
+    reading.finish();
+    tell();
 }
 
 double get_file_duration(const QString& ffmpeg_path, const QString& file_path,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -59,6 +60,8 @@ class LineSplitter {
     void feed(const QByteArray& chunk, std::vector<QByteArray>& lines);
     // What is left after the stream ended: a last line without a line end, if any.
     std::optional<QByteArray> finish();
+    // Whether a line has begun and not ended.
+    bool mid_line() const { return !pending_.isEmpty(); }
 
   private:
     QByteArray pending_;
@@ -81,9 +84,12 @@ class FfmpegProcess {
         Line,     // `line` holds the next line of the error stream
         End,      // the stream has ended
         Stopped,  // `stop` was requested first: the caller gives up on the child
+        Quiet,    // no line came within the time given
     };
     // The next line of the error stream. `ended_line` tells whether the line had a line end.
-    Read read_line(QString& line, bool& ended_line, const std::stop_token& stop);
+    // With `quiet_ms` >= 0, gives up waiting after that many milliseconds without a line, unless
+    // a line has begun.
+    Read read_line(QString& line, bool& ended_line, const std::stop_token& stop, int quiet_ms = -1);
     struct Exit {
         bool crashed = false;  // ended by a signal or a crash
         int code = 0;          // the exit code, or the signal number when `crashed`
@@ -125,6 +131,70 @@ struct ProbeReading {
     // it.
     bool take_line(const QString& line);
 };
+
+// Reads the report of one probe of several inputs (`ffmpeg -i a -i b …`) and splits it into what
+// a probe of each alone would have said: FFmpeg's banner, then the input's own lines, numbered as
+// input 0. FFmpeg lists each input as it opens it, in order, and ends at the first it cannot
+// open with "NAME: reason". A file's tags and its name are FFmpeg's words too, so a listing is
+// only taken for the input it names: "Input #k, …, from 'NAME':" with the next number and that
+// input's name exactly, and its streams numbered k.
+class BatchProbeReading {
+  public:
+    enum class Outcome {
+        Pending,  // not yet over
+        Listed,   // FFmpeg opened and listed it: `result` is its probe's
+        Failed,   // FFmpeg could not open it, and said why: `result` holds its words
+        Alone,    // FFmpeg stopped on it without a word of it: it is probed alone
+        Again,    // FFmpeg never came to it: it goes into another batch
+    };
+    // `arguments`: the inputs as given to FFmpeg, in order.
+    explicit BatchProbeReading(QStringList arguments);
+    // Takes the next line of the report, without its line end.
+    void take_line(const QString& line);
+    // The report is over: FFmpeg has ended, and no line is left.
+    void finish();
+    // The next input was probed alone: `result` is its probe's.
+    void take_alone(ProbeResult result);
+    // FFmpeg lists an input in one go, and says nothing more of it after: once it has been
+    // quiet for a while in the middle of a listing, it is opening the next input, and the
+    // listing is over. True when that settled an input.
+    bool quiet();
+    // How many inputs, from the first, have an outcome other than Pending.
+    int settled() const { return settled_; }
+    int size() const { return int(inputs_.size()); }
+    Outcome outcome(int index) const { return inputs_[size_t(index)].outcome; }
+    ProbeResult& result(int index) { return inputs_[size_t(index)].reading.result; }
+
+  private:
+    struct Input {
+        QString name;  // as FFmpeg prints it: line ends as the line splitter leaves them
+        Outcome outcome = Outcome::Pending;
+        ProbeReading reading;
+    };
+    void settle(Outcome outcome);
+    void give(const QString& line);  // a line of the current input's own
+    bool header_complete() const;
+
+    std::vector<Input> inputs_;
+    QStringList banner_;
+    QStringList before_;  // the current input's lines before its listing, or a header's start
+    bool first_line_ = true;
+    bool in_banner_ = false;
+    bool in_listing_ = false;
+    int settled_ = 0;
+};
+
+// The batch's split of a whole report, read as probe_batch reads FFmpeg's error stream.
+BatchProbeReading read_batch_probe_text(const QByteArray& report, const QStringList& arguments);
+
+// Runs one probe of all `file_paths` (a probe alone for one file) and reads FFmpeg's report as it
+// comes: `settled(reading,
+// from, to)` is called whenever inputs [from, to) have their outcome, without waiting for the
+// later ones. When `stop` is requested first, the child is killed and the inputs not settled
+// are left Pending.
+void probe_batch(const QString& ffmpeg_path, const QStringList& file_paths,
+                 const std::stop_token& stop,
+                 const std::function<void(BatchProbeReading&, int, int)>& settled);
 
 // The probe's findings in a whole report (`stopped` aside), read as probe_input reads FFmpeg's
 // error stream: lines ended by LF, CR or CRLF, each decoded as UTF-8.
