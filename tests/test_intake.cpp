@@ -23,7 +23,6 @@ void one_turn() {
     QCoreApplication::processEvents();
 }
 
-
 // An intake feeding a bare queue, as the window's does.
 struct Feed {
     ConversionQueue queue{QString()};

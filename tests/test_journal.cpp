@@ -111,7 +111,6 @@ int rows_in(const QString& path) {
     return rows;
 }
 
-
 }  // namespace
 
 class TestJournal : public QObject {
