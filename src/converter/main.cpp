@@ -57,9 +57,9 @@ void print_to(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Before anything else: a file manager that starts the program once per selected file
-    // wants the files queued in the order it started the programs.
-    const quint64 started = orx::hand_over_clock();
+    // A file manager that starts the program once per selected file wants the files queued in
+    // the order it started the programs.
+    const quint64 started = orx::process_started();
     prefer_freetype_under_wine();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
 
@@ -27,6 +27,7 @@
 
 #include <vector>
 #else
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -156,11 +157,40 @@ QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, q
 }
 
 quint64 hand_over_clock() {
-    // CLOCK_MONOTONIC on Linux and QueryPerformanceCounter on Windows: one clock for every
-    // process of the machine.
-    return quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                       .count());
+#ifdef Q_OS_WIN
+    // 100 ns since 1601, as Windows gives a process's creation time.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ((quint64(now.dwHighDateTime) << 32) | now.dwLowDateTime) * 100;
+#else
+    // Since boot, as Linux gives a process's start time.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return quint64(now.tv_sec) * 1000000000ULL + quint64(now.tv_nsec);
+#endif
+}
+
+quint64 process_started() {
+    // When the process was made, not when it reached main(): a loaded machine takes longer to
+    // load one start's libraries than the next one's, and file managers start them in order.
+#ifdef Q_OS_WIN
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return ((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) * 100;
+#else
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // The name in parentheses may hold anything; the fields after it are numbers, the start
+        // time, in clock ticks since boot, the twentieth of them.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        bool ok = false;
+        const quint64 ticks = fields.value(19).toULongLong(&ok);
+        const long per_second = sysconf(_SC_CLK_TCK);
+        if (ok && per_second > 0) return ticks * (1000000000ULL / quint64(per_second));
+    }
+#endif
+    return hand_over_clock();
 }
 
 HandOverRead decode_hand_over(const QByteArray& bytes) {

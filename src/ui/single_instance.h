@@ -33,9 +33,10 @@ class MediaConverterApp;
 //     target format length      uint32, big-endian, then that many bytes of UTF-8: one of
 //                               output_format_names(), or none for the window's format
 //     beside                    uint32, big-endian, 0 or 1: written beside each input
-//     started                   uint64, big-endian: when the start began, in nanoseconds of the
-//                               machine's monotonic clock, so that the window can queue the files
-//                               of starts that came at once in the order they came
+//     started                   uint64, big-endian: when the start's process was made, in
+//                               nanoseconds (since boot on Linux, since 1601 on Windows), so that
+//                               the window can queue the files of starts that came at once in
+//                               the order they came
 inline constexpr char kHandOverMagic[] = "ORXH";
 inline constexpr quint32 kHandOverVersion = 1;
 inline constexpr quint32 kHandOverVersionTargeted = 2;
@@ -48,6 +49,8 @@ QByteArray encode_hand_over(const QStringList& paths);
 QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, quint64 started);
 // Now, by the clock version 2's `started` counts in.
 quint64 hand_over_clock();
+// When this process was made, by that clock; now when that cannot be read.
+quint64 process_started();
 
 // What the bytes read so far amount to.
 struct HandOverRead {
