@@ -60,19 +60,25 @@ QStringList extensions_without_dots() {
 QByteArray dolphin_service_menu(const QString& program) {
     QByteArray out =
         "[Desktop Entry]\n"
-        "Type=Service\n"
+        // KIO reads the actions of any desktop entry in its service menu folder; as an
+        // application that is never listed, the file is also one the desktop's validator takes.
+        "Type=Application\n"
+        "NoDisplay=true\n"
+        "Exec=" +
+        program.toUtf8() +
+        " %F\n"
         "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n";
     out += localized_keys(QStringLiteral("Name"), kConvertTo);
     out += "MimeType=" + accepted_media_types().join(u';').toUtf8() + ";\n";
     out += "Icon=orx-converter\n";
     QStringList actions;
     for (const OutputFormat& format : output_formats())
-        actions << QStringLiteral("to_") + QString::fromLatin1(format.extension);
+        actions << QStringLiteral("to-") + QString::fromLatin1(format.extension);
     out += "Actions=" + actions.join(u';').toUtf8() + ";\n";
     out += localized_keys(QStringLiteral("X-KDE-Submenu"), kConvertTo);
     for (const OutputFormat& format : output_formats()) {
         const QString ext = QString::fromLatin1(format.extension);
-        out += "\n[Desktop Action to_" + ext.toUtf8() + "]\n";
+        out += "\n[Desktop Action to-" + ext.toUtf8() + "]\n";
         out += "Name=" + label_of(format).toUtf8() + "\n";
         out += "Icon=orx-converter\n";
         out += "Exec=" + menu_command(program, ext).toUtf8() + "\n";
@@ -424,18 +430,19 @@ MenusChange change_user_menus(bool add) {
     QByteArray existing;
     if (QFile file(path); file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
-            return {false, QCoreApplication::translate(kContext, "Cannot read %1: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString())};
+            return {false,
+                    QCoreApplication::translate("orx::FileManagerMenus", "Cannot read %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString())};
         existing = file.readAll();
     } else if (!add) {
-        return {true,
-                QCoreApplication::translate(kContext, "The \"Convert to\" menu is not in Thunar.")};
+        return {true, QCoreApplication::translate("orx::FileManagerMenus",
+                                                  "The \"Convert to\" menu is not in Thunar.")};
     }
     QString why;
     const QByteArray merged = merge_thunar_actions(existing, add, &why);
     if (merged.isEmpty())
         return {false, QCoreApplication::translate(
-                           kContext,
+                           "orx::FileManagerMenus",
                            "%1 is not a file of Thunar's actions, and was left as it "
                            "is: %2")
                            .arg(QDir::toNativeSeparators(path), why)};
@@ -444,14 +451,16 @@ MenusChange change_user_menus(bool add) {
     // never leaves the user's actions half written.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(merged) != merged.size() || !file.commit())
-        return {false, QCoreApplication::translate(kContext, "Cannot write %1: %2")
+        return {false, QCoreApplication::translate("orx::FileManagerMenus", "Cannot write %1: %2")
                            .arg(QDir::toNativeSeparators(path), file.errorString())};
-    return {true, add ? QCoreApplication::translate(
-                            kContext, "The \"Convert to\" menu was added to Thunar (%1).")
-                            .arg(QDir::toNativeSeparators(path))
-                      : QCoreApplication::translate(
-                            kContext, "The \"Convert to\" menu was removed from Thunar (%1).")
-                            .arg(QDir::toNativeSeparators(path))};
+    return {
+        true,
+        add ? QCoreApplication::translate("orx::FileManagerMenus",
+                                          "The \"Convert to\" menu was added to Thunar (%1).")
+                  .arg(QDir::toNativeSeparators(path))
+            : QCoreApplication::translate("orx::FileManagerMenus",
+                                          "The \"Convert to\" menu was removed from Thunar (%1).")
+                  .arg(QDir::toNativeSeparators(path))};
 }
 }  // namespace
 
