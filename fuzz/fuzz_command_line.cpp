@@ -41,7 +41,14 @@ void check_window(const QStringList& arguments) {
             check(line.language.isEmpty() || known_languages().contains(line.language),
                   "a language is a known one", line.language);
             check(line.text.isEmpty(), "a run has nothing to print");
+            check(
+                line.target.format.isEmpty() || output_format_names().contains(line.target.format),
+                "--to is a known format", line.target.format);
             check_taken_from(line.files, arguments);
+            break;
+        case CommandLine::Action::Menus:
+            check(line.menus == QLatin1String("add") || line.menus == QLatin1String("remove"),
+                  "--file-manager-menus is add or remove", line.menus);
             break;
         case CommandLine::Action::Error:
             check_refusal(line.text, QFileInfo(arguments.value(0)).completeBaseName());

@@ -8,6 +8,12 @@ namespace orx::fuzz {
 
 namespace {
 
+QByteArray encode_as_sent(const HandOverRead& read) {
+    return read.version == kHandOverVersionTargeted
+               ? encode_hand_over(read.paths, read.target, read.started)
+               : encode_hand_over(read.paths);
+}
+
 void check_complete(const QByteArray& bytes, const HandOverRead& read) {
     for (const QString& path : read.paths) {
         check(!path.isEmpty() && QDir::isAbsolutePath(path), "a handed-over path is absolute",
@@ -17,7 +23,7 @@ void check_complete(const QByteArray& bytes, const HandOverRead& read) {
         check(QString::fromUtf8(path.toUtf8()) == path, "a handed-over path is whole UTF-16", path);
     }
     // The paths are exactly what was sent: the message they make is the one that came.
-    check(encode_hand_over(read.paths) == bytes, "a message decodes to what encodes it");
+    check(encode_as_sent(read) == bytes, "a message decodes to what encodes it");
     // A message that came only in part is waited on, never refused.
     for (const qsizetype cut :
          {qsizetype(0), qsizetype(3), qsizetype(4), qsizetype(8), kHandOverHeader,
@@ -56,9 +62,10 @@ int fuzz_hand_over(const uint8_t* data, size_t size) {
     }
     // The sender's side: whatever paths came, they go out and come back the same.
     if (read.state == HandOverRead::State::Complete) {
-        const HandOverRead again = decode_hand_over(encode_hand_over(read.paths));
-        check(again.state == HandOverRead::State::Complete && again.paths == read.paths,
-              "encoding and decoding keep the paths");
+        const HandOverRead again = decode_hand_over(encode_as_sent(read));
+        check(again.state == HandOverRead::State::Complete && again.paths == read.paths &&
+                  again.target == read.target && again.started == read.started,
+              "encoding and decoding keep the paths, the target and the start");
     }
     return 0;
 }

@@ -31,6 +31,17 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/pkg"
 echo "== validators"
 desktop-file-validate "$work"/pkg/usr/share/applications/*.desktop
+desktop-file-validate "$work"/pkg/usr/share/kio/servicemenus/*.desktop
+
+echo "== file manager menus"
+# "Convert to" in Dolphin (a runnable service menu), Nemo (an action per format) and Nautilus (a
+# nautilus-python extension that Python can read).
+test -x "$work"/pkg/usr/share/kio/servicemenus/orx-converter-convert-to.desktop
+for format in mp4 mov avi flv mp3 wav mkv; do
+    grep -q "^Exec=orx-converter --to $format --beside -- %F$" \
+        "$work/pkg/usr/share/nemo/actions/orx-converter-to-$format.nemo_action"
+done
+/usr/bin/python3 -m py_compile "$work"/pkg/usr/share/nautilus-python/extensions/orx_converter_convert_to.py
 appstreamcli validate --no-net "$work"/pkg/usr/share/metainfo/*.metainfo.xml
 
 echo "== install"

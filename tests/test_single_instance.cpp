@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 #include "media_converter_app.h"
 #include "single_instance.h"
@@ -182,6 +184,19 @@ class TestSingleInstance : public QObject {
             for (qsizetype n = 0; n < message.size(); ++n)
                 QCOMPARE(decode_hand_over(message.left(n)).state, HandOverRead::State::Incomplete);
         }
+        // A file manager's "Convert to": the target and the start's time come through too.
+        for (const JobTarget& target :
+             {JobTarget{"mp3", true}, JobTarget{"mkv", false}, JobTarget{"", true}, JobTarget{}}) {
+            const QByteArray message = encode_hand_over(paths, target, 1234567890123ULL);
+            const HandOverRead read = decode_hand_over(message);
+            QCOMPARE(read.state, HandOverRead::State::Complete);
+            QCOMPARE(read.version, kHandOverVersionTargeted);
+            QCOMPARE(read.paths, paths);
+            QCOMPARE(read.target, target);
+            QCOMPARE(read.started, 1234567890123ULL);
+            for (qsizetype n = 0; n < message.size(); ++n)
+                QCOMPARE(decode_hand_over(message.left(n)).state, HandOverRead::State::Incomplete);
+        }
         // The size limit is judged from the header alone, at its very edge.
         const QByteArray at_limit = QByteArray("ORXH") + u32(1) + u32(kMaxHandOverBody);
         QCOMPARE(decode_hand_over(at_limit).state, HandOverRead::State::Incomplete);
@@ -329,6 +344,69 @@ class TestSingleInstance : public QObject {
                          "still in the queue."));
     }
 
+    // A file manager that starts the program once for each selected file (Explorer does):
+    // fifty starts within a second, one file each with its own target, all reach the one
+    // window, which queues them in the order the starts came and converts them in one run, each
+    // beside its input, without Start being pressed.
+    void fifty_starts_at_once_join_one_window_in_their_order() {
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        take_hand_overs(first.instance.server(), first.app);
+        copy_program(kRealFfmpeg, first.base.path(), kFfmpegName);
+        QSignalSpy runs(&first.app.run_control, &RunController::started);
+        QTemporaryDir media;
+        const QString clip = make_media(media.path(), "clip.mp3", false, 0.2);
+        QStringList inputs, outputs;
+        for (int i = 0; i < 50; ++i) {
+            const QString name = QString("song %1").arg(i, 2, 10, QChar('0'));
+            inputs << media.filePath(name + ".mp3");
+            outputs << media.filePath(name + ".wav");
+            QVERIFY(QFile::copy(clip, inputs.last()));
+        }
+        QVERIFY(QFile::remove(clip));
+        // Started by a shell, one every 20 ms, as a file manager starts them; each start's exit
+        // status and output go to files of its own.
+        QTemporaryDir logs;
+        QFile script(logs.filePath("starts.sh"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            "i=0\nfor f in \"$@\"; do\n"
+            "  \"$ORX_CONVERTER\" --to wav --beside \"$f\" >\"$LOGS/$i.out\" 2>&1 &\n"
+            "  eval \"pid$i=$!\"; i=$((i + 1)); sleep 0.02\ndone\n"
+            "j=0\nwhile [ $j -lt $i ]; do\n"
+            "  eval \"wait \\$pid$j\"; echo $? >\"$LOGS/$j.rc\"; j=$((j + 1))\ndone\n");
+        script.close();
+        QProcess starts;
+        QProcessEnvironment env = program_environment();
+        env.insert("ORX_CONVERTER", ORX_CONVERTER);
+        env.insert("LOGS", logs.path());
+        starts.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        starts.start("/bin/sh", QStringList{script.fileName()} + inputs);
+        QTRY_VERIFY_WITH_TIMEOUT(starts.state() == QProcess::NotRunning, 60000);
+        qInfo("fifty starts, each to its end, in %lld ms", clock.elapsed());
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray out = read_file(logs.filePath(QString("%1.out").arg(i)));
+            QCOMPARE(read_file(logs.filePath(QString("%1.rc").arg(i))).trimmed(), "0");
+            // Handed over: no start opened a window of its own.
+            QVERIFY2(!out.contains("window of its own"), out.constData());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(first.queued(), inputs, 10000);
+        for (const JobView& job : first.app.queue.take_view())
+            QCOMPARE(job.target, (JobTarget{"wav", true}));
+        QTRY_COMPARE_WITH_TIMEOUT(first.dialogs.messages.size(), 1, 120000);
+        QCOMPARE(runs.size(), 1);
+        for (const JobView& job : first.app.queue.take_view())
+            QCOMPARE(job.status, QString("completed"));
+        for (const QString& output : outputs)
+            QVERIFY2(QFileInfo::exists(output), qPrintable(output));
+        // The window's own settings are as they were.
+        QCOMPARE(first.app.format_menu->currentText(), QString("mp4"));
+        QCOMPARE(first.app.queue.settings().output_format, QString("mp4"));
+        QCOMPARE(QDir(media.path()).entryList(QDir::Files | QDir::Hidden).size(), 100);
+    }
+
     void options_in_a_second_start_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exit_code");
@@ -390,7 +468,17 @@ class TestSingleInstance : public QObject {
         QTest::newRow("garbage kept open")
             << QByteArray("GET / HTTP/1.1\r\n") << false << "not a hand-over";
         QTest::newRow("nothing") << QByteArray() << true << "cut short after 0 bytes";
-        QTest::newRow("another version") << frame(body({path}), 2) << true << "version 2, not 1";
+        QTest::newRow("another version")
+            << frame(body({path}), 3) << true << "version 3, not 1 or 2";
+        // Version 2: the paths, then the target and when the start began.
+        const QByteArray when(8, '\0');
+        QTest::newRow("no target") << frame(body({path}), 2) << true << "no target";
+        QTest::newRow("not a format")
+            << frame(body({path}) + u32(3) + "MP3" + u32(1) + when, 2) << true << "not a format";
+        QTest::newRow("beside neither 0 nor 1")
+            << frame(body({path}) + u32(3) + "mp3" + u32(2) + when, 2) << true << "beside is 2";
+        QTest::newRow("no start time") << frame(body({path}) + u32(3) + "mp3" + u32(1), 2) << true
+                                       << "no beside or start time";
         QTest::newRow("header cut short") << good.left(9) << true << "cut short after 9 bytes";
         QTest::newRow("body cut short")
             << good.chopped(3) << true << QString("cut short after %1 bytes").arg(good.size() - 3);

@@ -645,9 +645,8 @@ class TestWindow : public QObject {
             for (const JobView& job : app_->queue.take_view()) n += job.status == "converting";
             return n;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(converting() == jobs && fake.alive() == jobs &&
-                                     fake.calls() == jobs + 1,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            converting() == jobs && fake.alive() == jobs && fake.calls() == jobs + 1, 30000);
         QTRY_COMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), jobs + 1);
         app_.reset();  // the window goes
         for (const qint64 pid : fake.pids()) QVERIFY(!process_exists(pid));

@@ -80,6 +80,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>البرنامج قيد التشغيل بالفعل؛ يسري --jobs عند التشغيل التالي</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>تحويل الملفات المذكورة هنا إلى &lt;FORMAT&gt; (%1) والبدء فورًا؛ يبقى تنسيق النافذة كما هو.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>كتابة كل ملف مذكور هنا بجانب الأصل في مجلده والبدء فورًا؛ وإن لم يقبل ذلك المجلد ملفًا جديدًا ففي مجلد الإخراج.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>إضافة (add) أو إزالة (remove) قائمة «تحويل إلى» في مديري الملفات الذين قوائمهم للمستخدم نفسه (Thunar)، مع الإبقاء على إجراءات المستخدم، ثم الإنهاء.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>يقبل ‎--to واحدًا من %1، وليس «%2».</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>يقبل ‎--file-manager-menus القيمة add أو remove، وليس «%1».</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -137,6 +157,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>لم يُحدَّد PATH (استخدم - لقراءة المسارات من الدخل القياسي).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>تحويل إلى</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>تحويل إلى %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>تحويل الملفات المحددة إلى %1، كلٌّ بجانب أصله</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>تعذّرت قراءة %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>قائمة «تحويل إلى» ليست في Thunar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 ليس ملف إجراءات Thunar، وتُرك كما هو: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>تعذّرت كتابة %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>أُضيفت قائمة «تحويل إلى» إلى Thunar ‏(%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>أُزيلت قائمة «تحويل إلى» من Thunar ‏(%1).</translation>
     </message>
 </context>
 <context>
@@ -377,6 +436,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>لا يمكن الاحتفاظ بهذه القائمة: تتعذر الكتابة في %1.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>«تحويل إلى» في قائمة Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -419,6 +482,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>عرض تقرير FFmpeg كاملًا</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>← إلى %1: مجلد الأصل لا يقبل ملفًا جديدًا</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>← %1، إلى %2: مجلد الأصل لا يقبل ملفًا جديدًا</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>← %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>← بجانب الأصل</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>← %1، بجانب الأصل</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>läuft bereits; --jobs gilt ab dem nächsten Start</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>Die hier genannten Dateien in &lt;FORMAT&gt; (%1) umwandeln und sofort beginnen; das Format des Fensters bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>Jede hier genannte Datei neben dem Original in dessen Ordner schreiben und sofort beginnen; nimmt dieser Ordner keine neue Datei an, in den Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>Das Menü „Umwandeln in“ der Dateimanager, deren Menüs dem Benutzer gehören (Thunar), hinzufügen (add) oder entfernen (remove), die eigenen Aktionen des Benutzers behalten, und beenden.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to nimmt eines von %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus nimmt add oder remove, nicht „%1“.</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -133,6 +153,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>kein PATH angegeben (mit - werden Pfade von der Standardeingabe gelesen).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>Umwandeln in</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>In %1 umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>Die ausgewählten Dateien in %1 umwandeln, jede neben ihr Original</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>Das Menü „Umwandeln in“ ist nicht in Thunar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 ist keine Aktionsdatei von Thunar und blieb, wie sie ist: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>Das Menü „Umwandeln in“ wurde zu Thunar hinzugefügt (%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>Das Menü „Umwandeln in“ wurde aus Thunar entfernt (%1).</translation>
     </message>
 </context>
 <context>
@@ -349,6 +408,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>Diese Warteschlange kann nicht behalten werden: %1 kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>„Umwandeln in“ im Menü von Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -391,6 +454,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>Den vollständigen Bericht von FFmpeg anzeigen</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ nach %1: der Ordner des Originals nimmt keine neue Datei an</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1, nach %2: der Ordner des Originals nimmt keine neue Datei an</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ neben dem Original</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1, neben dem Original</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>ya se está ejecutando; --jobs se aplicará en el próximo inicio</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>Convertir los archivos indicados aquí a &lt;FORMAT&gt; (%1) y empezar enseguida; el formato de la ventana no cambia.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>Escribir cada archivo indicado aquí junto al original, en su carpeta, y empezar enseguida; si esa carpeta no admite archivos nuevos, en la carpeta de salida.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>Añadir (add) o quitar (remove) el menú «Convertir a» de los gestores de archivos cuyos menús son del usuario (Thunar), conservando sus propias acciones, y terminar.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to admite uno de %1, no «%2».</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus admite add o remove, no «%1».</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -133,6 +153,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>no se indicó ningún PATH (use - para leer rutas de la entrada estándar).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>Convertir a</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Convertir a %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>Convertir los archivos seleccionados a %1, cada uno junto a su original</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>No se puede leer %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>El menú «Convertir a» no está en Thunar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 no es un archivo de acciones de Thunar y se dejó como estaba: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>Se añadió el menú «Convertir a» a Thunar (%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>Se quitó el menú «Convertir a» de Thunar (%1).</translation>
     </message>
 </context>
 <context>
@@ -349,6 +408,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>Esta cola no se puede conservar: no se puede escribir en %1.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>«Convertir a» en el menú de Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -391,6 +454,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>Mostrar el informe completo de FFmpeg</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ en %1: la carpeta del original no admite archivos nuevos</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1, en %2: la carpeta del original no admite archivos nuevos</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ junto al original</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1, junto al original</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>déjà en cours d&apos;exécution ; --jobs s&apos;appliquera au prochain démarrage</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>Convertir les fichiers nommés ici en &lt;FORMAT&gt; (%1) et commencer aussitôt ; le format de la fenêtre reste tel quel.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>Écrire chaque fichier nommé ici à côté de l&apos;original, dans son dossier, et commencer aussitôt ; si ce dossier n&apos;accepte aucun nouveau fichier, dans le dossier de sortie.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>Ajouter (add) ou retirer (remove) le menu « Convertir en » des gestionnaires de fichiers dont les menus appartiennent à l&apos;utilisateur (Thunar), en gardant ses propres actions, puis terminer.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to prend l&apos;un de %1, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus prend add ou remove, pas « %1 ».</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -133,6 +153,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>aucun PATH indiqué (utilisez - pour lire les chemins sur l&apos;entrée standard).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>Convertir en</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Convertir en %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>Convertir les fichiers choisis en %1, chacun à côté de son original</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>Le menu « Convertir en » n&apos;est pas dans Thunar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 n&apos;est pas un fichier d&apos;actions de Thunar et a été laissé tel quel : %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>Le menu « Convertir en » a été ajouté à Thunar (%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>Le menu « Convertir en » a été retiré de Thunar (%1).</translation>
     </message>
 </context>
 <context>
@@ -349,6 +408,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>Cette file ne peut pas être conservée : impossible d’écrire %1.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>« Convertir en » dans le menu de Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -391,6 +454,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>Afficher le rapport complet de FFmpeg</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ dans %1 : le dossier de l&apos;original n&apos;accepte aucun nouveau fichier</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1, dans %2 : le dossier de l&apos;original n&apos;accepte aucun nouveau fichier</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ à côté de l&apos;original</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1, à côté de l&apos;original</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>già in esecuzione; --jobs vale dal prossimo avvio</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>Convertire i file indicati qui in &lt;FORMAT&gt; (%1) e iniziare subito; il formato della finestra resta com&apos;è.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>Scrivere ogni file indicato qui accanto all&apos;originale, nella sua cartella, e iniziare subito; se la cartella non accetta nuovi file, nella cartella di destinazione.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>Aggiungere (add) o rimuovere (remove) il menu «Converti in» dei file manager i cui menu sono dell&apos;utente (Thunar), conservando le sue azioni, e terminare.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to accetta uno tra %1, non «%2».</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus accetta add o remove, non «%1».</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -133,6 +153,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>nessun PATH indicato (usare - per leggere i percorsi dallo standard input).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>Converti in</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Converti in %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>Convertire i file selezionati in %1, ciascuno accanto al suo originale</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Impossibile leggere %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>Il menu «Converti in» non è in Thunar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 non è un file di azioni di Thunar ed è stato lasciato com&apos;era: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>Il menu «Converti in» è stato aggiunto a Thunar (%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>Il menu «Converti in» è stato rimosso da Thunar (%1).</translation>
     </message>
 </context>
 <context>
@@ -349,6 +408,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>Questa coda non può essere conservata: impossibile scrivere %1.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>«Converti in» nel menu di Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -391,6 +454,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>Mostra il rapporto completo di FFmpeg</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ in %1: la cartella dell&apos;originale non accetta nuovi file</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1, in %2: la cartella dell&apos;originale non accetta nuovi file</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ accanto all&apos;originale</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1, accanto all&apos;originale</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>すでに実行中です。--jobs は次回の起動から有効になります</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>ここで指定したファイルを &lt;FORMAT&gt;（%1）に変換し、すぐに開始します。ウィンドウの形式は変わりません。</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>ここで指定した各ファイルを元のファイルと同じフォルダーに書き出し、すぐに開始します。そのフォルダーに新しいファイルを作れない場合は出力フォルダーに書き出します。</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>メニューがユーザー自身のものであるファイルマネージャー（Thunar）の「変換先」メニューを追加（add）または削除（remove）し、ユーザー自身のアクションは残して終了します。</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to には %1 のいずれかを指定します。「%2」は指定できません。</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus には add または remove を指定します。「%1」は指定できません。</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -132,6 +152,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>PATH が指定されていません (標準入力からパスを読むには - を使います)。</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>変換先</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>%1 に変換</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>選択したファイルを %1 に変換し、それぞれ元のファイルの隣に保存します</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 を読み込めません：%2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>Thunar に「変換先」メニューはありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 は Thunar のアクションファイルではないため、そのままにしました：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 に書き込めません：%2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>「変換先」メニューを Thunar に追加しました（%1）。</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>「変換先」メニューを Thunar から削除しました（%1）。</translation>
     </message>
 </context>
 <context>
@@ -342,6 +401,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>このキューは保持できません: %1 に書き込めません。</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>Thunar のメニューに「変換先」</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -384,6 +447,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>FFmpeg のレポート全体を表示</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ %1 へ：元のファイルのフォルダーに新しいファイルを作れません</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1、%2 へ：元のファイルのフォルダーに新しいファイルを作れません</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ 元のファイルの隣</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1、元のファイルの隣</translation>
     </message>
 </context>
 <context>

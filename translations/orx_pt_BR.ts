@@ -76,6 +76,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>já está em execução; --jobs vale a partir da próxima inicialização</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>Converter os arquivos indicados aqui para &lt;FORMAT&gt; (%1) e começar imediatamente; o formato da janela não muda.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>Gravar cada arquivo indicado aqui ao lado do original, na pasta dele, e começar imediatamente; se a pasta não aceitar arquivos novos, na pasta de saída.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>Adicionar (add) ou remover (remove) o menu &quot;Converter para&quot; dos gerenciadores de arquivos cujos menus são do usuário (Thunar), mantendo as ações dele, e encerrar.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to aceita um de %1, não &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus aceita add ou remove, não &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -133,6 +153,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>nenhum PATH informado (use - para ler caminhos da entrada padrão).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>Converter para</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Converter para %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>Converter os arquivos selecionados para %1, cada um ao lado do original</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Não é possível ler %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>O menu &quot;Converter para&quot; não está no Thunar.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 não é um arquivo de ações do Thunar e foi deixado como estava: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Não é possível gravar %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>O menu &quot;Converter para&quot; foi adicionado ao Thunar (%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>O menu &quot;Converter para&quot; foi removido do Thunar (%1).</translation>
     </message>
 </context>
 <context>
@@ -349,6 +408,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>Esta fila não pode ser mantida: não é possível gravar %1.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>&quot;Converter para&quot; no menu do Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -391,6 +454,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>Mostrar o relatório completo do FFmpeg</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ em %1: a pasta do original não aceita arquivos novos</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1, em %2: a pasta do original não aceita arquivos novos</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ ao lado do original</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1, ao lado do original</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>уже запущено; --jobs подействует при следующем запуске</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>Преобразовать указанные здесь файлы в &lt;FORMAT&gt; (%1) и сразу начать; формат окна не меняется.</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>Записать каждый указанный файл рядом с исходным, в его папку, и сразу начать; если в эту папку нельзя записать новый файл — в папку вывода.</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>Добавить (add) или убрать (remove) меню «Преобразовать в» файловых менеджеров, меню которых принадлежат пользователю (Thunar), сохранив его собственные действия, и завершить работу.</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to принимает одно из значений %1, а не «%2».</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus принимает add или remove, а не «%1».</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -134,6 +154,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>не указан PATH (используйте -, чтобы читать пути со стандартного ввода).</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>Преобразовать в</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Преобразовать в %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>Преобразовать выбранные файлы в %1, каждый рядом с исходным</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>Меню «Преобразовать в» в Thunar отсутствует.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 — не файл действий Thunar, он оставлен как есть: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удаётся записать %1: %2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>Меню «Преобразовать в» добавлено в Thunar (%1).</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>Меню «Преобразовать в» убрано из Thunar (%1).</translation>
     </message>
 </context>
 <context>
@@ -356,6 +415,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>Эту очередь нельзя сохранить: невозможно записать %1.</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>«Преобразовать в» в меню Thunar</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -398,6 +461,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>Показать полный отчёт FFmpeg</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ в %1: в папку исходного файла нельзя записать новый файл</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1, в %2: в папку исходного файла нельзя записать новый файл</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ рядом с исходным</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1, рядом с исходным</translation>
     </message>
 </context>
 <context>

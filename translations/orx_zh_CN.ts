@@ -75,6 +75,26 @@
         <source>already running; --jobs applies to the next start</source>
         <translation>已在运行；--jobs 将在下次启动时生效</translation>
     </message>
+    <message>
+        <source>Convert the files named here to &lt;FORMAT&gt; (%1) and start at once; the window&apos;s own format stays as it is.</source>
+        <translation>将此处列出的文件转换为 &lt;FORMAT&gt;（%1）并立即开始；窗口自身的格式保持不变。</translation>
+    </message>
+    <message>
+        <source>Write each of the files named here beside it, in its own folder, and start at once; where that folder takes no new file, in the output folder.</source>
+        <translation>将此处列出的每个文件写在原文件旁（其所在文件夹）并立即开始；该文件夹无法写入新文件时，写入输出文件夹。</translation>
+    </message>
+    <message>
+        <source>add or remove the &quot;Convert to&quot; menu of the file managers whose menus are the user&apos;s own (Thunar), keeping the user&apos;s own actions, and end.</source>
+        <translation>添加（add）或移除（remove）菜单由用户自己维护的文件管理器（Thunar）中的“转换为”菜单，保留用户自己的操作，然后结束。</translation>
+    </message>
+    <message>
+        <source>--to takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--to 只接受 %1 之一，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>--file-manager-menus takes add or remove, not &apos;%1&apos;.</source>
+        <translation>--file-manager-menus 只接受 add 或 remove，而不是“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>orx::ConvertCommand</name>
@@ -132,6 +152,45 @@
     <message>
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>未指定 PATH（使用 - 从标准输入读取路径）。</translation>
+    </message>
+</context>
+<context>
+    <name>orx::FileManagerMenus</name>
+    <message>
+        <source>Convert to</source>
+        <translation>转换为</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>转换为 %1</translation>
+    </message>
+    <message>
+        <source>Convert the selected files to %1, each beside its original</source>
+        <translation>将所选文件转换为 %1，各自放在原文件旁</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu is not in Thunar.</source>
+        <translation>Thunar 中没有“转换为”菜单。</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of Thunar&apos;s actions, and was left as it is: %2</source>
+        <translation>%1 不是 Thunar 的操作文件，已保持原样：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was added to Thunar (%1).</source>
+        <translation>已将“转换为”菜单添加到 Thunar（%1）。</translation>
+    </message>
+    <message>
+        <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
+        <translation>已从 Thunar 移除“转换为”菜单（%1）。</translation>
     </message>
 </context>
 <context>
@@ -342,6 +401,10 @@
         <source>This queue cannot be kept: %1 cannot be written.</source>
         <translation>无法保留此队列：无法写入 %1。</translation>
     </message>
+    <message>
+        <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
+        <translation>Thunar 菜单中的“转换为”</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -384,6 +447,26 @@
     <message>
         <source>Show FFmpeg&apos;s whole report</source>
         <translation>显示 FFmpeg 的完整报告</translation>
+    </message>
+    <message>
+        <source>→ into %1: the original&apos;s folder takes no new file</source>
+        <translation>→ 写入 %1：原文件所在文件夹无法写入新文件</translation>
+    </message>
+    <message>
+        <source>→ %1, into %2: the original&apos;s folder takes no new file</source>
+        <translation>→ %1，写入 %2：原文件所在文件夹无法写入新文件</translation>
+    </message>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>→ beside the original</source>
+        <translation>→ 放在原文件旁</translation>
+    </message>
+    <message>
+        <source>→ %1, beside the original</source>
+        <translation>→ %1，放在原文件旁</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,9 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 !include "${FILES}"
+; "Convert to" in Explorer's menu for every type the converter takes (OrxWriteExplorerVerbs,
+; OrxRemoveExplorerVerbs), written by the converter's own table.
+!include "${__FILEDIR__}\explorer-verbs.nsh"
 
 !define PRODUCT "ORX Media Converter"
 !define PUBLISHER "Orrendel"
@@ -155,6 +158,8 @@ Section "Install"
     WriteRegStr HKLM "${PROGID_KEY}\shell\open" "FriendlyAppName" "${PRODUCT}"
     WriteRegStr HKLM "${PROGID_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
     !insertmacro OrxForEachType OrxRegisterType
+    ; "Convert to": SHCTX follows SetShellVarContext, so the verbs go where the install does.
+    !insertmacro OrxWriteExplorerVerbs
 
     ; The entry under "Installed apps".
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -185,6 +190,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 
     !insertmacro OrxForEachType OrxUnregisterType
+    !insertmacro OrxRemoveExplorerVerbs
     DeleteRegKey HKLM "${APP_KEY}"
     DeleteRegKey HKLM "${PROGID_KEY}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -114,7 +114,18 @@ for type in .mkv .mp4 .mov .avi .flv .mp3 .wav; do
 done
 [ "$(reg_value "$classes\\.mp4")" = OtherPlayer.mp4 ] || fail ".mp4's default program was taken over"
 [ -z "$(reg_value "$classes\\.mkv")" ] || fail ".mkv got a default program"
-[ $status -eq 0 ] && echo "installed: the files, the shortcut, the uninstall entry, Open with"
+# "Convert to": a cascading verb on each accepted type, its seven formats under one key.
+verbs="$classes\\OrxMediaConverter.ConvertTo\\shell"
+for type in .mkv .flac; do
+    verb="$classes\\SystemFileAssociations\\$type\\shell\\OrxMediaConverter.ConvertTo"
+    [ "$(reg_value "$verb" MUIVerb)" = "Convert to" ] || fail "$type has no Convert to verb"
+    [ "$(reg_value "$verb" ExtendedSubCommandsKey)" = OrxMediaConverter.ConvertTo ] ||
+        fail "$type's verb names no subcommands"
+    [ "$(reg_value "$verb" MultiSelectModel)" = Player ] || fail "$type's verb takes one file"
+done
+subcommands=$(as_user wine reg query "$verbs" 2>/dev/null | tr -d '\r' | grep -c 'shell\\0[1-7]')
+[ "$subcommands" = 7 ] || fail "$subcommands subcommands under $verbs, not 7"
+[ $status -eq 0 ] && echo "installed: the files, the shortcut, the uninstall entry, Open with, Convert to"
 
 echo "== the installed program, as $user, with a clip"
 # Program Files belongs to the administrators: the user may read and run, not write.

@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "dialogs.h"
+#include "file_manager_menus.h"
 #include "language.h"
 #include "media_converter_app.h"
 #include "queue_journal.h"
@@ -56,6 +57,9 @@ void print_to(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A file manager that starts the program once per selected file wants the files queued in
+    // the order it started the programs.
+    const quint64 started = orx::process_started();
     prefer_freetype_under_wine();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
@@ -78,6 +82,13 @@ int main(int argc, char* argv[]) {
         case orx::CommandLine::Action::Error:
             print_to(stderr, command_line.text);
             return 2;
+        case orx::CommandLine::Action::Menus: {
+            const orx::MenusChange change = command_line.menus == QLatin1String("add")
+                                                ? orx::add_user_menus()
+                                                : orx::remove_user_menus();
+            print_to(change.ok ? stdout : stderr, change.text + u'\n');
+            return change.ok ? 0 : 1;
+        }
         case orx::CommandLine::Action::Run:
             break;
     }
@@ -86,7 +97,7 @@ int main(int argc, char* argv[]) {
     QStringList paths;
     for (const QString& file : command_line.files) paths << QFileInfo(file).absoluteFilePath();
     orx::SingleInstance instance(orx::instance_address());
-    switch (instance.start(paths)) {
+    switch (instance.start(paths, command_line.target, started)) {
         case orx::SingleInstance::Role::Handed:
             // The files went where the user expects them; only the option could not be honoured.
             if (command_line.jobs_given)
@@ -106,16 +117,16 @@ int main(int argc, char* argv[]) {
         orx::DesktopDialogs dialogs;
         orx::MediaConverterApp converter(dialogs);
         converter.parallel_jobs = command_line.jobs;
-        orx::take_hand_overs(instance.server(), converter);
+        // Files named on the command line ("Open With", the desktop entry's %F, a file manager's
+        // "Convert to") join the queue once the window is up, so that a refusal has a window to
+        // stand on, in their place among the files of starts that came at the same time.
+        orx::take_hand_overs(instance.server(), converter, paths, command_line.target, started);
         // A logout or a shutdown keeps the queue for the next start.
         orx::SessionEnd session_end(converter);
         // Once the window has closed, the next start opens its own rather than handing its files to
         // a program on its way out.
         QObject::connect(&application, &QCoreApplication::aboutToQuit,
                          [&instance] { instance.release(); });
-        // Files named on the command line ("Open With", the desktop entry's %F) join the queue once
-        // the window is up, so that a refusal has a window to stand on.
-        converter.add_files_when_shown(command_line.files);
         // The queue survives a crash: this window keeps it in a journal of its own, and brings back
         // the one a crashed session left, ahead of the files just given (a start that handed its
         // files over keeps none).

@@ -121,8 +121,9 @@ QString job_name(const QString& path, const QString& subfolder) {
     return within + file_name_of(path);
 }
 
-JobPtr make_job(const QString& path, const QString& subfolder) {
+JobPtr make_job(const QString& path, const QString& subfolder, const JobTarget& target) {
     auto job = std::make_shared<ConversionFile>();
+    job->target = target;
     job->id = new_job_id();
     job->path = path;
     job->subfolder = subfolder;

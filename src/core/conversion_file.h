@@ -11,6 +11,16 @@ inline const QString kStatusConverting = QStringLiteral("converting");
 inline const QString kStatusCompleted = QStringLiteral("completed");
 inline const QString kStatusError = QStringLiteral("error");
 
+// Where one job's output goes when it is not where the window's settings say: what a file
+// manager's "Convert to" asks for. Empty: the window's format and output folder, read when the
+// job's turn comes.
+struct JobTarget {
+    QString format;       // one of output_format_names(); empty for the window's
+    bool beside = false;  // in the input's own folder rather than the output folder
+    bool isEmpty() const { return format.isEmpty() && !beside; }
+    friend bool operator==(const JobTarget&, const JobTarget&) = default;
+};
+
 // One conversion job. Every field is guarded by the queue's lock once the job is in a queue.
 struct ConversionFile {
     QString id;
@@ -40,6 +50,11 @@ struct ConversionFile {
     // with "/" ("Music/Artist A/Album 1"), as cp -r would place it; empty for a file given by
     // itself, whose output goes into the output folder.
     QString subfolder;
+    // The job's own target, kept whatever the window's settings become.
+    JobTarget target;
+    // The folder the output went to instead of the input's own, which refused a new file (a
+    // read-only share, a locked card): set when the job's turn came; empty otherwise.
+    QString elsewhere;
     // Where the job stands in the queue: stamped when it joins, larger for every later job, and
     // never changed, so that the queue is always in this order.
     quint64 order = 0;
@@ -94,7 +109,7 @@ QString file_name_of(const QString& path);
 // A job for `path`; `subfolder` as ConversionFile's. Its name is the file's path within the
 // folder it came from ("Artist A/Album 1/01 Intro.flac"), so that rows of two "01 Intro" can be
 // told apart; for a file given by itself, its file name.
-JobPtr make_job(const QString& path, const QString& subfolder = {});
+JobPtr make_job(const QString& path, const QString& subfolder = {}, const JobTarget& target = {});
 // The name make_job gives.
 QString job_name(const QString& path, const QString& subfolder);
 

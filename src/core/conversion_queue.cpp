@@ -85,7 +85,9 @@ JobView view_of_locked(const JobPtr& job) {
             job->error_message,
             job->error_reason,
             job->error_details,
-            job->saved_as};
+            job->saved_as,
+            job->target,
+            job->elsewhere};
 }
 }  // namespace
 
@@ -180,7 +182,12 @@ void ConversionQueue::start(const JobPtr& job, double total_duration) {
         f.converted_seconds = total_duration > 0.0 ? -1.0 : 0.0;
         f.status = kStatusConverting;
         f.saved_as.clear();
+        f.elsewhere.clear();
     });
+}
+
+void ConversionQueue::write_elsewhere(const JobPtr& job, const QString& folder) {
+    change(job, [&](ConversionFile& f) { f.elsewhere = folder; });
 }
 
 void ConversionQueue::writing(const JobPtr& job, const QString& partial) {

@@ -22,6 +22,8 @@ struct JobView {
     QString error_reason;
     QString error_details;
     QString saved_as;
+    JobTarget target;
+    QString elsewhere;
 };
 
 struct Settings {
@@ -108,6 +110,8 @@ class ConversionQueue {
     // The status changes of a job. Every change a run makes to a job goes through one of these.
     // Probed: "converting", with its duration; an earlier "saved as" no longer holds.
     void start(const JobPtr& job, double total_duration);
+    // The job's output goes to `folder`, not beside its input, whose folder refused a new file.
+    void write_elsewhere(const JobPtr& job, const QString& folder);
     // FFmpeg is about to write the job's output to `partial`.
     void writing(const JobPtr& job, const QString& partial);
     // `converted_seconds`: how far into an input of unknown length FFmpeg is; negative for an

@@ -23,6 +23,7 @@
 #include "output_names.h"
 #include "safe_output.h"
 #include "stream_plan.h"
+#include "writable_folder.h"
 
 namespace orx {
 
@@ -118,6 +119,8 @@ struct RunState {
     int converted = 0;
     // The output folders whose dead programs' partial files this run has cleared.
     QSet<QString> cleared_folders;
+    // Whether each input folder a job asked to write beside took a new file, tried once a run.
+    QHash<QString, bool> accepts_new_files;
     // Jobs' places in probe batches: taken by the job when its turn comes.
     std::unordered_map<const ConversionFile*, ProbeAhead> ahead;
     bool interrupted = false;  // a job was cut short by the stop
@@ -322,11 +325,37 @@ Step<ProbeResult> probe(JobRun& j) {
 Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const Settings settings = j.queue.settings();
     QString subfolder;
-    j.queue.with_job(j.job, [&](const ConversionFile& f) { subfolder = f.subfolder; });
-    const QString folder = output_folder_of(settings.output_folder, subfolder);
+    JobTarget target;
+    j.queue.with_job(j.job, [&](const ConversionFile& f) {
+        subfolder = f.subfolder;
+        target = f.target;
+    });
+    const QString format = target.format.isEmpty() ? settings.output_format : target.format;
+    QString folder = output_folder_of(settings.output_folder, subfolder);
+    bool in_own_folder = false;
+    if (target.beside) {
+        const QString own = QFileInfo(j.path).absolutePath();
+        bool accepts = false;
+        {
+            const std::lock_guard lock(j.run.lock);
+            const auto known = j.run.accepts_new_files.constFind(own);
+            if (known != j.run.accepts_new_files.constEnd())
+                accepts = *known;
+            else
+                accepts = j.run.accepts_new_files[own] = folder_accepts_new_files(own);
+        }
+        // Where the input's folder takes no new file (a read-only share, a locked card) the
+        // output goes where any other would, and the row says where.
+        in_own_folder = accepts;
+        if (accepts)
+            folder = own;
+        else
+            j.queue.write_elsewhere(j.job, folder);
+    }
     // The folders of a tree are made by the first job that needs them, under an output folder
     // that is there: a missing output folder is FFmpeg's to report, as for any job.
-    if (folder != settings.output_folder && QFileInfo(settings.output_folder).isDir()) {
+    if (!in_own_folder && folder != settings.output_folder &&
+        QFileInfo(settings.output_folder).isDir()) {
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
         if (error && !QFileInfo(folder).isDir()) {
@@ -336,7 +365,7 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
                 kFailedFor);
         }
     }
-    const QString usual = output_path(folder, j.path, settings.output_format);
+    const QString usual = output_path(folder, j.path, format);
     // A name the folder's file system cannot take is known now, not after the whole conversion:
     // the job takes one shortened in the middle, and its row says so as for "(2)".
     const int limit = name_limit(QFileInfo(usual).absolutePath());
@@ -348,11 +377,10 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const FileState before = file_state(outfile);
     const QList<ProbedStream> streams = parse_probe_streams(probed.text);
     const bool hdr = std::any_of(streams.begin(), streams.end(), is_hdr);
-    QStringList extras =
-        conversion_extra_args(streams, settings.output_format,
-                              hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
+    QStringList extras = conversion_extra_args(
+        streams, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
     // The partial name does not tell FFmpeg the format.
-    extras << QStringLiteral("-f") << output_muxer(settings.output_format);
+    extras << QStringLiteral("-f") << output_muxer(format);
     // The finished file could never take the name of a folder.
     if (QFileInfo(outfile).isDir()) {
         return Halt::failed(
@@ -375,10 +403,10 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     if (clear) remove_dead_partials(written_in);
     // The format is checked before the partial file is made, so that one it refuses leaves
     // nothing behind.
-    ffmpeg_command(j.ffmpeg_path, j.path, outfile, settings.output_format);
+    ffmpeg_command(j.ffmpeg_path, j.path, outfile, format);
     PartialFile partial = PartialFile::claim(outfile);
-    QStringList argv = with_extra_args(
-        ffmpeg_command(j.ffmpeg_path, j.path, partial.path(), settings.output_format), extras);
+    QStringList argv =
+        with_extra_args(ffmpeg_command(j.ffmpeg_path, j.path, partial.path(), format), extras);
     return Plan{usual, limit, std::move(output), before, std::move(partial), std::move(argv)};
 }
 
@@ -545,6 +573,14 @@ QString output_folder_of(const QString& folder, const QString& subfolder) {
     return out + parts.join(u'/');
 }
 
+QString usual_output(const Settings& settings, const ConversionFile& job) {
+    const QString format = job.target.format.isEmpty() ? settings.output_format : job.target.format;
+    QString folder = output_folder_of(settings.output_folder, job.subfolder);
+    if (job.target.beside)
+        folder = job.elsewhere.isEmpty() ? QFileInfo(job.path).absolutePath() : job.elsewhere;
+    return output_path(folder, job.path, format);
+}
+
 void print_diagnostic(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -583,10 +619,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
             QString written;
             queue.with_job(input.job, [&](const ConversionFile& f) {
                 if (!f.restored_finished || f.status != kStatusCompleted) return;
-                written = f.saved_as.isEmpty()
-                              ? output_path(output_folder_of(settings.output_folder, f.subfolder),
-                                            f.path, settings.output_format)
-                              : f.saved_as;
+                written = f.saved_as.isEmpty() ? usual_output(settings, f) : f.saved_as;
             });
             if (!written.isEmpty()) run.outputs.wrote(written, input.path);
         }

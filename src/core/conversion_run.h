@@ -53,6 +53,10 @@ QString output_path(const QString& folder, const QString& path, const QString& f
 // "." and ".." parts are left out, so that it never leads out of `folder`.
 QString output_folder_of(const QString& folder, const QString& subfolder);
 
+// The file `job` writes under its usual name, before any "(2)": the window's format and output
+// folder (`settings`), or the job's own target.
+QString usual_output(const Settings& settings, const ConversionFile& job);
+
 // Writes one diagnostic line to standard output.
 void print_diagnostic(const QString& line);
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "conversion_run.h"
+#include "output_format.h"
 #include "safe_output.h"
 
 namespace orx {
@@ -34,6 +35,9 @@ struct QueueJournal::Row {
     QString saved_as;
     QString partial;
     QString subfolder;
+    QString target_format;
+    bool beside = false;
+    QString elsewhere;
 };
 
 struct QueueJournal::Op {
@@ -65,13 +69,21 @@ const QString kCreateTable = QStringLiteral(
     " error_details TEXT NOT NULL DEFAULT '',"
     " saved_as TEXT NOT NULL DEFAULT '',"
     " partial TEXT NOT NULL DEFAULT '',"
-    " subfolder TEXT NOT NULL DEFAULT '')");
+    " subfolder TEXT NOT NULL DEFAULT '',"
+    " target_format TEXT NOT NULL DEFAULT '',"
+    " beside INTEGER NOT NULL DEFAULT 0,"
+    " elsewhere TEXT NOT NULL DEFAULT '')");
 // Journals written before the partial file's name, or a job's place in a folder's tree, was
 // kept lack its column; it is added.
 const QString kAddPartial =
     QStringLiteral("ALTER TABLE jobs ADD COLUMN partial TEXT NOT NULL DEFAULT ''");
 const QString kAddSubfolder =
     QStringLiteral("ALTER TABLE jobs ADD COLUMN subfolder TEXT NOT NULL DEFAULT ''");
+// A job's own target (a file manager's "Convert to"), likewise.
+const QStringList kAddTarget{
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN target_format TEXT NOT NULL DEFAULT ''"),
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN beside INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN elsewhere TEXT NOT NULL DEFAULT ''")};
 // The session's output format and folder, so that a restored queue converts as it would have. A
 // journal without this table (an older one) restores its jobs with today's settings.
 const QString kCreateSettings = QStringLiteral(
@@ -80,7 +92,8 @@ const QString kCreateSettings = QStringLiteral(
 QueueJournal::Row row_of(const ConversionFile& job) {
     return {job.order,         job.id,           job.path,          job.status,
             job.error_message, job.error_reason, job.error_details, job.saved_as,
-            job.partial,       job.subfolder};
+            job.partial,       job.subfolder,    job.target.format, job.target.beside,
+            job.elsewhere};
 }
 
 // A single-value pragma's answer, or nothing when it cannot be read.
@@ -134,9 +147,11 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
     };
     if (!query.exec(
             QStringLiteral("SELECT position, id, path, status, error_message, "
-                           "error_reason, error_details, saved_as, %1, %2 FROM jobs "
+                           "error_reason, error_details, saved_as, %1, %2, %3, %4, %5 FROM jobs "
                            "ORDER BY position")
-                .arg(column(QStringLiteral("partial")), column(QStringLiteral("subfolder"))))) {
+                .arg(column(QStringLiteral("partial")), column(QStringLiteral("subfolder")),
+                     column(QStringLiteral("target_format")), column(QStringLiteral("beside")),
+                     column(QStringLiteral("elsewhere"))))) {
         why = query.lastError().text();
         return false;
     }
@@ -147,6 +162,10 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
         job->path = query.value(2).toString();
         job->subfolder = query.value(9).toString();
         job->name = job_name(job->path, job->subfolder);
+        // A format this program no longer writes falls back to the window's.
+        if (const QString format = query.value(10).toString(); find_output_format(format))
+            job->target.format = format;
+        job->target.beside = query.value(11).toInt() != 0;
         const QString status = query.value(3).toString();
         if (job->order == 0 || job->path.isEmpty() || !is_known_status(status)) {
             why = QStringLiteral("a row that no journal of this program writes");
@@ -160,6 +179,7 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
             job->error_reason = query.value(5).toString();
             job->error_details = query.value(6).toString();
             job->saved_as = query.value(7).toString();
+            job->elsewhere = query.value(12).toString();
             job->restored_finished = true;
         }
         if (const QString left = query.value(8).toString(); !left.isEmpty()) partials << left;
@@ -201,6 +221,9 @@ bool set_up(QSqlDatabase& db, QString& why) {
                     query.exec(kCreateTable) && query.exec(kCreateSettings) &&
                     (has_column(db, QStringLiteral("partial")) || query.exec(kAddPartial)) &&
                     (has_column(db, QStringLiteral("subfolder")) || query.exec(kAddSubfolder)) &&
+                    (has_column(db, QStringLiteral("target_format")) ||
+                     std::all_of(kAddTarget.begin(), kAddTarget.end(),
+                                 [&](const QString& add) { return query.exec(add); })) &&
                     // A job cut short is queued again, its partial file gone; the record says so
                     // too.
                     query.exec(QStringLiteral("UPDATE jobs SET status = 'queued', partial = '' "
@@ -249,17 +272,17 @@ QVariant text(const QString& value) {
 }
 
 // Rows one statement inserts when many come at once (a drop): each statement costs far more than
-// a row, and 64 rows of 10 values stay below SQLite's oldest limit of 999 values.
+// a row, and 64 rows of 13 values stay below SQLite's oldest limit of 999 values.
 constexpr int kRowsPerInsert = 64;
-constexpr int kColumns = 10;
+constexpr int kColumns = 13;
 
 QString insert_text(int rows) {
     QString text = QStringLiteral(
         "INSERT OR REPLACE INTO jobs (position, id, path, status, error_message, error_reason, "
-        "error_details, saved_as, partial, subfolder) VALUES ");
+        "error_details, saved_as, partial, subfolder, target_format, beside, elsewhere) VALUES ");
     for (int i = 0; i < rows; ++i)
-        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?)")
-                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?)");
+        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     return text;
 }
 
@@ -274,6 +297,9 @@ void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
     query.bindValue(first + 7, text(row.saved_as));
     query.bindValue(first + 8, text(row.partial));
     query.bindValue(first + 9, text(row.subfolder));
+    query.bindValue(first + 10, text(row.target_format));
+    query.bindValue(first + 11, row.beside ? 1 : 0);
+    query.bindValue(first + 12, text(row.elsewhere));
 }
 
 // Writes the batch in one transaction; the error, or nothing. Given up, and nothing written, as
@@ -286,7 +312,7 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
     bool ok = insert.prepare(insert_text(1)) && insert_many.prepare(insert_text(kRowsPerInsert)) &&
               update.prepare(QStringLiteral("UPDATE jobs SET status = ?, error_message = ?, "
                                             "error_reason = ?, error_details = ?, saved_as = ?, "
-                                            "partial = ? WHERE position = ?")) &&
+                                            "partial = ?, elsewhere = ? WHERE position = ?")) &&
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
               clear.prepare(QStringLiteral("DELETE FROM jobs")) &&
               keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
@@ -321,7 +347,8 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                     update.bindValue(3, text(row.error_details));
                     update.bindValue(4, text(row.saved_as));
                     update.bindValue(5, text(row.partial));
-                    update.bindValue(6, qint64(row.order));
+                    update.bindValue(6, text(row.elsewhere));
+                    update.bindValue(7, qint64(row.order));
                     ok = update.exec();
                     break;
                 case Kind::Remove:

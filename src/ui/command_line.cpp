@@ -6,6 +6,7 @@
 
 #include "conversion_run.h"
 #include "language.h"
+#include "output_format.h"
 
 namespace orx {
 
@@ -33,6 +34,30 @@ CommandLine parse_command_line(const QStringList& arguments) {
             .arg(known_languages().join(QStringLiteral(", "))),
         QStringLiteral("CODE"));
     parser.addOption(language);
+    const QCommandLineOption to(
+        QStringLiteral("to"),
+        QCoreApplication::translate(
+            "orx::CommandLine",
+            "Convert the files named here to <FORMAT> (%1) and start at once; the window's own "
+            "format stays as it is.")
+            .arg(output_format_names().join(QStringLiteral(", "))),
+        QStringLiteral("FORMAT"));
+    parser.addOption(to);
+    const QCommandLineOption beside(
+        QStringLiteral("beside"),
+        QCoreApplication::translate(
+            "orx::CommandLine",
+            "Write each of the files named here beside it, in its own folder, and start at once; "
+            "where that folder takes no new file, in the output folder."));
+    parser.addOption(beside);
+    const QCommandLineOption menus(
+        QStringLiteral("file-manager-menus"),
+        QCoreApplication::translate(
+            "orx::CommandLine",
+            "add or remove the \"Convert to\" menu of the file managers whose menus are the "
+            "user's own (Thunar), keeping the user's own actions, and end."),
+        QStringLiteral("add|remove"));
+    parser.addOption(menus);
     parser.addPositionalArgument(
         QStringLiteral("files"),
         QCoreApplication::translate("orx::CommandLine", "Files to convert."),
@@ -79,7 +104,27 @@ CommandLine parse_command_line(const QStringList& arguments) {
                              .arg(known_languages().join(QStringLiteral(", ")), result.language));
         }
     }
+    if (parser.isSet(to)) {
+        const QString format = parser.value(to);
+        if (!find_output_format(format)) {
+            return error(
+                QCoreApplication::translate("orx::CommandLine", "--to takes one of %1, not '%2'.")
+                    .arg(output_format_names().join(QStringLiteral(", ")), format));
+        }
+        result.target.format = format;
+    }
+    result.target.beside = parser.isSet(beside);
     result.files = parser.positionalArguments();
+    if (parser.isSet(menus)) {
+        result.menus = parser.value(menus);
+        if (result.menus != QLatin1String("add") && result.menus != QLatin1String("remove")) {
+            return error(QCoreApplication::translate("orx::CommandLine",
+                                                     "--file-manager-menus takes add or remove, "
+                                                     "not '%1'.")
+                             .arg(result.menus));
+        }
+        result.action = CommandLine::Action::Menus;
+    }
     return result;
 }
 

@@ -17,7 +17,7 @@ void Intake::post(std::function<void()> call) {
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-void Intake::add_files(const QStringList& paths) {
+void Intake::add_files(const QStringList& paths, const JobTarget& target) {
     // What the slices of one addition found, said once its last slice is in.
     struct Addition {
         LeftOutFiles left_out;
@@ -27,12 +27,12 @@ void Intake::add_files(const QStringList& paths) {
     std::vector<std::function<void()>> slices;
     for (qsizetype first = 0; first < paths.size() || first == 0; first += kSlice) {
         const bool last = first + kSlice >= paths.size();
-        slices.push_back([this, addition, last, part = paths.mid(first, kSlice)] {
+        slices.push_back([this, addition, last, target, part = paths.mid(first, kSlice)] {
             std::vector<JobPtr> jobs;
             for (const QString& path : part) {
                 const LeftOutReason why = left_out_reason(path);
                 if (why == LeftOutReason::None)
-                    jobs.push_back(make_job(path));
+                    jobs.push_back(make_job(path, {}, target));
                 else
                     addition->left_out.add(path, why);
             }
@@ -52,49 +52,51 @@ void Intake::add_files(const QStringList& paths) {
     in_turn(std::move(slices));
 }
 
-void Intake::drop_paths(const QStringList& paths) {
+void Intake::drop_paths(const QStringList& paths, const JobTarget& target) {
     if (!any_folder(paths)) {
-        add_files(paths);
+        add_files(paths, target);
         return;
     }
     std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
-    std::unique_ptr<QThread> walk(QThread::create([this, paths, stop = walk_stop_.get_token()] {
-        LeftOutFiles left_out;
-        // A file found in a folder keeps its place in the folder's tree under the output folder.
-        const WalkedPaths walked = walk_given_paths(paths, stop, &left_out);
-        // The jobs are made here and handed over in batches, so that a drop of a hundred
-        // thousand files never holds the window for long.
-        std::vector<JobPtr> batch;
-        bool any = false;
-        auto hand_over = [&](const LeftOutFiles& said) {
-            // A batch that arrives after Clear All is thrown away, whenever it was sent.
-            post([this, jobs = std::move(batch), said, any, stop] {
-                if (stop.stop_requested()) return;
-                in_turn({[this, jobs, said, any, stop] {
+    std::unique_ptr<QThread> walk(
+        QThread::create([this, paths, target, stop = walk_stop_.get_token()] {
+            LeftOutFiles left_out;
+            // A file found in a folder keeps its place in the folder's tree under the output
+            // folder.
+            const WalkedPaths walked = walk_given_paths(paths, stop, &left_out);
+            // The jobs are made here and handed over in batches, so that a drop of a hundred
+            // thousand files never holds the window for long.
+            std::vector<JobPtr> batch;
+            bool any = false;
+            auto hand_over = [&](const LeftOutFiles& said) {
+                // A batch that arrives after Clear All is thrown away, whenever it was sent.
+                post([this, jobs = std::move(batch), said, any, stop] {
                     if (stop.stop_requested()) return;
-                    if (jobs.empty() && any)
-                        hooks_.say_left_out(said);  // the files came in earlier batches
-                    else
-                        hooks_.add_jobs(jobs, said);
-                }});
-            });
-            batch = {};
-        };
-        for (qsizetype i = 0; i < walked.files.size(); ++i) {
-            if (stop.stop_requested()) return;
-            const QString& path = walked.files[i];
-            if (const LeftOutReason why = left_out_reason(path); why != LeftOutReason::None) {
-                left_out.add(path, why);
-                continue;
+                    in_turn({[this, jobs, said, any, stop] {
+                        if (stop.stop_requested()) return;
+                        if (jobs.empty() && any)
+                            hooks_.say_left_out(said);  // the files came in earlier batches
+                        else
+                            hooks_.add_jobs(jobs, said);
+                    }});
+                });
+                batch = {};
+            };
+            for (qsizetype i = 0; i < walked.files.size(); ++i) {
+                if (stop.stop_requested()) return;
+                const QString& path = walked.files[i];
+                if (const LeftOutReason why = left_out_reason(path); why != LeftOutReason::None) {
+                    left_out.add(path, why);
+                    continue;
+                }
+                batch.push_back(make_job(path, walked.subfolders[i], target));
+                any = true;
+                if (qsizetype(batch.size()) == kSlice) hand_over({});
             }
-            batch.push_back(make_job(path, walked.subfolders[i]));
-            any = true;
-            if (qsizetype(batch.size()) == kSlice) hand_over({});
-        }
-        // The last batch says what was left out, so that no later batch hides the line. None at
-        // all: the user is told so.
-        if (!batch.empty() || !any || !left_out.isEmpty()) hand_over(left_out);
-    }));
+            // The last batch says what was left out, so that no later batch hides the line. None at
+            // all: the user is told so.
+            if (!batch.empty() || !any || !left_out.isEmpty()) hand_over(left_out);
+        }));
     walk->start();
     walks_.push_back(std::move(walk));
 }

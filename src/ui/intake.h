@@ -42,11 +42,12 @@ class Intake : public QObject {
 
     // The accepted files join the end of the queue, kSlice at a time; a short list joins at once
     // when nothing else is waiting.
-    void add_files(const QStringList& paths);
+    void add_files(const QStringList& paths, const JobTarget& target = {});
     // Files and folders dropped on the window: the files as add_files takes them, and the
     // accepted files inside the folders, found by a walk on a thread of its own and handed over
     // in batches of kSlice.
-    void drop_paths(const QStringList& paths);
+    // Every job made is given `target`.
+    void drop_paths(const QStringList& paths, const JobTarget& target = {});
 
     // The last session's queue is being read: nothing joins, and Start waits, until
     // end_reading().

@@ -1,5 +1,7 @@
 #include "media_converter_app.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -177,6 +179,10 @@ void MediaConverterApp::drop_paths(const QStringList& paths) {
     intake_->drop_paths(paths);
 }
 
+void MediaConverterApp::drop_paths(const QStringList& paths, const JobTarget& target) {
+    intake_->drop_paths(paths, target);
+}
+
 void MediaConverterApp::end_session() {
     intake_->stop_walks();
     // The children are killed and reaped, their partial files removed, and the jobs they were
@@ -236,6 +242,10 @@ void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutF
     update_file_list();
     // After the redraw, which takes the line of an earlier addition away.
     say_left_out(left_out);
+    // Files a file manager asked to have converted are converted: a run starts if none goes.
+    if (std::any_of(jobs.begin(), jobs.end(),
+                    [](const JobPtr& job) { return !job->target.isEmpty(); }))
+        start_conversion();
 }
 
 void MediaConverterApp::say_left_out(const LeftOutFiles& left_out) {

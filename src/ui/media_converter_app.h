@@ -113,6 +113,9 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     // inside the folders. A drop with folders is walked on a thread of its own, so that a large
     // tree does not freeze the window; its files join the queue when the walk is done.
     void drop_paths(const QStringList& paths);
+    // The same for files with their own target (a file manager's "Convert to"): they start a run
+    // at once, or join the one under way.
+    void drop_paths(const QStringList& paths, const JobTarget& target);
     // The user's session is ending (a logout, a shutdown): the run is stopped as by Stop, with
     // no message, and the journal is written and kept, so that the next start brings the queue
     // back; its writer is waited for no longer than the journal's end waits

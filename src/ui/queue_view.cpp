@@ -1,6 +1,7 @@
 #include "queue_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -183,6 +184,24 @@ QString status_text(const QString& status, const QString& saved_as) {
     return QueueView::tr("Status: %1").arg(word);
 }
 
+}  // namespace
+
+QString target_text(const JobTarget& target, const QString& elsewhere) {
+    if (target.isEmpty()) return {};
+    const QString format = target.format.toUpper();
+    if (!elsewhere.isEmpty()) {
+        const QString folder = QDir::toNativeSeparators(elsewhere);
+        return target.format.isEmpty()
+                   ? QueueView::tr("→ into %1: the original's folder takes no new file").arg(folder)
+                   : QueueView::tr("→ %1, into %2: the original's folder takes no new file")
+                         .arg(format, folder);
+    }
+    if (!target.beside) return QueueView::tr("→ %1").arg(format);
+    return target.format.isEmpty() ? QueueView::tr("→ beside the original")
+                                   : QueueView::tr("→ %1, beside the original").arg(format);
+}
+
+namespace {
 // The core's own sentences that open a reason, in plain words; shown in the user's language.
 // FFmpeg's lines under them, and any other text, stay as they are.
 [[maybe_unused]] const char* const kPlainReasons[] = {
@@ -217,6 +236,7 @@ struct QueueView::Row {
     QString name;
     QString status;
     QString saved_as;
+    QString target;   // the job's own target, said after its status; empty for none
     QString error;    // shown only while the status is "error"
     QString details;  // the whole text, for the Details button
     QString percent;
@@ -242,7 +262,8 @@ struct QueueView::Row {
         frame->setAccessibleName(name);
     }
     void show_status() {
-        status_label->setText(status_text(status, saved_as));
+        const QString text = status_text(status, saved_as);
+        status_label->setText(target.isEmpty() ? text : text + QStringLiteral(" · ") + target);
         status_label->setToolTip(saved_as);
     }
     // The last of the row's controls in tab order.
@@ -377,10 +398,12 @@ bool QueueView::bind(Row& row, const JobView& job) {
         row.name = job.name;
         row.show_name();
     }
-    if (row.status != job.status || row.saved_as != job.saved_as ||
+    const QString target = target_text(job.target, job.elsewhere);
+    if (row.status != job.status || row.saved_as != job.saved_as || row.target != target ||
         row.status_label->text().isEmpty()) {
         row.status = job.status;
         row.saved_as = job.saved_as;
+        row.target = target;
         row.show_status();
     }
     const bool failed = job.status == kStatusError;

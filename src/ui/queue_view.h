@@ -12,6 +12,10 @@
 
 namespace orx {
 
+// What a row says of a job's own target, after its status: "→ MP3, beside the original", or the
+// folder it went to instead; empty for a job that follows the window's settings.
+QString target_text(const JobTarget& target, const QString& elsewhere);
+
 // The list area of the queue: one row per job, in queue order. Only the rows in view exist as
 // widgets: a small pool of rows is bound to the jobs in view and bound again as the list scrolls,
 // so adding, refreshing, scrolling and painting cost the same for ten jobs and for a hundred

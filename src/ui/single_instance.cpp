@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -12,10 +13,12 @@
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "conversion_run.h"
 #include "media_converter_app.h"
+#include "output_format.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -24,6 +27,7 @@
 
 #include <vector>
 #else
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -42,6 +46,26 @@ void put_u32(QByteArray& bytes, quint32 value) {
 
 quint32 get_u32(const QByteArray& bytes, qsizetype at) {
     return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+void put_text(QByteArray& bytes, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    put_u32(bytes, quint32(utf8.size()));
+    bytes += utf8;
+}
+
+QByteArray with_header(quint32 version, const QByteArray& body) {
+    QByteArray message(kHandOverMagic, 4);
+    put_u32(message, version);
+    put_u32(message, quint32(body.size()));
+    return message + body;
+}
+
+QByteArray paths_body(const QStringList& paths) {
+    QByteArray body;
+    put_u32(body, quint32(paths.size()));
+    for (const QString& path : paths) put_text(body, path);
+    return body;
 }
 
 HandOverRead bad(const QString& why) {
@@ -119,17 +143,54 @@ bool pipe_name_is_free(const QString& name) {
 }  // namespace
 
 QByteArray encode_hand_over(const QStringList& paths) {
-    QByteArray body;
-    put_u32(body, quint32(paths.size()));
-    for (const QString& path : paths) {
-        const QByteArray utf8 = path.toUtf8();
-        put_u32(body, quint32(utf8.size()));
-        body += utf8;
+    return with_header(kHandOverVersion, paths_body(paths));
+}
+
+QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, quint64 started) {
+    QByteArray body = paths_body(paths);
+    put_text(body, target.format);
+    put_u32(body, target.beside ? 1 : 0);
+    char big_endian[8];
+    qToBigEndian(started, big_endian);
+    body.append(big_endian, 8);
+    return with_header(kHandOverVersionTargeted, body);
+}
+
+quint64 hand_over_clock() {
+#ifdef Q_OS_WIN
+    // 100 ns since 1601, as Windows gives a process's creation time.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ((quint64(now.dwHighDateTime) << 32) | now.dwLowDateTime) * 100;
+#else
+    // Since boot, as Linux gives a process's start time.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return quint64(now.tv_sec) * 1000000000ULL + quint64(now.tv_nsec);
+#endif
+}
+
+quint64 process_started() {
+    // When the process was made, not when it reached main(): a loaded machine takes longer to
+    // load one start's libraries than the next one's, and file managers start them in order.
+#ifdef Q_OS_WIN
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return ((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) * 100;
+#else
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // The name in parentheses may hold anything; the fields after it are numbers, the start
+        // time, in clock ticks since boot, the twentieth of them.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        bool ok = false;
+        const quint64 ticks = fields.value(19).toULongLong(&ok);
+        const long per_second = sysconf(_SC_CLK_TCK);
+        if (ok && per_second > 0) return ticks * (1000000000ULL / quint64(per_second));
     }
-    QByteArray message(kHandOverMagic, 4);
-    put_u32(message, kHandOverVersion);
-    put_u32(message, quint32(body.size()));
-    return message + body;
+#endif
+    return hand_over_clock();
 }
 
 HandOverRead decode_hand_over(const QByteArray& bytes) {
@@ -139,8 +200,12 @@ HandOverRead decode_hand_over(const QByteArray& bytes) {
     if (bytes.left(magic) != QByteArray(kHandOverMagic, magic))
         return bad(QStringLiteral("not a hand-over"));
     if (bytes.size() < 8) return {};
-    if (const quint32 version = get_u32(bytes, 4); version != kHandOverVersion)
-        return bad(QStringLiteral("version %1, not %2").arg(version).arg(kHandOverVersion));
+    const quint32 version = get_u32(bytes, 4);
+    if (version != kHandOverVersion && version != kHandOverVersionTargeted)
+        return bad(QStringLiteral("version %1, not %2 or %3")
+                       .arg(version)
+                       .arg(kHandOverVersion)
+                       .arg(kHandOverVersionTargeted));
     if (bytes.size() < kHandOverHeader) return {};
     const quint32 body = get_u32(bytes, 8);
     if (body > kMaxHandOverBody)
@@ -156,6 +221,7 @@ HandOverRead decode_hand_over(const QByteArray& bytes) {
     // Each path takes at least its length field: a count beyond that is a lie, whatever follows.
     if (count > quint32(end - at) / 4) return bad(QStringLiteral("%1 paths cannot fit").arg(count));
     HandOverRead read;
+    read.version = version;
     for (quint32 i = 0; i < count; ++i) {
         if (end - at < 4) return bad(QStringLiteral("path %1 has no length").arg(i + 1));
         const quint32 length = get_u32(bytes, at);
@@ -173,6 +239,24 @@ HandOverRead decode_hand_over(const QByteArray& bytes) {
             !QDir::isAbsolutePath(path))
             return bad(QStringLiteral("path %1 is not an absolute path").arg(i + 1));
         read.paths << path;
+    }
+    if (version == kHandOverVersionTargeted) {
+        if (end - at < 4) return bad(QStringLiteral("no target"));
+        const quint32 length = get_u32(bytes, at);
+        at += 4;
+        if (length > quint64(end - at)) return bad(QStringLiteral("the target runs past the end"));
+        const QByteArray format = bytes.mid(at, length);
+        at += length;
+        // Only a format this program writes, spelled as it spells it.
+        if (!format.isEmpty() && !find_output_format(QString::fromLatin1(format)))
+            return bad(QStringLiteral("not a format"));
+        read.target.format = QString::fromLatin1(format);
+        if (end - at < 12) return bad(QStringLiteral("no beside or start time"));
+        const quint32 beside = get_u32(bytes, at);
+        if (beside > 1) return bad(QStringLiteral("beside is %1").arg(beside));
+        read.target.beside = beside == 1;
+        read.started = qFromBigEndian<quint64>(bytes.constData() + at + 4);
+        at += 12;
     }
     if (at != end) return bad(QStringLiteral("bytes after the last path"));
     read.state = HandOverRead::State::Complete;
@@ -303,7 +387,7 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
     // Taken before the answer goes: once it has its answer, the other start may end at once.
     print_diagnostic(
         QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
-    emit handed_over(read.paths);
+    emit handed_over(read.paths, read.target, read.started);
     socket->write(&kHandOverAck, 1);
     socket->flush();
     // The other start hangs up once it has read the answer; this end waits for that (or for the
@@ -322,6 +406,11 @@ void HandOverServer::refuse(QLocalSocket* socket, Pending& pending, const QStrin
 }
 
 HandOverResult hand_over(const QString& server_name, const QStringList& paths, int timeout_ms) {
+    return hand_over(server_name, paths, {}, 0, timeout_ms);
+}
+
+HandOverResult hand_over(const QString& server_name, const QStringList& paths,
+                         const JobTarget& target, quint64 started, int timeout_ms) {
     QElapsedTimer clock;
     clock.start();
     auto left = [&] { return std::max(1, int(timeout_ms - clock.elapsed())); };
@@ -334,7 +423,10 @@ HandOverResult hand_over(const QString& server_name, const QStringList& paths, i
     // which is this start, launched by the user a moment ago.
     AllowSetForegroundWindow(ASFW_ANY);
 #endif
-    socket.write(encode_hand_over(paths));
+    // A start that says nothing but its files speaks the first version, which every window
+    // understands.
+    socket.write(target.isEmpty() && started == 0 ? encode_hand_over(paths)
+                                                  : encode_hand_over(paths, target, started));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(left())) return HandOverResult::NoAnswer;
     }
@@ -358,6 +450,11 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::Role SingleInstance::start(const QStringList& paths, int patience_ms) {
+    return start(paths, {}, 0, patience_ms);
+}
+
+SingleInstance::Role SingleInstance::start(const QStringList& paths, const JobTarget& target,
+                                           quint64 started, int patience_ms) {
     auto alone = [](const QString& why) {
         print_diagnostic(why + QStringLiteral(": this start opens a window of its own."));
         return Role::Alone;
@@ -367,7 +464,7 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths, int patienc
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        switch (hand_over(address_.server_name, paths, kAnswerTimeoutMs)) {
+        switch (hand_over(address_.server_name, paths, target, started, kAnswerTimeoutMs)) {
             case HandOverResult::Delivered:
                 return Role::Handed;
             case HandOverResult::NoAnswer:
@@ -406,13 +503,41 @@ void SingleInstance::release() {
     if (lock_.isLocked()) lock_.unlock();
 }
 
-void take_hand_overs(HandOverServer& server, MediaConverterApp& app) {
+void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own,
+                     const JobTarget& own_target, quint64 own_started) {
+    // The files of the starts heard in the last moment, by when each start began; the same
+    // moment's starts keep the order they were heard in.
+    struct Held {
+        QStringList paths;
+        JobTarget target;
+    };
+    struct Settling {
+        std::multimap<quint64, Held> held;
+        QTimer timer;
+    };
+    auto settling = std::make_shared<Settling>();
+    settling->timer.setSingleShot(true);
+    settling->timer.setInterval(kHandOverSettleMs);
+    // The timer goes with `settling`, which the hand-overs' connection keeps.
+    QObject::connect(&settling->timer, &QTimer::timeout, &app, [&app, held = settling.get()] {
+        // Each start's files join as a drop of their own, with their own target; a run they ask
+        // for starts with the first of them and the others join it.
+        for (const auto& [started, files] : std::exchange(held->held, {}))
+            app.drop_paths(files.paths, files.target);
+    });
+    auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started) {
+        if (paths.isEmpty()) return;
+        // A start that did not say when it began counts as beginning now.
+        settling->held.emplace(started != 0 ? started : hand_over_clock(), Held{paths, target});
+        settling->timer.start();
+    };
+    hold(own, own_target, own_started);
     // Queued: a message box the drop may raise must not open inside the socket's handler.
     QObject::connect(
         &server, &HandOverServer::handed_over, &app,
-        [&app](const QStringList& paths) {
+        [&app, hold](const QStringList& paths, const JobTarget& target, quint64 started) {
             app.bring_to_front();
-            if (!paths.isEmpty()) app.drop_paths(paths);
+            hold(paths, target, started);
         },
         Qt::QueuedConnection);
 }

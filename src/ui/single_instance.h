@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "conversion_file.h"
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -26,13 +28,29 @@ class MediaConverterApp;
 //
 // The paths are absolute; none at all asks only for the window to come forward. The first
 // start answers a whole, well-formed message with the single byte kHandOverAck.
+//
+// Version 2 adds, after the paths:
+//     target format length      uint32, big-endian, then that many bytes of UTF-8: one of
+//                               output_format_names(), or none for the window's format
+//     beside                    uint32, big-endian, 0 or 1: written beside each input
+//     started                   uint64, big-endian: when the start's process was made, in
+//                               nanoseconds (since boot on Linux, since 1601 on Windows), so that
+//                               the window can queue the files of starts that came at once in
+//                               the order they came
 inline constexpr char kHandOverMagic[] = "ORXH";
 inline constexpr quint32 kHandOverVersion = 1;
+inline constexpr quint32 kHandOverVersionTargeted = 2;
 inline constexpr quint32 kMaxHandOverBody = 16u * 1024 * 1024;
 inline constexpr qsizetype kHandOverHeader = 12;
 inline constexpr char kHandOverAck = '\x06';
 
 QByteArray encode_hand_over(const QStringList& paths);
+// A version 2 message.
+QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, quint64 started);
+// Now, by the clock version 2's `started` counts in.
+quint64 hand_over_clock();
+// When this process was made, by that clock; now when that cannot be read.
+quint64 process_started();
 
 // What the bytes read so far amount to.
 struct HandOverRead {
@@ -42,7 +60,10 @@ struct HandOverRead {
         Bad          // never a message, whatever follows; `error` says why
     };
     State state = State::Incomplete;
+    quint32 version = 0;
     QStringList paths;
+    JobTarget target;
+    quint64 started = 0;  // 0 in a version 1 message
     QString error;
 };
 // Judges `bytes`, everything the sender has sent so far. An oversized message is refused from
@@ -81,8 +102,9 @@ class HandOverServer : public QObject {
     int read_timeout_ms = 3000;
 
   signals:
-    // A well-formed hand-over has come; `paths` are absolute, perhaps none.
-    void handed_over(const QStringList& paths);
+    // A well-formed hand-over has come; `paths` are absolute, perhaps none. `started` is 0 when
+    // the other start did not say when it began.
+    void handed_over(const QStringList& paths, const orx::JobTarget& target, quint64 started);
 
   private:
     struct Pending;
@@ -101,6 +123,9 @@ enum class HandOverResult {
     Foreign     // what listens there runs as another user (Windows): nothing was sent
 };
 HandOverResult hand_over(const QString& server_name, const QStringList& paths, int timeout_ms);
+// The same with the files' own target and the start's beginning (a version 2 message).
+HandOverResult hand_over(const QString& server_name, const QStringList& paths,
+                         const JobTarget& target, quint64 started, int timeout_ms);
 
 // Decides, for one start of the program, whether it is the first start of the session, which
 // keeps its window and takes later starts' files, or a later one, which hands its files over.
@@ -117,6 +142,10 @@ class SingleInstance {
     // `paths` must be absolute. Tries for `patience_ms` at most, while a first start that has
     // just taken the lock comes to listen.
     Role start(const QStringList& paths, int patience_ms = 5000);
+    // The same for files with their own target, from a start that began at `started`
+    // (hand_over_clock()).
+    Role start(const QStringList& paths, const JobTarget& target, quint64 started,
+               int patience_ms = 5000);
     HandOverServer& server() { return server_; }
     // Stops listening and lets the next start be first; before the program's long way out (a
     // run's children being stopped), so that a start meanwhile opens a window of its own.
@@ -129,7 +158,13 @@ class SingleInstance {
 };
 
 // Makes every hand-over to `server` a drop of its paths on `app`'s window, and brings the
-// window to the front.
-void take_hand_overs(HandOverServer& server, MediaConverterApp& app);
+// window to the front. Files with their own target start converting at once, or join the run.
+// Starts that come at once (a file manager starting the program once per selected file) are
+// heard in whatever order their connections happen to come: their files are held for a moment,
+// kHandOverSettleMs after the last of them, and queued in the order the starts began.
+// `own` are the first start's files, which take their place among them by `started`.
+inline constexpr int kHandOverSettleMs = 150;
+void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own = {},
+                     const JobTarget& own_target = {}, quint64 own_started = 0);
 
 }  // namespace orx

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "file_manager_menus.h"
 #include "language.h"
 #include "media_converter_app.h"
 #include "output_format.h"
@@ -243,6 +244,19 @@ QToolButton* WindowWidgets::make_language_button() {
     menu->addSeparator();
     // Each in its own words, so that a user lost in a language they cannot read finds theirs.
     for (const QString& code : known_languages()) add(language_name(code), code);
+#ifndef Q_OS_WIN
+    // Thunar's menus are the user's own file, which no package writes: added on request.
+    menu->addSeparator();
+    QAction* thunar = menu->addAction(MediaConverterApp::tr("\"Convert to\" in Thunar's menu"));
+    thunar->setObjectName(QStringLiteral("thunar_menus_action"));
+    thunar->setCheckable(true);
+    thunar->setChecked(user_menus_added());
+    QObject::connect(thunar, &QAction::triggered, thunar, [this, thunar](bool on) {
+        const MenusChange change = on ? add_user_menus() : remove_user_menus();
+        thunar->setChecked(user_menus_added());
+        show_notice(change.text);
+    });
+#endif
     button->setMenu(menu);
     return button;
 }
