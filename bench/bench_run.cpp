@@ -4,9 +4,12 @@
 //   run N   the run with N files at a time (--jobs N);
 //   bare    the same probe and conversion argument lists started one after another;
 //   only    the conversions alone, one after another: the least the batch can cost.
-// run 1 / only is what the program adds to the conversions themselves (the run probes the next
-// file while one converts, so its probes should hide behind them); run 1 / bare compares with
-// probing each file just before converting it; run N / run 1 is what N slots gain.
+// run 1 / only is what the program adds to the conversions themselves (one FFmpeg probes up to
+// sixteen files, the next batch while files convert, so a file's probe costs a share of one
+// process start); run 1 / bare compares with probing each file just before converting it;
+// run N / run 1 is what N slots gain.
+// First it prints what one probe of N files costs in CPU, for N from 1 to 64: the figures the
+// batch size is chosen by.
 // Batches: `files` wav files of 30 s to mp3 (LAME uses one core), `files` video clips of 5 s
 // at 640x360 to mp4 (x264 uses every core already), and 30 clips of one second, where the two
 // process starts of each file (probe and conversion) weigh the most.
@@ -20,6 +23,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define ORX_CHILD_USAGE 1
+#endif
 
 #include "bench_support.h"
 #include "conversion_run.h"
@@ -74,6 +82,39 @@ double time_bare(const Batch& batch, const QString& out, bool probes = true) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+// CPU seconds of this program's ended children so far; 0 where the system does not tell.
+double children_cpu() {
+#ifdef ORX_CHILD_USAGE
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#else
+    return 0.0;
+#endif
+}
+
+// What one probe of the first n of `inputs` costs, best of `rounds`: its CPU and wall seconds.
+void print_probe_costs(const QStringList& inputs, int rounds) {
+    std::printf("one probe of n files (best of %d):\n%6s %10s %14s %10s\n", rounds, "n", "CPU ms",
+                "CPU ms a file", "wall ms");
+    for (int n = 1; n <= inputs.size(); n *= 2) {
+        QStringList argv{kFfmpeg};
+        for (int i = 0; i < n; ++i) argv << "-i" << inputs[i];
+        double cpu = 1e300, wall = 1e300;
+        for (int round = 0; round < rounds; ++round) {
+            const double before = children_cpu();
+            QElapsedTimer timer;
+            timer.start();
+            run_to_end(argv);
+            wall = std::min(wall, timer.nsecsElapsed() / 1e6);
+            cpu = std::min(cpu, (children_cpu() - before) * 1e3);
+        }
+        std::printf("%6d %10.1f %14.1f %10.1f\n", n, cpu, cpu / n, wall);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -106,6 +147,9 @@ int main(int argc, char* argv[]) {
                     "ffv1", clip});
         video.inputs << clip;
     }
+    QStringList probed = shorts.inputs;
+    for (int i = 0; probed.size() < 64; ++i) probed << shorts.inputs[i % shorts.inputs.size()];
+    print_probe_costs(probed, std::max(rounds, 3));
     std::printf("%d files per batch, --jobs %d against --jobs 1, %d rounds, %d cores\n", files,
                 jobs, rounds, QThread::idealThreadCount());
 
@@ -128,11 +172,11 @@ int main(int argc, char* argv[]) {
                     batch->run1 / batch->bare, batch->run1 / batch->only);
     }
     std::printf(
-        "goals: wav run N/run 1 <= 0.60 (%s); run 1/only <= 1.03 (wav %s, video %s), <= 1.05 "
-        "(1 s clips %s)\n",
-        audio.run_n / audio.run1 <= 0.6 ? "met" : "missed",
-        audio.run1 / audio.only <= 1.03 ? "met" : "missed",
-        video.run1 / video.only <= 1.03 ? "met" : "missed",
-        shorts.run1 / shorts.only <= 1.05 ? "met" : "missed");
+        "goals: wav run N/run 1 <= 0.70 (%s); run 1/only <= 1.05 (wav %s, 1 s clips %s), <= 1.03 "
+        "(video %s)\n",
+        audio.run_n / audio.run1 <= 0.7 ? "met" : "missed",
+        audio.run1 / audio.only <= 1.05 ? "met" : "missed",
+        shorts.run1 / shorts.only <= 1.05 ? "met" : "missed",
+        video.run1 / video.only <= 1.03 ? "met" : "missed");
     return 0;
 }

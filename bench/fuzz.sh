@@ -2,14 +2,14 @@
 # Builds the fuzzers of the readers of outside text and runs each for MINUTES, then prints what
 # each did: executions, coverage (libFuzzer's cov and ft), and findings.
 #   bench/fuzz.sh MINUTES [TARGET...]
-# TARGET is one of probe, progress, hand_over, command_line, output_names (default: all, one after
+# TARGET is one of probe, probe_batch, progress, hand_over, command_line, output_names (default: all, one after
 # another). FUZZ_PARALLEL=N runs N at a time. Builds in build-fuzz/ with clang; new inputs that
 # reach new code gather in build-fuzz/corpus/TARGET, and whatever breaks a reader lands in
 # build-fuzz/findings/TARGET (crash-*, timeout-*, leak-*, oom-*), with the run's log beside it.
 # Each finding is fixed and its input kept under fuzz/regressions/TARGET, which ./test.sh runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all_targets=(probe progress hand_over command_line output_names)
+all_targets=(probe probe_batch progress hand_over command_line output_names)
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
     echo "usage: $0 MINUTES [TARGET...] (targets: ${all_targets[*]})" >&2
     exit 2

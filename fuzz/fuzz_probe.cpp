@@ -101,4 +101,48 @@ int fuzz_probe(const uint8_t* data, size_t size) {
     return 0;
 }
 
+int fuzz_probe_batch(const uint8_t* data, size_t size) {
+    const QByteArray bytes = bytes_of(data, size);
+    const qsizetype nul = bytes.indexOf('\0');
+    QStringList arguments{"/m/a.wav", "/m/it's, from 'b.mkv'.mkv", "/m/two\nlines.mp4"};
+    if (nul >= 0) arguments = QString::fromUtf8(bytes.left(nul)).split(QChar(0x1f));
+    BatchProbeReading reading =
+        read_batch_probe_text(nul >= 0 ? bytes.mid(nul + 1) : bytes, arguments);
+    check(reading.settled() == reading.size(), "every file has an outcome once the report ended");
+    using O = BatchProbeReading::Outcome;
+    // Files listed, then at most one FFmpeg stopped on, then only files it never came to.
+    int stage = 0;
+    for (int i = 0; i < reading.size(); ++i) {
+        const O outcome = reading.outcome(i);
+        const int own = outcome == O::Listed ? 0 : outcome == O::Again ? 2 : 1;
+        check(outcome != O::Pending, "no file is left pending");
+        check(own >= stage && !(own == 1 && stage == 1), "outcomes come in FFmpeg's order",
+              QString::number(i));
+        stage = own == 1 ? 2 : own;
+        const ProbeResult& result = reading.result(i);
+        check(std::isfinite(result.duration) && result.duration >= 0.0,
+              "the duration is finite and not negative");
+        if (outcome == O::Listed) {
+            check(result.opened, "a listed file was opened");
+            for (const QString& stream : result.streams) {
+                check(stream.startsWith(u"Stream #0:"), "a listed file's streams are its own",
+                      stream);
+            }
+            // What it was given reads the same as a probe of it alone.
+            const ProbeResult alone = read_probe_text(result.text.toUtf8());
+            check(alone.duration == result.duration && alone.streams == result.streams,
+                  "a listed file's text reads as a probe alone");
+        }
+        if (outcome == O::Failed) {
+            check(!result.opened, "a file FFmpeg could not open was not opened");
+            check(result.text.contains(QString(arguments[i]) + QStringLiteral(": ")) ||
+                      arguments[i].contains(u'\r'),
+                  "a failed file's text names it");
+        }
+        if (outcome == O::Again)
+            check(result.text.isEmpty(), "a file FFmpeg never came to was given nothing");
+    }
+    return 0;
+}
+
 }  // namespace orx::fuzz

@@ -21,6 +21,8 @@ class InvariantBroken : public std::logic_error {
 
 // FFmpeg's probe report: the duration, the streams and the conversion's extra arguments.
 int fuzz_probe(const uint8_t* data, size_t size);
+// One probe of several files split by file: the paths separated by 0x1f, a NUL, the report.
+int fuzz_probe_batch(const uint8_t* data, size_t size);
 // FFmpeg's progress: lines cut on CR and LF however the stream is chunked, and time texts.
 int fuzz_progress(const uint8_t* data, size_t size);
 // The message a second start hands over to the first.
@@ -36,6 +38,7 @@ struct Target {
 };
 inline constexpr Target kTargets[] = {
     {"probe", fuzz_probe},
+    {"probe_batch", fuzz_probe_batch},
     {"progress", fuzz_progress},
     {"hand_over", fuzz_hand_over},
     {"command_line", fuzz_command_line},

@@ -33,6 +33,21 @@ probe broken.mkv >"$corpus/probe/broken_mkv.txt"
 cp "$work/tone.wav" "$work/two"$'\n'"lines.wav"
 probe "two"$'\n'"lines.wav" >"$corpus/probe/newline_name.txt"
 
+# One probe of several files: their paths separated by unit separators (0x1f), a NUL, then
+# `ffmpeg -i A -i B …`'s standard error.
+mkdir -p "$corpus/probe_batch"
+batch() {  # batch SEED FILE…
+    local seed=$1 paths=() args=()
+    shift
+    for f in "$@"; do paths+=("$work/$f") && args+=(-i "$work/$f"); done
+    { (IFS=$'\x1f' && printf '%s' "${paths[*]}"); printf '\0'
+      "$ffmpeg" -nostdin "${args[@]}" 2>&1 >/dev/null || true; } >"$corpus/probe_batch/$seed.txt"
+}
+batch listed tone.wav titled.mkv services.ts
+batch broken_between tone.wav broken.mkv tone.wav
+batch missing_last tone.wav missing.wav
+batch newline_name "two"$'\n'"lines.wav" tone.wav
+
 # The progress reader's seeds: a chunking byte, then a conversion's standard error with its
 # carriage-return progress lines.
 { printf 'A'; "$ffmpeg" -nostdin -hide_banner -y -f lavfi -i testsrc=size=64x48:rate=25:duration=3 \
