@@ -351,7 +351,7 @@ class TestSingleInstance : public QObject {
     void fifty_starts_at_once_join_one_window_in_their_order() {
         InProcessFirst first;
         QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
-        take_hand_overs(first.instance.server(), first.app);
+        take_hand_overs(first.instance.server(), first.app, {}, {}, 0, ORX_CONVERTER);
         copy_program(kRealFfmpeg, first.base.path(), kFfmpegName);
         QSignalSpy runs(&first.app.run_control, &RunController::started);
         QTemporaryDir media;

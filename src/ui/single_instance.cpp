@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "conversion_run.h"
 #include "media_converter_app.h"
@@ -24,11 +25,15 @@
 #include <windows.h>
 // windows.h first: sddl.h needs its types.
 #include <sddl.h>
+#include <tlhelp32.h>
 
 #include <vector>
 #else
+#include <dirent.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <climits>
 #endif
 
 namespace orx {
@@ -170,27 +175,86 @@ quint64 hand_over_clock() {
 #endif
 }
 
+namespace {
+#ifdef Q_OS_WIN
+quint64 creation_time(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return ((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) * 100;
+}
+#else
+// When the process whose /proc folder is `proc` was made; 0 when that cannot be read.
+quint64 creation_time(const QString& proc) {
+    QFile stat(proc + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    // The name in parentheses may hold anything; the fields after it are numbers, the start
+    // time, in clock ticks since boot, the twentieth of them.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    bool ok = false;
+    const quint64 ticks = fields.value(19).toULongLong(&ok);
+    const long per_second = sysconf(_SC_CLK_TCK);
+    return ok && per_second > 0 ? ticks * (1000000000ULL / quint64(per_second)) : 0;
+}
+#endif
+}  // namespace
+
 quint64 process_started() {
     // When the process was made, not when it reached main(): a loaded machine takes longer to
     // load one start's libraries than the next one's, and file managers start them in order.
 #ifdef Q_OS_WIN
-    FILETIME created, exited, kernel, user;
-    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return ((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) * 100;
+    if (const quint64 created = creation_time(GetCurrentProcess())) return created;
 #else
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (stat.open(QIODevice::ReadOnly)) {
-        // The name in parentheses may hold anything; the fields after it are numbers, the start
-        // time, in clock ticks since boot, the twentieth of them.
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        bool ok = false;
-        const quint64 ticks = fields.value(19).toULongLong(&ok);
-        const long per_second = sysconf(_SC_CLK_TCK);
-        if (ok && per_second > 0) return ticks * (1000000000ULL / quint64(per_second));
-    }
+    if (const quint64 created = creation_time(QStringLiteral("/proc/self"))) return created;
 #endif
     return hand_over_clock();
+}
+
+std::vector<quint64> other_starts(const QString& program) {
+    std::vector<quint64> found;
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    if (wanted.isEmpty()) return found;
+#ifdef Q_OS_WIN
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    const DWORD own = GetCurrentProcessId();
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == own) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        wchar_t image[MAX_PATH * 4];
+        DWORD size = DWORD(std::size(image));
+        if (QueryFullProcessImageNameW(process, 0, image, &size) &&
+            QDir::fromNativeSeparators(QString::fromWCharArray(image, int(size)))
+                    .compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (const quint64 created = creation_time(process)) found.push_back(created);
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+#else
+    const QByteArray target = QFile::encodeName(wanted);
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    const QByteArray own = QByteArray::number(qint64(getpid()));
+    while (const dirent* entry = readdir(proc)) {
+        const QByteArray name(entry->d_name);
+        if (name.isEmpty() || name == own ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        char exe[PATH_MAX];
+        // Another user's processes do not tell; they are no starts of this user's.
+        const ssize_t size = readlink(("/proc/" + name + "/exe").constData(), exe, sizeof exe);
+        if (size <= 0 || QByteArray(exe, size) != target) continue;
+        if (const quint64 created = creation_time(QStringLiteral("/proc/") + QString(name)))
+            found.push_back(created);
+    }
+    closedir(proc);
+#endif
+    return found;
 }
 
 HandOverRead decode_hand_over(const QByteArray& bytes) {
@@ -504,7 +568,7 @@ void SingleInstance::release() {
 }
 
 void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own,
-                     const JobTarget& own_target, quint64 own_started) {
+                     const JobTarget& own_target, quint64 own_started, const QString& program) {
     // The files of the starts heard in the last moment, by when each start began; the same
     // moment's starts keep the order they were heard in.
     struct Held {
@@ -513,23 +577,48 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
     };
     struct Settling {
         std::multimap<quint64, Held> held;
+        std::set<quint64> heard;  // when the starts heard lately began, queued or held
         QTimer timer;
+        QElapsedTimer waiting;  // since the first of the files held
     };
     auto settling = std::make_shared<Settling>();
     settling->timer.setSingleShot(true);
     settling->timer.setInterval(kHandOverSettleMs);
+    const QString starts_of = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
     // The timer goes with `settling`, which the hand-overs' connection keeps.
-    QObject::connect(&settling->timer, &QTimer::timeout, &app, [&app, held = settling.get()] {
-        // Each start's files join as a drop of their own, with their own target; a run they ask
-        // for starts with the first of them and the others join it.
-        for (const auto& [started, files] : std::exchange(held->held, {}))
-            app.drop_paths(files.paths, files.target);
-    });
+    QObject::connect(
+        &settling->timer, &QTimer::timeout, &app, [&app, starts_of, held = settling.get()] {
+            // A start that began before the newest one heard and is still on its way (loading its
+            // libraries, which on a loaded machine one start may take much longer to do than the
+            // next) is waited for, so that its files take their place; a start that began long ago
+            // is no part of this moment, and nothing is held for ever.
+            const quint64 newest = held->held.rbegin()->first;
+            const quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
+            for (const quint64 started : other_starts(starts_of)) {
+                const bool on_its_way =
+                    started < newest && started + moment_ns > newest && !held->heard.count(started);
+                if (on_its_way && held->waiting.elapsed() < kHandOverSettleLongestMs) {
+                    held->timer.start(kHandOverSettleMs / 3);
+                    return;
+                }
+            }
+            held->timer.setInterval(kHandOverSettleMs);
+            // Each start's files join as a drop of their own, with their own target; a run they ask
+            // for starts with the first of them and the others join it.
+            for (const auto& [started, files] : std::exchange(held->held, {}))
+                app.drop_paths(files.paths, files.target);
+            // What began a moment before the newest start cannot be on its way any more.
+            while (!held->heard.empty() && *held->heard.begin() + moment_ns < newest)
+                held->heard.erase(held->heard.begin());
+        });
     auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started) {
         if (paths.isEmpty()) return;
         // A start that did not say when it began counts as beginning now.
-        settling->held.emplace(started != 0 ? started : hand_over_clock(), Held{paths, target});
-        settling->timer.start();
+        if (started == 0) started = hand_over_clock();
+        if (settling->held.empty()) settling->waiting.start();
+        settling->held.emplace(started, Held{paths, target});
+        settling->heard.insert(started);
+        settling->timer.start(kHandOverSettleMs);
     };
     hold(own, own_target, own_started);
     // Queued: a message box the drop may raise must not open inside the socket's handler.

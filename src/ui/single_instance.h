@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "conversion_file.h"
 
@@ -51,6 +52,8 @@ QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, q
 quint64 hand_over_clock();
 // When this process was made, by that clock; now when that cannot be read.
 quint64 process_started();
+// When each other process of `program` this user runs was made, by that clock.
+std::vector<quint64> other_starts(const QString& program);
 
 // What the bytes read so far amount to.
 struct HandOverRead {
@@ -160,11 +163,15 @@ class SingleInstance {
 // Makes every hand-over to `server` a drop of its paths on `app`'s window, and brings the
 // window to the front. Files with their own target start converting at once, or join the run.
 // Starts that come at once (a file manager starting the program once per selected file) are
-// heard in whatever order their connections happen to come: their files are held for a moment,
-// kHandOverSettleMs after the last of them, and queued in the order the starts began.
+// heard in whatever order their connections happen to come: their files are held until
+// kHandOverSettleMs after the last of them, and as long as a start of `program` (this program
+// when empty) that began before the newest of them is still on its way, up to
+// kHandOverSettleLongestMs in all; then they are queued in the order the starts began.
 // `own` are the first start's files, which take their place among them by `started`.
 inline constexpr int kHandOverSettleMs = 150;
+inline constexpr int kHandOverSettleLongestMs = 3000;
 void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own = {},
-                     const JobTarget& own_target = {}, quint64 own_started = 0);
+                     const JobTarget& own_target = {}, quint64 own_started = 0,
+                     const QString& program = {});
 
 }  // namespace orx
