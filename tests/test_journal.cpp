@@ -539,26 +539,30 @@ class TestJournal : public QObject {
         QCOMPARE(next.paths(), QStringList({"/m/a.mkv", "/m/b.mkv", "/m/c.mkv"}));
     }
 
-    // A job's place in the tree of the folder it came from is kept, so that a restored queue
-    // writes where it would have.
-    void a_job_s_place_in_its_tree_is_kept() {
+    // A job's place in the tree of the folder it came from, and a target of its own (a format,
+    // beside its input or not), are kept, so that a restored queue writes where it would have.
+    void a_job_s_place_and_target_are_kept() {
         {
             Start start(folder(), "queue", base());
-            start.app.add_jobs(
-                {make_job("/m/Music/A/01 Intro.flac", "Music/A"), make_job("/m/b.mkv")});
+            start.app.add_jobs({make_job("/m/Music/A/01 Intro.flac", "Music/A"),
+                                make_job("/m/b.mkv", {}, JobTarget{"wav", false}),
+                                make_job("/ro/c.wav", {}, JobTarget{"mp3", true})});
             start.app.journal()->flush();
         }
         Start next(folder(), "queue", base());
-        QCOMPARE(next.paths(), QStringList({"/m/Music/A/01 Intro.flac", "/m/b.mkv"}));
+        QCOMPARE(next.paths(), QStringList({"/m/Music/A/01 Intro.flac", "/m/b.mkv", "/ro/c.wav"}));
         QStringList subfolders, names;
+        QList<JobTarget> targets;
         for (const JobInput& input : next.app.queue.inputs_after(0)) {
             next.app.queue.with_job(input.job, [&](const ConversionFile& f) {
                 subfolders << f.subfolder;
                 names << f.name;
+                targets << f.target;
             });
         }
-        QCOMPARE(subfolders, QStringList({"Music/A", ""}));
-        QCOMPARE(names, QStringList({"A/01 Intro.flac", "b.mkv"}));
+        QCOMPARE(subfolders, QStringList({"Music/A", "", ""}));
+        QCOMPARE(names, QStringList({"A/01 Intro.flac", "b.mkv", "c.wav"}));
+        QCOMPARE(targets, QList<JobTarget>({{}, {"wav", false}, {"mp3", true}}));
     }
 
     // A journal that cannot be read is put aside as it was, the window says where, and the queue
