@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,8 +94,39 @@ class TestQueueView : public QObject {
   private slots:
     void initTestCase() { apply_app_theme(*qApp); }
 
+    // Rows drawn in a smaller font than the one they were first measured in (a font the
+    // system changes once the window is up) still fill the list: more of them are shown.
+    void rows_fill_the_list_after_the_font_shrinks() {
+        const QString theme = qApp->styleSheet();
+        qApp->setStyleSheet(theme + "#name_label { font-size: 40px; }");
+        const auto restore = qScopeGuard([&] { qApp->setStyleSheet(theme); });
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        app.root->resize(900, 1000);
+        QStringList paths;
+        for (int i = 0; i < 200; ++i) paths << QStringLiteral("/m/file%1.mkv").arg(i);
+        app.add_files(paths);
+        QTRY_COMPARE(app.queue.size(), qsizetype(200));
+        app.update_file_list();
+        const qsizetype shown_big = rows_of(app).size();
+        qApp->setStyleSheet(theme);
+        QCoreApplication::processEvents();
+        app.update_file_list();
+        QVERIFY2(rows_of(app).size() > shown_big, qPrintable(QString::number(shown_big)));
+        check_rows_are_the_queue_in_view(app);
+    }
+
+    // Seeds that once found a fault stay; one new seed each time looks for the next.
+    void random_changes_show_the_jobs_in_view_data() {
+        QTest::addColumn<quint32>("fixed_seed");
+        // Under Wine's fonts: 3 rows shown where 4 jobs were in view, at step 293.
+        QTest::newRow("4282668764") << quint32(4282668764u);
+        QTest::newRow("new") << quint32(0);
+    }
     void random_changes_show_the_jobs_in_view() {
-        const quint32 seed = qEnvironmentVariableIsSet("ORX_SEED")
+        QFETCH(quint32, fixed_seed);
+        const quint32 seed = fixed_seed != 0 ? fixed_seed
+                             : qEnvironmentVariableIsSet("ORX_SEED")
                                  ? qgetenv("ORX_SEED").toUInt()
                                  : QRandomGenerator::global()->generate();
         qInfo("seed %u (replay with ORX_SEED=%u)", seed, seed);

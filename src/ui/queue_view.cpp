@@ -534,18 +534,28 @@ void QueueView::update_range() {
 void QueueView::place_rows() {
     if (laying_out_) return;
     laying_out_ = true;
-    const std::vector<JobView> jobs = queue_.take_view(top_, capacity());
+    qsizetype asked = capacity();
+    std::vector<JobView> jobs = queue_.take_view(top_, asked);
     const int width = row_width();
     const int bottom = viewport()->height();
     int y = kListMargin;
     size_t i = 0;
-    for (; i < jobs.size() && y < bottom; ++i) {
-        Row& row = pool_row(i);
-        bind(row, jobs[i]);
-        const int height = row_height(row);
-        row.frame->setGeometry(kListMargin, y, width, height);
-        row.frame->show();
-        y += height + kRowGap;
+    for (;;) {
+        for (; i < jobs.size() && y < bottom; ++i) {
+            Row& row = pool_row(i);
+            bind(row, jobs[i]);
+            const int height = row_height(row);
+            row.frame->setGeometry(kListMargin, y, width, height);
+            row.frame->show();
+            y += height + kRowGap;
+        }
+        // Rows lower than the lowest one measured (the font changed since) leave room: the
+        // next jobs take it, whatever the measure said.
+        if (y >= bottom || qsizetype(jobs.size()) < asked) break;
+        std::vector<JobView> more = queue_.take_view(top_ + asked, asked);
+        asked += asked;
+        if (more.empty()) break;
+        std::move(more.begin(), more.end(), std::back_inserter(jobs));
     }
     for (size_t j = i; j < pool_.size(); ++j) {
         if (pool_[j]->frame->isVisibleTo(viewport())) pool_[j]->frame->hide();
@@ -586,6 +596,15 @@ void QueueView::settle_focus(const FocusPlace& had, bool scroll) {
 void QueueView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     refresh();
+}
+
+void QueueView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    // A row's height follows the font and the style: the plain row is measured again.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        plain_height_ = 0;
+        refresh();
+    }
 }
 
 void QueueView::scrollContentsBy(int, int) {
