@@ -13,9 +13,11 @@ namespace {
 // The options conversion_extra_args may add, each followed by its value; "-vn" and "-novn" stand
 // alone. Anything else would be a word of the file's reaching FFmpeg as an option.
 bool known_option(const QString& arg) {
-    static const QStringList exact{"-map", "-filter:v:0", "-pix_fmt:v:0", "-c:s"};
+    static const QStringList exact{"-map",    "-filter:v:0",   "-pix_fmt:v:0",
+                                   "-c:s",    "-fps_mode:v:0", "-r:v:0",
+                                   "-bf:v:0", "-map_chapters", "-filter:a"};
     static const QStringList numbered{
-        "-c:v:", "-disposition:v:", "-c:s:", "-metadata:s:a:", "-metadata:s:s:"};
+        "-c:v:", "-disposition:v:", "-c:s:", "-metadata:s:a:", "-metadata:s:s:", "-bsf:s:"};
     if (exact.contains(arg)) return true;
     for (const QString& prefix : numbered) {
         if (!arg.startsWith(prefix)) continue;
@@ -85,17 +87,22 @@ int fuzz_probe(const uint8_t* data, size_t size) {
               again.streams == read.streams && again.text == read.text,
           "the report's own text reads the same");
 
-    const QList<ProbedStream> streams = parse_probe_streams(read.text);
+    const ProbedInput input = parse_probe(read.text);
+    const QList<ProbedStream>& streams = input.streams;
     for (const ProbedStream& s : streams) {
         check(s.index >= 0, "a stream's index is not negative", QString::number(s.index));
         check(s.width >= 0 && s.height >= 0, "a picture's size is not negative");
         check(s.sample_rate >= 0 && s.channels >= 0,
               "a sound's rate and channels are not negative");
         check(std::isfinite(s.rotation), "a rotation is finite");
+        check(std::isfinite(s.frame_rate) && s.frame_rate >= 0,
+              "a frame rate is finite and not negative");
+        check(std::isfinite(s.duration) && s.duration >= 0,
+              "a track's length is finite and not negative");
     }
     for (const QString& fmt : output_format_names()) {
         for (const bool zscale : {false, true}) {
-            check_extra_args(conversion_extra_args(streams, fmt, zscale), streams, fmt);
+            check_extra_args(conversion_extra_args(input, fmt, zscale), streams, fmt);
         }
     }
     return 0;

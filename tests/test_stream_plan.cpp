@@ -210,6 +210,10 @@ class TestStreamPlan : public QObject {
     void converts();
     void a_song_s_tags_come_through_data();
     void a_song_s_tags_come_through();
+    void reads_lengths_and_chapters_data();
+    void reads_lengths_and_chapters();
+    void lengths_come_out_right_data();
+    void lengths_come_out_right();
 
   private:
     QTemporaryDir clips_;
@@ -690,6 +694,131 @@ void TestStreamPlan::a_song_s_tags_come_through() {
         if (s["disposition"].toObject()["attached_pic"].toInt() == 1) ++cover_count;
     }
     QCOMPARE(cover_count, covers);
+}
+
+void TestStreamPlan::reads_lengths_and_chapters_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("lengths");  // each stream's DURATION tag, in seconds
+    QTest::addColumn<QString>("rates");    // each stream's average frame rate
+    QTest::addColumn<QString>("chapters");
+    QTest::newRow("plain") << "plain"
+                           << "0,0"
+                           << "10,0"
+                           << "";
+    QTest::newRow("multi") << "multi"
+                           << "1.023,1.023,1.023,0.823,0.623"
+                           << "10,0,0,0,0"
+                           << "0-0.5,0.5-1";
+    QTest::newRow("song") << "song"
+                          << "0,0"
+                          << "0,0"
+                          << "";
+}
+
+void TestStreamPlan::reads_lengths_and_chapters() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, lengths);
+    QFETCH(QString, rates);
+    QFETCH(QString, chapters);
+    const ProbedInput input = parse_probe(::fixture(fixture));
+    QStringList read_lengths, read_rates, read_chapters;
+    for (const ProbedStream& s : input.streams) {
+        read_lengths << QString::number(s.duration);
+        read_rates << QString::number(s.frame_rate);
+    }
+    for (const ProbedChapter& c : input.chapters)
+        read_chapters << QString::number(c.start) + "-" + QString::number(c.end);
+    QCOMPARE(read_lengths.join(u','), lengths);
+    QCOMPARE(read_rates.join(u','), rates);
+    QCOMPARE(read_chapters.join(u','), chapters);
+}
+
+// Inputs whose outputs claimed a length their picture and sound do not have. Each is made by
+// FFmpeg from its test sources, converted as the run converts it, and the output's end (its
+// start and length as ffprobe reads them) must be where the picture and sound end.
+void TestStreamPlan::lengths_come_out_right_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("make");  // FFmpeg's arguments after -y, split at spaces
+    QTest::addColumn<QString>("fmt");
+    QTest::addColumn<double>("seconds");  // where the picture and sound end
+    QTest::addColumn<int>("subtitles");   // subtitle tracks the output keeps
+
+    // 30 s of film whose one subtitle is shown from 1 s to 711 s.
+    const QString subtitled =
+        "-f lavfi -i testsrc=size=96x64:rate=1:duration=30 "
+        "-f lavfi -i sine=duration=30 -i late.srt -map 0 -map 1 -map 2 "
+        "-c:v libx264 -pix_fmt yuv420p -c:a aac -c:s subrip subtitled.mkv";
+    QTest::newRow("subtitle past the end mkv")
+        << "subtitled.mkv" << subtitled << "mkv" << 30.0 << 1;
+    // Seven frames 2.5 s apart, as a screen recorder that writes a frame only on a change.
+    const QString sparse =
+        "-f lavfi -i testsrc=size=96x64:rate=10 -frames:v 7 -vf setpts=N*2.5/TB "
+        "-fps_mode passthrough -c:v libx264 -pix_fmt yuv420p sparse.mp4";
+    for (const QString fmt : {"mp4", "mov", "mkv", "avi", "flv"})
+        QTest::addRow("sparse frames %s", qPrintable(fmt))
+            << "sparse.mp4" << sparse << fmt << 15.0 << 0;
+    // A song whose sound starts 0.5 s after its lyrics do.
+    const QString late =
+        "-itsoffset 0.5 -f lavfi -i sine=duration=2 -i lyrics.srt -map 0 -map 1 "
+        "-c:a flac -c:s subrip late.mka";
+    for (const QString fmt : {"mp4", "mov", "mkv", "avi", "flv"}) {
+        const int lyrics = fmt == u"avi" || fmt == u"flv" ? 0 : 1;
+        QTest::addRow("late sound %s", qPrintable(fmt))
+            << "late.mka" << late << fmt << 2.0 << lyrics;
+    }
+    // 27 ms of film with 129 chapter marks of no length, 0.1 s apart.
+    const QString marks =
+        "-f lavfi -i testsrc=size=96x64:rate=100:duration=0.027 "
+        "-f lavfi -i sine=duration=0.027 -i marks.txt -map 0 -map 1 -map_chapters 2 "
+        "-c:v libx264 -pix_fmt yuv420p -c:a aac marks.mkv";
+    for (const QString fmt : {"mp4", "mov"})
+        QTest::addRow("zero-length chapters %s", qPrintable(fmt))
+            << "marks.mkv" << marks << fmt << 0.027 << 0;
+}
+
+void TestStreamPlan::lengths_come_out_right() {
+    QFETCH(QString, input);
+    QFETCH(QString, make);
+    QFETCH(QString, fmt);
+    QFETCH(double, seconds);
+    QFETCH(int, subtitles);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    orx::test::write_file(dir.filePath("late.srt"), "1\n00:00:01,000 --> 00:11:51,000\nHello\n");
+    orx::test::write_file(dir.filePath("lyrics.srt"), "1\n00:00:00,000 --> 00:00:01,000\nLa\n");
+    QByteArray chapters = ";FFMETADATA1\n";
+    for (int i = 0; i < 129; ++i) {
+        const QByteArray at = QByteArray::number(i * 100);
+        chapters += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + at + "\nEND=" + at + "\ntitle=Mark " +
+                    QByteArray::number(i + 1) + "\n";
+    }
+    orx::test::write_file(dir.filePath("marks.txt"), chapters);
+    int code = 0;
+    const QString said =
+        run_ffmpeg(dir.path(), QStringList{"-v", "error", "-y"} + make.split(u' '), &code);
+    QVERIFY2(code == 0, qPrintable(said));
+
+    const QString in = dir.filePath(input);
+    const QString out = dir.filePath("out." + fmt);
+    const QStringList extras = conversion_extra_args(probe_text(dir.path(), input), fmt,
+                                                     ffmpeg_has_filter(kRealFfmpeg, "zscale"));
+    const QStringList command = with_extra_args(ffmpeg_command(kRealFfmpeg, in, out, fmt), extras);
+    const QString converting = run_ffmpeg(dir.path(), command.mid(1), &code);
+    QVERIFY2(code == 0, qPrintable(command.join(u' ') + "\n" + converting));
+
+    const QJsonObject probed = ffprobe(out);
+    const QJsonObject format = probed["format"].toObject();
+    const double end =
+        format["start_time"].toString().toDouble() + format["duration"].toString().toDouble();
+    QVERIFY2(
+        qAbs(end - seconds) < 0.3,
+        qPrintable(
+            QString("ends at %1 s, not %2 s: %3").arg(end).arg(seconds).arg(command.join(u' '))));
+    int kept = 0;
+    for (const QJsonValue& value : probed["streams"].toArray()) {
+        if (value.toObject()["codec_type"].toString() == u"subtitle") ++kept;
+    }
+    QCOMPARE(kept, subtitles);
 }
 
 QTEST_GUILESS_MAIN(TestStreamPlan)

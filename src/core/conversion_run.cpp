@@ -375,10 +375,10 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     // is judged whole, and only over a file that was there before the run began: a file another
     // program puts there meanwhile is never replaced.
     const FileState before = file_state(outfile);
-    const QList<ProbedStream> streams = parse_probe_streams(probed.text);
-    const bool hdr = std::any_of(streams.begin(), streams.end(), is_hdr);
+    const ProbedInput input = parse_probe(probed.text);
+    const bool hdr = std::any_of(input.streams.begin(), input.streams.end(), is_hdr);
     QStringList extras = conversion_extra_args(
-        streams, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
+        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
     // The partial name does not tell FFmpeg the format.
     extras << QStringLiteral("-f") << output_muxer(format);
     // The finished file could never take the name of a folder.

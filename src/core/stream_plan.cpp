@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
+#include "ffmpeg_dialogue.h"
 #include "output_format.h"
 
 #ifdef Q_OS_WIN
@@ -86,7 +88,10 @@ void read_pixel_format(const QString& field, ProbedStream& s) {
 void read_video_fields(const QStringList& fields, ProbedStream& s) {
     static const QRegularExpression pixel_format(QStringLiteral(R"(^[a-z][a-z0-9_]*(\(.*\))?$)"));
     static const QRegularExpression size(QStringLiteral(R"(^(\d+)x(\d+)\b)"));
-    for (qsizetype i = 1; i < fields.size(); ++i) {
+    // FFmpeg writes a rate of a thousand or more as "1k fps".
+    static const QRegularExpression rate(QStringLiteral(R"(^(\d+(?:\.\d+)?)(k?) fps$)"));
+    qsizetype i = 1;
+    for (; i < fields.size(); ++i) {
         if (auto m = size.match(fields[i]); m.hasMatch()) {
             s.width = m.captured(1).toInt();
             s.height = m.captured(2).toInt();
@@ -94,6 +99,13 @@ void read_video_fields(const QStringList& fields, ProbedStream& s) {
         }
         if (s.pix_fmt.isEmpty() && pixel_format.match(fields[i]).hasMatch())
             read_pixel_format(fields[i], s);
+    }
+    for (; i < fields.size(); ++i) {
+        if (auto m = rate.match(fields[i]); m.hasMatch()) {
+            const double fps = m.captured(1).toDouble() * (m.captured(2).isEmpty() ? 1 : 1000);
+            if (std::isfinite(fps)) s.frame_rate = fps;
+            break;
+        }
     }
 }
 
@@ -124,13 +136,20 @@ bool is_hdr(const ProbedStream& stream) {
 }
 
 QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
+    return parse_probe(probe_text).streams;
+}
+
+ProbedInput parse_probe(const QString& probe_text) {
+    static const QRegularExpression chapter(
+        QStringLiteral(R"(^\s*Chapter #0:\d+: start (-?\d+(?:\.\d+)?), end (-?\d+(?:\.\d+)?)$)"));
     static const QRegularExpression header(
         QStringLiteral(R"(^\s*Stream #0:(\d+)(?:\[[^\]]*\])?(?:\(([^)]*)\))?: (\w+): (.*)$)"));
     static const QRegularExpression rotation(
         QStringLiteral(R"(displaymatrix: rotation of (-?\d+(?:\.\d+)?) degrees)"));
     static const QRegularExpression sar(QStringLiteral(R"(\bSAR ([1-9]\d*):([1-9]\d*))"));
 
-    QList<ProbedStream> streams;
+    ProbedInput input;
+    QList<ProbedStream>& streams = input.streams;
     bool in_block = false;  // the lines after a stream line belong to it while indented deeper
     int stream_indent = 0;
     bool in_metadata = false;
@@ -140,6 +159,11 @@ QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
         if (line.startsWith(QStringLiteral("Output #")) ||
             line.startsWith(QStringLiteral("Stream mapping:")))
             break;
+        if (auto m = chapter.match(line); m.hasMatch()) {
+            input.chapters << ProbedChapter{m.captured(1).toDouble(), m.captured(2).toDouble()};
+            in_block = false;
+            continue;
+        }
         if (auto m = header.match(line); m.hasMatch()) {
             ProbedStream s;
             s.index = m.captured(1).toInt();
@@ -192,8 +216,13 @@ QList<ProbedStream> parse_probe_streams(const QString& probe_text) {
         const QString value = trimmed.mid(colon + 2);
         if (key == u"title") s.title = value;
         if (key == u"language" && s.language.isEmpty()) s.language = value;
+        // "00:00:30.023000000"
+        if (key == u"duration") {
+            const double seconds = hms_to_seconds(value);
+            if (std::isfinite(seconds) && seconds > 0) s.duration = seconds;
+        }
     }
-    return streams;
+    return input;
 }
 
 namespace {
@@ -318,6 +347,44 @@ QString input_stream(const ProbedStream* s) {
     return QStringLiteral("0:") + QString::number(s->index);
 }
 
+// Fewer frames a second than any camera films: a slideshow, a time-lapse, a screen recording
+// that writes a frame only when something changes.
+bool is_sparse(const ProbedStream& v) {
+    return v.frame_rate > 0 && v.frame_rate < 5;
+}
+
+// Left to itself FFmpeg encodes at the rate FFmpeg guesses for the input, which for frames
+// seconds apart is a fraction of a frame a second: MP4 and QuickTime repeat frames to keep it,
+// and every container holds the last frame for a whole frame of it, seconds past the input's
+// end. The frames keep their own times instead, at most 30 a second, the last one shown for
+// 1/30 s.
+QStringList sparse_video_args() {
+    return {"-fps_mode:v:0", "vfr", "-r:v:0", "30"};
+}
+
+// Where the picture and sound end, as far as the tracks' own lengths say; 0 when none does.
+double media_end(const QList<const ProbedStream*>& videos,
+                 const QList<const ProbedStream*>& audios) {
+    double end = 0;
+    for (const ProbedStream* s : videos + audios) end = std::max(end, s->duration);
+    return end;
+}
+
+// A setts bitstream filter that ends every subtitle by `end` seconds. Its commas are escaped
+// from FFmpeg's reading of a list of filters.
+QString subtitle_end_cap(double end) {
+    return QStringLiteral(R"(setts=duration=min(DURATION\,max(0\,%1/TB-PTS)))")
+        .arg(QString::number(end, 'f', 6));
+}
+
+// A sound that starts after the file does (behind lyrics or other timed text) keeps that gap
+// as silence in a video container; mp3 and wav leave it out by themselves. Rounded, since setpts
+// truncates and an exact rate's time base would otherwise lose a tick now and then.
+QStringList audio_only_args(const QList<const ProbedStream*>& audios) {
+    if (audios.isEmpty()) return {};
+    return {"-filter:a", "asetpts=round(N/SR/TB)"};
+}
+
 QStringList mp3_args(const QList<const ProbedStream*>& audios,
                      const QList<const ProbedStream*>& covers) {
     const ProbedStream* audio = default_audio(audios);
@@ -337,8 +404,8 @@ QStringList mp3_args(const QList<const ProbedStream*>& audios,
 
 }  // namespace
 
-QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
-                                  bool has_zscale) {
+QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, bool has_zscale) {
+    const QList<ProbedStream>& streams = input.streams;
     QList<const ProbedStream*> videos, covers, audios, subtitles, attachments;
     for (const ProbedStream& s : streams) {
         switch (s.kind) {
@@ -370,6 +437,13 @@ QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QStr
         // itself FFmpeg would encode a song's cover as a one-frame film.
         if (!video && !covers.isEmpty()) args << QStringLiteral("-vn");
         if (video) args << main_video_args(*video, has_zscale);
+        if (video && is_sparse(*video)) {
+            args << sparse_video_args();
+            // FLV cannot store a decoding time before zero, so FFmpeg delays the whole file by
+            // the B-frames' reordering, which is seconds when frames are seconds apart.
+            if (fmt == u"flv") args << QStringLiteral("-bf:v:0") << QStringLiteral("0");
+        }
+        if (!video) args << audio_only_args(audios);
         return args;
     }
 
@@ -419,6 +493,24 @@ QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QStr
                 args << "-c:s:" + QString::number(i) << subtitle_codecs[i];
         }
     }
+    // A subtitle shown past the end of the picture and sound makes the whole file claim its
+    // length. FFmpeg 5.1 can shorten only a copied subtitle: setts holds each packet back until
+    // the next, and the last one of an encoded subtitle stream is never let out.
+    const double end = media_end(videos, audios);
+    for (qsizetype i = 0; i < kept_subtitles.size(); ++i) {
+        if (end > 0 && kept_subtitles[i]->duration > end && subtitle_codecs[i] == u"copy")
+            args << "-bsf:s:" + QString::number(i) << subtitle_end_cap(end);
+    }
+
+    if (video && is_sparse(*video)) args << sparse_video_args();
+    // Chapters that are all marks of no length make MP4 and QuickTime's chapter track run on to
+    // the last mark, the file's claimed length with it.
+    if (!mkv && !input.chapters.isEmpty() &&
+        std::all_of(input.chapters.begin(), input.chapters.end(),
+                    [](const ProbedChapter& c) { return c.start == c.end; }))
+        args << "-map_chapters"
+             << "-1";
+    if (!video) args << audio_only_args(audios);
 
     // MP4 and QuickTime keep no track title; their handler name is what players show instead.
     if (!mkv) {
@@ -435,8 +527,13 @@ QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QStr
     return args;
 }
 
+QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
+                                  bool has_zscale) {
+    return conversion_extra_args(ProbedInput{streams, {}}, fmt, has_zscale);
+}
+
 QStringList conversion_extra_args(const QString& probe_text, const QString& fmt, bool has_zscale) {
-    return conversion_extra_args(parse_probe_streams(probe_text), fmt, has_zscale);
+    return conversion_extra_args(parse_probe(probe_text), fmt, has_zscale);
 }
 
 QStringList with_extra_args(QStringList base, const QStringList& extras) {

@@ -26,15 +26,32 @@ struct ProbedStream {
     QString color_transfer;  // "smpte2084", "arib-std-b67"
     int width = 0;
     int height = 0;
-    bool has_sar = false;   // the stream states its sample aspect ratio
-    double rotation = 0.0;  // degrees, as the display matrix side data gives it
+    bool has_sar = false;     // the stream states its sample aspect ratio
+    double rotation = 0.0;    // degrees, as the display matrix side data gives it
+    double frame_rate = 0.0;  // frames a second on average ("0.46 fps"), 0 when not said
     // Audio.
     int sample_rate = 0;
     int channels = 0;
+    // Seconds, from the DURATION tag Matroska writers give each track; 0 when it has none.
+    double duration = 0.0;
+};
+
+// A chapter of the input, in seconds ("Chapter #0:N: start 0.000000, end 12.500000").
+struct ProbedChapter {
+    double start = 0.0;
+    double end = 0.0;
+};
+
+// What `ffmpeg -i FILE` says about its first input.
+struct ProbedInput {
+    QList<ProbedStream> streams;
+    QList<ProbedChapter> chapters;
 };
 
 // The streams of the first input in the text of `ffmpeg -i FILE`, in their order.
 QList<ProbedStream> parse_probe_streams(const QString& probe_text);
+// The streams and chapters of the first input in the text of `ffmpeg -i FILE`.
+ProbedInput parse_probe(const QString& probe_text);
 
 // Whether the stream's picture is HDR (PQ or HLG transfer): converting it needs tone mapping.
 bool is_hdr(const ProbedStream& stream);
@@ -43,6 +60,7 @@ bool is_hdr(const ProbedStream& stream);
 // ffmpeg_command(), to go right before the output path. Empty when the base command already does
 // right by the input. `has_zscale` tells whether the FFmpeg in use has the zscale filter, which
 // tone mapping needs.
+QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, bool has_zscale);
 QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
                                   bool has_zscale);
 QStringList conversion_extra_args(const QString& probe_text, const QString& fmt, bool has_zscale);
