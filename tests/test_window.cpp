@@ -634,9 +634,9 @@ class TestWindow : public QObject {
         } else {
             QCOMPARE(dialogs_.questions,
                      QStringList{"Converted Before|2 of 4 files were converted before. Convert "
-                                 "them again?\n\nTheir outputs are in the output folder and at "
-                                 "least as new as the files. Replace converts them again; Skip "
-                                 "leaves them and their outputs as they are.|Replace|Skip"});
+                                 "them again?\n\nReplace: convert again and replace the "
+                                 "outputs. Skip: leave the outputs from before as they "
+                                 "are.|Replace|Skip"});
         }
         if (answer < 0) {
             QVERIFY(!app_->is_converting());

@@ -379,9 +379,8 @@ void MediaConverterApp::start_with(EarlierOutputsFound found) {
             tr("%n of %1 files were converted before. Convert them again?", nullptr, earlier)
                 .arg(found.looked_at) +
             QStringLiteral("\n\n") +
-            tr("Their outputs are in the output folder and at least as new as the files. Replace "
-               "converts them again; Skip leaves them and their outputs as they are.",
-               nullptr, earlier);
+            tr("Replace: convert again and replace the outputs. Skip: leave the outputs from "
+               "before as they are.");
         const int choice =
             dialogs_.choose(root.get(), tr("Converted Before"), text, {tr("Replace"), tr("Skip")});
         if (choice < 0) {
