@@ -48,7 +48,10 @@ void leave_journal(const QString& folder, const QString& base, const QString& na
     for (int i = 0; i < n; ++i) {
         const auto job = std::const_pointer_cast<orx::ConversionFile>(view[size_t(i)].job);
         if (i % 3 == 0)
-            app.queue.complete(job, i % 10 == 0 ? QStringLiteral("/out/clip (2).mp4") : QString());
+            app.queue.complete(
+                job,
+                i % 10 == 0 ? QStringLiteral("/out/clip (2).mp4") : QStringLiteral("/out/clip.mp4"),
+                i % 10 == 0);
         else if (i % 7 == 0)
             app.queue.fail(job,
                            {false, QStringLiteral("Invalid data found when processing input"),

@@ -565,6 +565,35 @@ class TestJournal : public QObject {
         QCOMPARE(targets, QList<JobTarget>({{}, {"wav", false}, {"mp3", true}}));
     }
 
+    // A completed job and one a run skipped come back as they were, with where their outputs
+    // are; the next Start passes over both.
+    void finished_jobs_keep_where_their_outputs_are() {
+        {
+            Start start(folder(), "queue", base());
+            const JobPtr done = make_job("/m/a.flac");
+            const JobPtr left = make_job("/m/Music/A/01 Intro.flac", "Music/A");
+            start.app.add_jobs({done, left, make_job("/m/c.flac")});
+            start.app.queue.complete(done, "/out/a (2).mp3", true);
+            start.app.queue.skip({{left, "/out/Music/A/01 Intro.mp3"}});
+            start.app.journal()->flush();
+        }
+        Start next(folder(), "queue", base());
+        QWidget* list = next.app.file_scroll_frame->widget();
+        const QList<RowText> rows = shown_rows(list);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].status, QString("Status: completed (saved as a (2).mp3)"));
+        QCOMPARE(rows[1].status, QString("Status: skipped (converted before: 01 Intro.mp3)"));
+        QCOMPARE(rows[1].percent, QString("100%"));
+        QCOMPARE(rows[2].status, QString("Status: queued"));
+        const QStringList tips = shown_tips(list);
+        QCOMPARE(tips[0].section('|', 1, 1),
+                 "Saved as " + QDir::toNativeSeparators("/out/a (2).mp3"));
+        QCOMPARE(tips[1].section('|', 1, 1),
+                 "Converted before, and left as it was: " +
+                     QDir::toNativeSeparators("/out/Music/A/01 Intro.mp3"));
+        QCOMPARE(next.app.queue.count_after(0), 1);
+    }
+
     // A journal that cannot be read is put aside as it was, the window says where, and the queue
     // starts empty with a journal that works.
     void a_damaged_journal_is_put_aside_data() {

@@ -36,6 +36,7 @@ struct NoDialogs : Dialogs {
     }
     void open_url(const QUrl&) override {}
     void show_text(QWidget*, const QString&, const QString&) override {}
+    int choose(QWidget*, const QString&, const QString&, const QStringList&) override { return 0; }
 };
 
 // One message of a .ts file.

@@ -253,7 +253,7 @@ class TestQueue : public QObject {
         queue.append({});
         queue.start(b, 10.0);
         queue.set_progress(b, 50.0);
-        queue.complete(b, "/out/b (2).mp4");
+        queue.complete(b, "/out/b (2).mp4", true);
         queue.fail(a, {false, "whole text", "the reason", "details"});
         queue.requeue(a);
         queue.remove_job(b.get());
@@ -268,6 +268,39 @@ class TestQueue : public QObject {
                               "changed b.mkv completed  /out/b (2).mp4",
                               "changed a.mkv error the reason ", "changed a.mkv queued the reason ",
                               "removed 2", "removed 1 3", "appended d.wav@4", "cleared"}));
+    }
+
+    // Jobs whose outputs are there from before and that the user chose to leave are passed over
+    // by the next run and not counted as left to do; at the Start after, only those skipped again
+    // stay so, and the others are queued once more.
+    void a_run_passes_over_skipped_jobs() {
+        ConversionQueue queue("/out");
+        std::vector<JobPtr> jobs;
+        for (const char* name : {"a", "b", "c", "d"})
+            jobs.push_back(make_job(QStringLiteral("/m/%1.flac").arg(name)));
+        queue.append(jobs);
+        const auto taken = [&] {
+            QStringList names;
+            for (JobPtr job = queue.next_after(0); job; job = queue.next_after(job->order))
+                names << job->name;
+            return names;
+        };
+        queue.skip({{jobs[0], "/out/a.mp4"}, {jobs[2], "/out/c.mp4"}});
+        QCOMPARE(taken(), QStringList({"b.flac", "d.flac"}));
+        QCOMPARE(queue.count_after(0), 2);
+        QCOMPARE(queue.count_after(jobs[1]->order), 1);
+        const JobView a = queue.view_of(jobs[0]);
+        QCOMPARE(a.status, kStatusSkipped);
+        QCOMPARE(a.output, QString("/out/a.mp4"));
+        queue.skip({{jobs[2], "/out/c.mp4"}});
+        QCOMPARE(taken(), QStringList({"a.flac", "b.flac", "d.flac"}));
+        QCOMPARE(queue.view_of(jobs[0]).status, kStatusQueued);
+        QCOMPARE(queue.view_of(jobs[0]).output, QString());
+        queue.remove_job(jobs[2].get());
+        QCOMPARE(queue.count_after(0), 3);
+        queue.skip({});
+        QCOMPARE(queue.count_after(0), 3);
+        QCOMPARE(taken(), QStringList({"a.flac", "b.flac", "d.flac"}));
     }
 
     // Restored finished work is passed over by a run that follows the queue, and is not counted

@@ -55,6 +55,13 @@ struct FakeDialogs : Dialogs {
     void show_text(QWidget*, const QString& title, const QString& text) override {
         texts << title + "|" + text;
     }
+    QStringList questions;  // "title|text|choice|choice…" of each question asked
+    int answer = 0;         // the index of the choice taken; -1 cancels
+    int choose(QWidget*, const QString& title, const QString& text,
+               const QStringList& choices) override {
+        questions << QStringList{title, text, choices.join('|')}.join('|');
+        return answer;
+    }
 };
 
 // Makes an input with the real FFmpeg from its own arguments; the output path comes last.
@@ -337,12 +344,13 @@ class TestWindow : public QObject {
         QCOMPARE(rows[0], (RowText{"almost.mp4", "Status: converting", "<none>", "99%", 999}));
         QCOMPARE(rows[1], (RowText{"done.mkv", "Status: completed", "<none>", "100%", 1000}));
         // A completed job whose output had to take another name says so.
-        app_->queue.with_job(std::const_pointer_cast<ConversionFile>(view[1].job),
-                             [](ConversionFile& f) { f.saved_as = "/out/done (2).mp4"; });
+        app_->queue.with_job(
+            std::const_pointer_cast<ConversionFile>(view[1].job),
+            [](ConversionFile& f) { f.saved_as = f.output = "/out/done (2).mp4"; });
         app_->update_file_list();
         QCOMPARE(shown(*app_)[1].status, QString("Status: completed (saved as done (2).mp4)"));
         QCOMPARE(rows_of(*app_)[1]->findChild<QLabel*>("status_label")->toolTip(),
-                 QString("/out/done (2).mp4"));
+                 QDir::toNativeSeparators("Saved as /out/done (2).mp4"));
         QCOMPARE(rows[2], (RowText{"bad.avi", "Status: error",
                                    "Error: line one\nline two\n   line three", "12%", 125}));
         // The multi-line error is shown whole, not cut or wrapped.
@@ -568,6 +576,130 @@ class TestWindow : public QObject {
         QVERIFY(!app_->is_converting());
         QVERIFY(app_->stop_button->isHidden());
         QVERIFY(QFile::exists(QDir(out.path()).filePath("a.mp4")));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    // Files whose outputs are there from before, at their places under their usual names and at
+    // least as new as the files: Start asks once whether to convert them again.
+    void files_converted_before_data() {
+        QTest::addColumn<bool>("earlier");  // whether outputs of two files are there from before
+        QTest::addColumn<int>("answer");    // 0 Replace, 1 Skip, -1 Cancel
+        QTest::newRow("replace") << true << 0;
+        QTest::newRow("skip") << true << 1;
+        QTest::newRow("cancel") << true << -1;
+        QTest::newRow("nothing converted before") << false << 0;
+    }
+    void files_converted_before() {
+        QFETCH(bool, earlier);
+        QFETCH(int, answer);
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        fake.set_output_bytes("today's");
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir media, out;
+        const QDir in(media.path()), to(out.path());
+        // a and the file in the tree were converted before; b's output is older than b; c has
+        // none.
+        const QString a = in.filePath("a.wav"), b = in.filePath("b.wav"), c = in.filePath("c.wav");
+        const QString intro = in.filePath("lib/Artist/01 Intro.wav");
+        QVERIFY(in.mkpath("lib/Artist"));
+        for (const QString& file : {a, b, c, intro}) write_file(file, "sound");
+        const QString a_out = to.filePath("a.mp4"), b_out = to.filePath("b.mp4");
+        const QString intro_out = to.filePath("lib/Artist/01 Intro.mp4");
+        if (earlier) {
+            QVERIFY(to.mkpath("lib/Artist"));
+            for (const QString& file : {a_out, b_out, intro_out}) write_file(file, "yesterday's");
+            QFile old(b_out);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                    QFileDevice::FileModificationTime));
+            old.close();
+            QFile newer(b);
+            QVERIFY(newer.open(QIODevice::ReadWrite));
+            QVERIFY(newer.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                      QFileDevice::FileModificationTime));
+        }
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        dialogs_.answer = answer;
+        app_->add_files({a, b, c});
+        app_->drop_paths({in.filePath("lib")});
+        QTRY_COMPARE(app_->queue.size(), 4);
+
+        app_->start_conversion();
+        if (!earlier) {
+            QCOMPARE(dialogs_.questions, QStringList());
+            QVERIFY(app_->is_converting());  // at once
+        } else {
+            QCOMPARE(dialogs_.questions,
+                     QStringList{"Converted Before|2 of 4 files were converted before. Convert "
+                                 "them again?\n\nReplace: convert again and replace the "
+                                 "outputs. Skip: leave the outputs from before as they "
+                                 "are.|Replace|Skip"});
+        }
+        if (answer < 0) {
+            QVERIFY(!app_->is_converting());
+            QVERIFY(app_->start_button->isEnabled());
+            QCOMPARE(app_->start_button->text(), QString("▶️ Start Conversion"));
+            QVERIFY(app_->stop_button->isHidden());
+            QTest::qWait(200);
+            QCOMPARE(fake.calls(), 0);
+            QVERIFY(dialogs_.messages.isEmpty());
+            for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: queued"));
+            QCOMPARE(read_file(a_out), QByteArray("yesterday's"));
+            QFile::remove(app_->ffmpeg_path);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 20000);
+        QCOMPARE(dialogs_.messages[0],
+                 QString("information|Conversion Complete|All files processed."));
+        const bool skip = answer == 1;
+        // b and c are converted whatever the answer; a and the file in the tree only on Replace.
+        QCOMPARE(read_file(b_out), QByteArray("today's"));
+        QCOMPARE(read_file(to.filePath("c.mp4")), QByteArray("today's"));
+        const QByteArray left = skip ? "yesterday's" : "today's";
+        QCOMPARE(read_file(a_out), left);
+        QCOMPARE(read_file(intro_out), left);
+        QCOMPARE(fake.calls(), 1 + (skip ? 2 : 4));  // one probe of them all, and conversions
+
+        const QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows.size(), 4);
+        const QString skipped_a = "Status: skipped (converted before: a.mp4)";
+        const QString skipped_intro = "Status: skipped (converted before: 01 Intro.mp4)";
+        QCOMPARE(rows[0].status, skip ? skipped_a : QString("Status: completed"));
+        QCOMPARE(rows[1].status, QString("Status: completed"));
+        QCOMPARE(rows[2].status, QString("Status: completed"));
+        QCOMPARE(rows[3].name, QString("Artist/01 Intro.wav"));
+        QCOMPARE(rows[3].status, skip ? skipped_intro : QString("Status: completed"));
+        for (const RowText& row : rows) QCOMPARE(row.percent, QString("100%"));
+        // Each row's tooltip and Details say where its output is, in full.
+        const auto tip = [&](int i) {
+            return rows_of(*app_)[i]->findChild<QLabel*>("status_label")->toolTip();
+        };
+        const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+        const QString was = "Converted before, and left as it was: ";
+        QCOMPARE(tip(0), skip ? was + native(a_out) : "Saved as " + native(a_out));
+        QCOMPARE(tip(2), "Saved as " + native(to.filePath("c.mp4")));
+        QCOMPARE(tip(3), skip ? was + native(intro_out) : "Saved as " + native(intro_out));
+        QTest::mouseClick(rows_of(*app_)[3]->findChild<QPushButton*>("details_btn"),
+                          Qt::LeftButton);
+        QCOMPARE(dialogs_.texts, QStringList{"Details: Artist/01 Intro.wav|" + tip(3)});
+        if (!skip) {
+            QFile::remove(app_->ffmpeg_path);
+            return;
+        }
+
+        // The next Start asks again, of the same files: Replace converts them this time.
+        dialogs_.answer = 0;
+        app_->start_conversion();
+        QCOMPARE(dialogs_.questions.size(), 2);
+        QCOMPARE(dialogs_.questions[1].section('|', 1, 1).section('\n', 0, 0),
+                 QString("4 of 4 files were converted before. Convert them again?"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 20000);
+        QCOMPARE(read_file(a_out), QByteArray("today's"));
+        QCOMPARE(read_file(intro_out), QByteArray("today's"));
+        for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: completed"));
         QFile::remove(app_->ffmpeg_path);
     }
 

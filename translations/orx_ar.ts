@@ -440,6 +440,41 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«تحويل إلى» في قائمة Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>التفاصيل: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ جارٍ البحث عن ملفات حُوّلت من قبل...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n من %1 ملف حُوّل من قبل. هل تريد تحويلها مرة أخرى؟</numerusform>
+            <numerusform>ملف واحد من %1 حُوّل من قبل. هل تريد تحويله مرة أخرى؟</numerusform>
+            <numerusform>ملفان من %1 حُوّلا من قبل. هل تريد تحويلهما مرة أخرى؟</numerusform>
+            <numerusform>%n ملفات من %1 حُوّلت من قبل. هل تريد تحويلها مرة أخرى؟</numerusform>
+            <numerusform>%n ملفًا من %1 حُوّل من قبل. هل تريد تحويلها مرة أخرى؟</numerusform>
+            <numerusform>%n ملف من %1 حُوّل من قبل. هل تريد تحويلها مرة أخرى؟</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>حُوّلت من قبل</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>استبدال</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>تخطٍّ</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>استبدال: التحويل مرة أخرى واستبدال المخرجات. تخطٍّ: ترك المخرجات السابقة كما هي.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -502,6 +537,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>← %1، بجانب الأصل</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>تم التخطي</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>الحالة: %1 (حُوّل من قبل: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>حُفظ باسم %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>حُوّل من قبل وتُرك كما هو: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>إظهار مكان المخرج</translation>
     </message>
 </context>
 <context>

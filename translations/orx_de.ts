@@ -412,6 +412,37 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>„Umwandeln in“ im Menü von Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>Details: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ Suche nach bereits konvertierten Dateien...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n von %1 Dateien wurde bereits konvertiert. Erneut konvertieren?</numerusform>
+            <numerusform>%n von %1 Dateien wurden bereits konvertiert. Erneut konvertieren?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>Bereits konvertiert</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>Ersetzen: erneut konvertieren und die Ausgaben ersetzen. Überspringen: die früheren Ausgaben unverändert lassen.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -474,6 +505,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1, neben dem Original</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>übersprungen</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>Status: %1 (bereits konvertiert: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Gespeichert als %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>Bereits konvertiert und unverändert gelassen: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>Zeigen, wo die Ausgabe liegt</translation>
     </message>
 </context>
 <context>

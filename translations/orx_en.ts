@@ -58,6 +58,13 @@
             <numerusform>Converting %n files</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n of %1 files was converted before. Convert it again?</numerusform>
+            <numerusform>%n of %1 files were converted before. Convert them again?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

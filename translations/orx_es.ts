@@ -412,6 +412,37 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«Convertir a» en el menú de Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>Detalles: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ Buscando archivos ya convertidos...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n de %1 archivos ya se convirtió antes. ¿Convertirlo de nuevo?</numerusform>
+            <numerusform>%n de %1 archivos ya se convirtieron antes. ¿Convertirlos de nuevo?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>Ya convertidos</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>Reemplazar: convertir de nuevo y reemplazar las salidas. Omitir: dejar las salidas anteriores como están.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -474,6 +505,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1, junto al original</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>omitido</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>Estado: %1 (ya convertido: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Guardado como %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>Ya convertido y dejado como estaba: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>Mostrar dónde está la salida</translation>
     </message>
 </context>
 <context>

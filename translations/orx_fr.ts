@@ -412,6 +412,37 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>« Convertir en » dans le menu de Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>Détails : %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ Recherche des fichiers déjà convertis...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n fichier sur %1 a déjà été converti. Le convertir à nouveau ?</numerusform>
+            <numerusform>%n fichiers sur %1 ont déjà été convertis. Les convertir à nouveau ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>Déjà converti</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>Remplacer : convertir à nouveau et remplacer les sorties. Ignorer : laisser les sorties existantes telles quelles.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -474,6 +505,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1, à côté de l&apos;original</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>ignoré</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>État : %1 (déjà converti : %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Enregistré sous %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>Déjà converti, laissé tel quel : %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>Montrer où se trouve la sortie</translation>
     </message>
 </context>
 <context>

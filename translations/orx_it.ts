@@ -412,6 +412,37 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«Converti in» nel menu di Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>Dettagli: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ Ricerca dei file già convertiti...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n file su %1 è già stato convertito. Convertirlo di nuovo?</numerusform>
+            <numerusform>%n file su %1 sono già stati convertiti. Convertirli di nuovo?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>Già convertiti</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Sostituisci</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Salta</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>Sostituisci: converti di nuovo e sostituisci i file di uscita. Salta: lascia invariati i file di uscita precedenti.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -474,6 +505,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1, accanto all&apos;originale</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>saltato</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>Stato: %1 (già convertito: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Salvato come %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>Già convertito e lasciato com&apos;era: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>Mostra dove si trova il file di uscita</translation>
     </message>
 </context>
 <context>

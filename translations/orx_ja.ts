@@ -405,6 +405,36 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>Thunar のメニューに「変換先」</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>詳細: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ 変換済みのファイルを探しています...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%1 個のファイルのうち %n 個は変換済みです。もう一度変換しますか?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>変換済み</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換え</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>置き換え: もう一度変換して出力を置き換えます。スキップ: 以前の出力をそのまま残します。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -467,6 +497,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1、元のファイルの隣</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>状態: %1 (変換済み: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>%1 として保存</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>変換済みのためそのまま残しました: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>出力の場所を表示</translation>
     </message>
 </context>
 <context>

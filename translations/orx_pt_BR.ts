@@ -412,6 +412,37 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>&quot;Converter para&quot; no menu do Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>Detalhes: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ Procurando arquivos já convertidos...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n de %1 arquivos já foi convertido antes. Convertê-lo de novo?</numerusform>
+            <numerusform>%n de %1 arquivos já foram convertidos antes. Convertê-los de novo?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>Já convertidos</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Pular</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>Substituir: converter de novo e substituir as saídas. Pular: deixar as saídas anteriores como estão.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -474,6 +505,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1, ao lado do original</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>pulado</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>Status: %1 (já convertido: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Salvo como %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>Já convertido e deixado como estava: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>Mostrar onde está a saída</translation>
     </message>
 </context>
 <context>

@@ -419,6 +419,38 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«Преобразовать в» в меню Thunar</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>Подробности: %1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ Поиск уже сконвертированных файлов...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%n из %1 файлов уже был сконвертирован. Сконвертировать снова?</numerusform>
+            <numerusform>%n из %1 файлов уже были сконвертированы. Сконвертировать снова?</numerusform>
+            <numerusform>%n из %1 файлов уже были сконвертированы. Сконвертировать снова?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>Уже сконвертированы</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>Заменить: сконвертировать снова и заменить результаты. Пропустить: оставить прежние результаты как есть.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -481,6 +513,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1, рядом с исходным</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>пропущено</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>Состояние: %1 (уже сконвертировано: %2)</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Сохранено как %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>Уже сконвертировано и оставлено как есть: %1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>Показать, где результат</translation>
     </message>
 </context>
 <context>

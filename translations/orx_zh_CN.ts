@@ -405,6 +405,36 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>Thunar 菜单中的“转换为”</translation>
     </message>
+    <message>
+        <source>Details: %1</source>
+        <translation>详情：%1</translation>
+    </message>
+    <message>
+        <source>⏳ Looking for files converted before...</source>
+        <translation>⏳ 正在查找已转换过的文件...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 files were converted before. Convert them again?</source>
+        <translation>
+            <numerusform>%1 个文件中有 %n 个已转换过。要重新转换吗？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted Before</source>
+        <translation>已转换过</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
+        <translation>替换：重新转换并替换输出文件。跳过：保留之前的输出文件不变。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>
@@ -467,6 +497,26 @@
     <message>
         <source>→ %1, beside the original</source>
         <translation>→ %1，放在原文件旁</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>已跳过</translation>
+    </message>
+    <message>
+        <source>Status: %1 (converted before: %2)</source>
+        <translation>状态：%1（之前已转换：%2）</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>已保存为 %1</translation>
+    </message>
+    <message>
+        <source>Converted before, and left as it was: %1</source>
+        <translation>之前已转换，保持原样：%1</translation>
+    </message>
+    <message>
+        <source>Show where the output is</source>
+        <translation>显示输出文件的位置</translation>
     </message>
 </context>
 <context>

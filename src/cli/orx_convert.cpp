@@ -403,7 +403,7 @@ int main(int argc, char* argv[]) {
         QStringList kept, kept_subfolders;
         for (qsizetype i = 0; i < inputs.size(); ++i) {
             const QFileInfo output(usual_output(i));
-            if (!output.isFile() || output.lastModified() < QFileInfo(inputs[i]).lastModified()) {
+            if (!orx::converted_before(inputs[i], output.filePath())) {
                 kept << inputs[i];
                 kept_subfolders << subfolders[i];
                 continue;
@@ -506,8 +506,8 @@ int main(int argc, char* argv[]) {
                     f.completed = completed;
                     f.input = inputs.at(place.value(job.get()));
                     const qsizetype at = place.value(job.get());
-                    f.output = QDir::toNativeSeparators(view.saved_as.isEmpty() ? usual_output(at)
-                                                                                : view.saved_as);
+                    f.output = QDir::toNativeSeparators(view.output.isEmpty() ? usual_output(at)
+                                                                              : view.output);
                     f.reason = view.error_reason.isEmpty() ? view.error_message : view.error_reason;
                     f.details =
                         view.error_details.isEmpty() ? view.error_message : view.error_details;

@@ -10,6 +10,9 @@ inline const QString kStatusQueued = QStringLiteral("queued");
 inline const QString kStatusConverting = QStringLiteral("converting");
 inline const QString kStatusCompleted = QStringLiteral("completed");
 inline const QString kStatusError = QStringLiteral("error");
+// Left unconverted by a run because its output was there from before, at least as new as the
+// file, and the user chose not to convert such files again.
+inline const QString kStatusSkipped = QStringLiteral("skipped");
 
 // Where one job's output goes when it is not where the window's settings say: what a file
 // manager's "Convert to" asks for. Empty: the window's format and output folder, read when the
@@ -42,6 +45,9 @@ struct ConversionFile {
     // The file written, when this run had to give it another name than the usual one because
     // an earlier job of the run wrote that name for a different input.
     QString saved_as;
+    // The whole path of the job's output: the file written, once completed; the file from
+    // before that was left as it was, once skipped; empty otherwise.
+    QString output;
     // The file FFmpeg writes while the job converts (see safe_output.h); empty at any other
     // time. Kept in the journal, so that the next start removes what a crash left of it.
     QString partial;

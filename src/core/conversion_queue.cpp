@@ -1,6 +1,8 @@
 #include "conversion_queue.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 namespace orx {
 
@@ -41,7 +43,13 @@ void ConversionQueue::remove_by_id(const QString& id) {
         removed.push_back(job->order);
         return true;
     });
+    for (const quint64 order : removed) forget_skipped(order);
     if (observer_ && !removed.empty()) observer_->jobs_removed(removed);
+}
+
+void ConversionQueue::forget_skipped(quint64 order) {
+    const auto at = std::lower_bound(skipped_.begin(), skipped_.end(), order);
+    if (at != skipped_.end() && *at == order) skipped_.erase(at);
 }
 
 std::vector<JobPtr>::const_iterator ConversionQueue::find_locked(const ConversionFile* job) const {
@@ -57,6 +65,7 @@ void ConversionQueue::remove_job(const ConversionFile* job) {
     if (at == files.end()) return;
     const quint64 order = (*at)->order;
     files.erase(at);
+    forget_skipped(order);
     if (observer_) observer_->jobs_removed({order});
 }
 
@@ -69,6 +78,7 @@ qsizetype ConversionQueue::position_of(const ConversionFile* job) const {
 void ConversionQueue::clear() {
     QMutexLocker lock(&queue_lock);
     files.clear();
+    skipped_.clear();
     if (observer_) observer_->queue_cleared();
 }
 
@@ -86,6 +96,7 @@ JobView view_of_locked(const JobPtr& job) {
             job->error_reason,
             job->error_details,
             job->saved_as,
+            job->output,
             job->target,
             job->elsewhere};
 }
@@ -150,7 +161,7 @@ std::vector<JobPtr>::const_iterator ConversionQueue::first_after(quint64 after) 
 JobPtr ConversionQueue::next_after(quint64 after) const {
     QMutexLocker lock(&queue_lock);
     auto at = first_after(after);
-    while (at != files.end() && (*at)->restored_finished) ++at;
+    while (at != files.end() && ((*at)->restored_finished || (*at)->status == kStatusSkipped)) ++at;
     return at == files.end() ? nullptr : *at;
 }
 
@@ -165,7 +176,7 @@ qsizetype ConversionQueue::count_after(quint64 after) const {
     qsizetype count = files.end() - at;
     for (; at != files.end() && (*at)->order <= restored_until_; ++at)
         if ((*at)->restored_finished) --count;
-    return count;
+    return count - (skipped_.end() - std::upper_bound(skipped_.begin(), skipped_.end(), after));
 }
 
 std::vector<JobInput> ConversionQueue::inputs_after(quint64 after) const {
@@ -176,12 +187,22 @@ std::vector<JobInput> ConversionQueue::inputs_after(quint64 after) const {
     return inputs;
 }
 
+std::vector<JobCopy> ConversionQueue::copy_jobs_to_run() const {
+    QMutexLocker lock(&queue_lock);
+    std::vector<JobCopy> copies;
+    copies.reserve(files.size());
+    for (const JobPtr& job : files)
+        if (!job->restored_finished) copies.push_back({job, *job});
+    return copies;
+}
+
 void ConversionQueue::start(const JobPtr& job, double total_duration) {
     change(job, [&](ConversionFile& f) {
         f.total_duration = total_duration;
         f.converted_seconds = total_duration > 0.0 ? -1.0 : 0.0;
         f.status = kStatusConverting;
         f.saved_as.clear();
+        f.output.clear();
         f.elsewhere.clear();
     });
 }
@@ -204,13 +225,50 @@ void ConversionQueue::set_progress(const JobPtr& job, double progress, double co
         Told::No);
 }
 
-void ConversionQueue::complete(const JobPtr& job, const QString& saved_as) {
+void ConversionQueue::complete(const JobPtr& job, const QString& output, bool renamed) {
     change(job, [&](ConversionFile& f) {
         f.status = kStatusCompleted;
         f.progress = 100.0;
-        f.saved_as = saved_as;
+        f.saved_as = renamed ? output : QString();
+        f.output = output;
         f.partial.clear();
     });
+}
+
+void ConversionQueue::skip(const std::vector<EarlierOutput>& skipped) {
+    QMutexLocker lock(&queue_lock);
+    const auto tell = [&](const ConversionFile& f) {
+        if (observer_) observer_->job_changed(f);
+    };
+    std::unordered_set<const ConversionFile*> now;
+    for (const EarlierOutput& earlier : skipped) now.insert(earlier.job.get());
+    // What an earlier run passed over and this one does not is converted: its output is gone
+    // since, or its file changed.
+    for (const quint64 order : std::exchange(skipped_, {})) {
+        const auto at = first_after(order - 1);
+        if (at == files.end() || (*at)->order != order || now.count(at->get())) continue;
+        ConversionFile& f = **at;
+        f.status = kStatusQueued;
+        f.progress = 0.0;
+        f.output.clear();
+        tell(f);
+    }
+    for (const EarlierOutput& earlier : skipped) {
+        if (earlier.job->restored_finished || find_locked(earlier.job.get()) == files.end())
+            continue;
+        ConversionFile& f = *earlier.job;
+        skipped_.push_back(f.order);
+        if (f.status == kStatusSkipped && f.output == earlier.output) continue;
+        f.status = kStatusSkipped;
+        // The bar is full: the file's output is there, whole.
+        f.progress = 100.0;
+        f.converted_seconds = -1.0;
+        f.saved_as.clear();
+        f.output = earlier.output;
+        tell(f);
+    }
+    std::sort(skipped_.begin(), skipped_.end());
+    skipped_.erase(std::unique(skipped_.begin(), skipped_.end()), skipped_.end());
 }
 
 void ConversionQueue::fail(const JobPtr& job, const JobResult& result) {

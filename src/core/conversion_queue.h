@@ -22,6 +22,7 @@ struct JobView {
     QString error_reason;
     QString error_details;
     QString saved_as;
+    QString output;
     JobTarget target;
     QString elsewhere;
 };
@@ -36,6 +37,18 @@ struct JobInput {
     JobPtr job;
     QString path;
     quint64 order = 0;
+};
+
+// A job and a copy of its fields as they were when it was copied.
+struct JobCopy {
+    JobPtr job;
+    ConversionFile fields;
+};
+
+// A job whose output is there from before, and that output.
+struct EarlierOutput {
+    JobPtr job;
+    QString output;
 };
 
 // Told of every change to the queue that should outlive the program: jobs joining and leaving,
@@ -93,19 +106,22 @@ class ConversionQueue {
     void set_output_folder(const QString& folder);
 
     // The first job, in queue order, that joined after the job stamped `after` (0: the first
-    // job) and is not restored finished work; null when there is none. A run that follows the
-    // queue this way neither skips nor repeats a job, however jobs are appended and removed
-    // meanwhile.
+    // job) and is neither restored finished work nor skipped; null when there is none. A run that
+    // follows the queue this way neither skips nor repeats a job, however jobs are appended and
+    // removed meanwhile.
     JobPtr next_after(quint64 after) const;
     // Where the job stands in the queue now; -1 when it is not there.
     qsizetype position_of(const ConversionFile* job) const;
     // The job's stamp: 0 until it joins the queue.
     quint64 order_of(const JobPtr& job) const;
     // How many jobs joined after the job stamped `after` and are still queued, restored finished
-    // work left out.
+    // work and skipped jobs left out.
     qsizetype count_after(quint64 after) const;
     // The jobs that joined after the job stamped `after`, with their paths.
     std::vector<JobInput> inputs_after(quint64 after) const;
+    // Every job a run would take (restored finished work left out), with a copy of its fields:
+    // for looking at many jobs' files without holding the lock meanwhile.
+    std::vector<JobCopy> copy_jobs_to_run() const;
 
     // The status changes of a job. Every change a run makes to a job goes through one of these.
     // Probed: "converting", with its duration; an earlier "saved as" no longer holds.
@@ -117,8 +133,13 @@ class ConversionQueue {
     // `converted_seconds`: how far into an input of unknown length FFmpeg is; negative for an
     // input whose length is known, whose row shows the percentage.
     void set_progress(const JobPtr& job, double progress, double converted_seconds = -1.0);
-    // Completed at 100 %; `saved_as` is the file written when it is not the usual name.
-    void complete(const JobPtr& job, const QString& saved_as);
+    // Completed at 100 %: `output` is the file written, and `renamed` whether that is not the
+    // usual name.
+    void complete(const JobPtr& job, const QString& output, bool renamed);
+    // The next run passes over these jobs, whose outputs are there from before, and leaves them
+    // "skipped" with those outputs; the jobs an earlier run passed over so that are not among
+    // them are queued again. Jobs no longer in the queue are left alone.
+    void skip(const std::vector<EarlierOutput>& skipped);
     // Failed; the progress stays where it was.
     void fail(const JobPtr& job, const JobResult& result);
     // Cut short: back to "queued" at 0 %, to be converted from the start next time.
@@ -142,6 +163,7 @@ class ConversionQueue {
         if (told == Told::Yes && observer_ && find_locked(job.get()) != files.end())
             observer_->job_changed(*job);
     }
+    void forget_skipped(quint64 order);
     // The first position whose job joined after `after`.
     std::vector<JobPtr>::const_iterator first_after(quint64 after) const;
     // Where `job` is in `files`, or the end.
@@ -152,6 +174,9 @@ class ConversionQueue {
     quint64 last_order_ = 0;
     // Restored finished work has stamps up to this one, so that only that far must be looked at.
     quint64 restored_until_ = 0;
+    // The stamps of the jobs of this session that are "skipped", in order: a run passes over
+    // them.
+    std::vector<quint64> skipped_;
     QueueObserver* observer_ = nullptr;
     bool is_converting_ = false;
     Settings settings_;

@@ -499,7 +499,7 @@ std::optional<Halt> convert_job(JobRun& j) {
         ++j.run.converted;
     }
     const bool renamed = outfile != p.usual;
-    j.queue.complete(j.job, renamed ? outfile : QString());
+    j.queue.complete(j.job, outfile, renamed);
     if (renamed)
         print_diagnostic(QStringLiteral("Output renamed for ") + j.name + QStringLiteral(": ") +
                          outfile);
@@ -581,6 +581,12 @@ QString usual_output(const Settings& settings, const ConversionFile& job) {
     return output_path(folder, job.path, format);
 }
 
+bool converted_before(const QString& input, const QString& output) {
+    const QFileInfo out(output);
+    const QFileInfo in(input);
+    return out.isFile() && in.isFile() && out.lastModified() >= in.lastModified();
+}
+
 void print_diagnostic(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -612,14 +618,21 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
     };
 
     // The outputs of finished work restored from a session that ended unexpectedly are that
-    // session's: this run gives them away to no other input.
+    // session's, and those of skipped jobs stay theirs: this run gives them away to no other
+    // input.
     {
         const Settings settings = queue.settings();
         for (const JobInput& input : queue.inputs_after(0)) {
             QString written;
             queue.with_job(input.job, [&](const ConversionFile& f) {
+                if (f.status == kStatusSkipped) {
+                    written = f.output;
+                    return;
+                }
                 if (!f.restored_finished || f.status != kStatusCompleted) return;
-                written = f.saved_as.isEmpty() ? usual_output(settings, f) : f.saved_as;
+                written = !f.output.isEmpty()    ? f.output
+                          : f.saved_as.isEmpty() ? usual_output(settings, f)
+                                                 : f.saved_as;
             });
             if (!written.isEmpty()) run.outputs.wrote(written, input.path);
         }

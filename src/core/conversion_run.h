@@ -57,6 +57,10 @@ QString output_folder_of(const QString& folder, const QString& subfolder);
 // folder (`settings`), or the job's own target.
 QString usual_output(const Settings& settings, const ConversionFile& job);
 
+// Whether `output` is what an earlier conversion of `input` left: both are files and the output
+// is at least as new as the input. A second pass over a library converts only what is not.
+bool converted_before(const QString& input, const QString& output);
+
 // Writes one diagnostic line to standard output.
 void print_diagnostic(const QString& line);
 

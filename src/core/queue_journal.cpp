@@ -38,6 +38,7 @@ struct QueueJournal::Row {
     QString target_format;
     bool beside = false;
     QString elsewhere;
+    QString output;
 };
 
 struct QueueJournal::Op {
@@ -72,7 +73,8 @@ const QString kCreateTable = QStringLiteral(
     " subfolder TEXT NOT NULL DEFAULT '',"
     " target_format TEXT NOT NULL DEFAULT '',"
     " beside INTEGER NOT NULL DEFAULT 0,"
-    " elsewhere TEXT NOT NULL DEFAULT '')");
+    " elsewhere TEXT NOT NULL DEFAULT '',"
+    " output TEXT NOT NULL DEFAULT '')");
 // Journals written before the partial file's name, or a job's place in a folder's tree, was
 // kept lack its column; it is added.
 const QString kAddPartial =
@@ -84,6 +86,9 @@ const QStringList kAddTarget{
     QStringLiteral("ALTER TABLE jobs ADD COLUMN target_format TEXT NOT NULL DEFAULT ''"),
     QStringLiteral("ALTER TABLE jobs ADD COLUMN beside INTEGER NOT NULL DEFAULT 0"),
     QStringLiteral("ALTER TABLE jobs ADD COLUMN elsewhere TEXT NOT NULL DEFAULT ''")};
+// Where a finished job's output went, likewise.
+const QString kAddOutput =
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN output TEXT NOT NULL DEFAULT ''");
 // The session's output format and folder, so that a restored queue converts as it would have. A
 // journal without this table (an older one) restores its jobs with today's settings.
 const QString kCreateSettings = QStringLiteral(
@@ -93,7 +98,7 @@ QueueJournal::Row row_of(const ConversionFile& job) {
     return {job.order,         job.id,           job.path,          job.status,
             job.error_message, job.error_reason, job.error_details, job.saved_as,
             job.partial,       job.subfolder,    job.target.format, job.target.beside,
-            job.elsewhere};
+            job.elsewhere,     job.output};
 }
 
 // A single-value pragma's answer, or nothing when it cannot be read.
@@ -113,7 +118,7 @@ bool has_column(QSqlDatabase& db, const QString& name) {
 
 bool is_known_status(const QString& status) {
     return status == kStatusQueued || status == kStatusConverting || status == kStatusCompleted ||
-           status == kStatusError;
+           status == kStatusError || status == kStatusSkipped;
 }
 
 // The jobs a journal holds, or why they cannot be trusted.
@@ -147,11 +152,11 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
     };
     if (!query.exec(
             QStringLiteral("SELECT position, id, path, status, error_message, "
-                           "error_reason, error_details, saved_as, %1, %2, %3, %4, %5 FROM jobs "
-                           "ORDER BY position")
+                           "error_reason, error_details, saved_as, %1, %2, %3, %4, %5, %6 FROM "
+                           "jobs ORDER BY position")
                 .arg(column(QStringLiteral("partial")), column(QStringLiteral("subfolder")),
                      column(QStringLiteral("target_format")), column(QStringLiteral("beside")),
-                     column(QStringLiteral("elsewhere"))))) {
+                     column(QStringLiteral("elsewhere")), column(QStringLiteral("output"))))) {
         why = query.lastError().text();
         return false;
     }
@@ -171,15 +176,17 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
             why = QStringLiteral("a row that no journal of this program writes");
             return false;
         }
-        // What was finished stays as it was; what was cut short or not reached starts over.
-        if (status == kStatusCompleted || status == kStatusError) {
+        // What was finished stays as it was; what was cut short or not reached starts over. A
+        // skipped job was done with too: its output was there from before.
+        if (status == kStatusCompleted || status == kStatusError || status == kStatusSkipped) {
             job->status = status;
-            job->progress = status == kStatusCompleted ? 100.0 : 0.0;
+            job->progress = status == kStatusError ? 0.0 : 100.0;
             job->error_message = query.value(4).toString();
             job->error_reason = query.value(5).toString();
             job->error_details = query.value(6).toString();
             job->saved_as = query.value(7).toString();
             job->elsewhere = query.value(12).toString();
+            job->output = query.value(13).toString();
             job->restored_finished = true;
         }
         if (const QString left = query.value(8).toString(); !left.isEmpty()) partials << left;
@@ -201,6 +208,15 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
         }
         if (!found.output_format.isEmpty() && !found.output_folder.isEmpty()) settings = found;
     }
+    // A journal written before outputs were kept knows where a completed job's output went only
+    // from its "saved as" name or its session's settings.
+    for (const JobPtr& job : jobs) {
+        if (job->status != kStatusCompleted || !job->output.isEmpty()) continue;
+        if (!job->saved_as.isEmpty())
+            job->output = job->saved_as;
+        else if (settings)
+            job->output = usual_output(*settings, *job);
+    }
     return true;
 }
 
@@ -221,6 +237,7 @@ bool set_up(QSqlDatabase& db, QString& why) {
                     query.exec(kCreateTable) && query.exec(kCreateSettings) &&
                     (has_column(db, QStringLiteral("partial")) || query.exec(kAddPartial)) &&
                     (has_column(db, QStringLiteral("subfolder")) || query.exec(kAddSubfolder)) &&
+                    (has_column(db, QStringLiteral("output")) || query.exec(kAddOutput)) &&
                     (has_column(db, QStringLiteral("target_format")) ||
                      std::all_of(kAddTarget.begin(), kAddTarget.end(),
                                  [&](const QString& add) { return query.exec(add); })) &&
@@ -272,17 +289,18 @@ QVariant text(const QString& value) {
 }
 
 // Rows one statement inserts when many come at once (a drop): each statement costs far more than
-// a row, and 64 rows of 13 values stay below SQLite's oldest limit of 999 values.
+// a row, and 64 rows of 14 values stay below SQLite's oldest limit of 999 values.
 constexpr int kRowsPerInsert = 64;
-constexpr int kColumns = 13;
+constexpr int kColumns = 14;
 
 QString insert_text(int rows) {
     QString text = QStringLiteral(
         "INSERT OR REPLACE INTO jobs (position, id, path, status, error_message, error_reason, "
-        "error_details, saved_as, partial, subfolder, target_format, beside, elsewhere) VALUES ");
+        "error_details, saved_as, partial, subfolder, target_format, beside, elsewhere, output) "
+        "VALUES ");
     for (int i = 0; i < rows; ++i)
-        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     return text;
 }
 
@@ -300,6 +318,7 @@ void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
     query.bindValue(first + 10, text(row.target_format));
     query.bindValue(first + 11, row.beside ? 1 : 0);
     query.bindValue(first + 12, text(row.elsewhere));
+    query.bindValue(first + 13, text(row.output));
 }
 
 // Writes the batch in one transaction; the error, or nothing. Given up, and nothing written, as
@@ -312,7 +331,8 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
     bool ok = insert.prepare(insert_text(1)) && insert_many.prepare(insert_text(kRowsPerInsert)) &&
               update.prepare(QStringLiteral("UPDATE jobs SET status = ?, error_message = ?, "
                                             "error_reason = ?, error_details = ?, saved_as = ?, "
-                                            "partial = ?, elsewhere = ? WHERE position = ?")) &&
+                                            "partial = ?, elsewhere = ?, output = ? "
+                                            "WHERE position = ?")) &&
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
               clear.prepare(QStringLiteral("DELETE FROM jobs")) &&
               keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
@@ -348,7 +368,8 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                     update.bindValue(4, text(row.saved_as));
                     update.bindValue(5, text(row.partial));
                     update.bindValue(6, text(row.elsewhere));
-                    update.bindValue(7, qint64(row.order));
+                    update.bindValue(7, text(row.output));
+                    update.bindValue(8, qint64(row.order));
                     ok = update.exec();
                     break;
                 case Kind::Remove:

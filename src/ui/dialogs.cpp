@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orx {
@@ -58,6 +59,18 @@ void DesktopDialogs::show_text(QWidget* parent, const QString& title, const QStr
     // Scrolled to the end, where FFmpeg says why it stopped.
     box->moveCursor(QTextCursor::End);
     dialog.exec();
+}
+
+int DesktopDialogs::choose(QWidget* parent, const QString& title, const QString& text,
+                           const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.setEscapeButton(cancel);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 }  // namespace orx

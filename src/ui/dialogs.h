@@ -25,6 +25,11 @@ class Dialogs {
     virtual void open_url(const QUrl& url) = 0;
     // A long text in a bounded, scrolling box the user can select and copy from.
     virtual void show_text(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question whose answers are `choices`, each a button, the first the default, and Cancel:
+    // the index of the choice taken, or -1 when the user cancelled (Cancel, Escape, closing
+    // the box).
+    virtual int choose(QWidget* parent, const QString& title, const QString& text,
+                       const QStringList& choices) = 0;
 };
 
 // The real, modal dialogs of the desktop.
@@ -36,10 +41,12 @@ class DesktopDialogs : public Dialogs {
                  const QString& text) override;
     void open_url(const QUrl& url) override;
     void show_text(QWidget* parent, const QString& title, const QString& text) override;
+    int choose(QWidget* parent, const QString& title, const QString& text,
+               const QStringList& choices) override;
 };
 
-// Answers every dialog as if the user cancelled it and shows nothing: for driving the window
-// without a person (benchmarks, tests).
+// Answers every dialog as if the user cancelled it, and a question with its default choice, and
+// shows nothing: for driving the window without a person (benchmarks, tests).
 class SilentDialogs : public Dialogs {
   public:
     QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
@@ -47,6 +54,7 @@ class SilentDialogs : public Dialogs {
     void message(QWidget*, MessageKind, const QString&, const QString&) override {}
     void open_url(const QUrl&) override {}
     void show_text(QWidget*, const QString&, const QString&) override {}
+    int choose(QWidget*, const QString&, const QString&, const QStringList&) override { return 0; }
 };
 
 }  // namespace orx

@@ -86,8 +86,9 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     build(
         queue, audiowide_font_path,
         [this](const std::weak_ptr<const ConversionFile>& job) { remove_job(job); },
-        [this](const QString& name, const QString& text) {
-            dialogs_.show_text(root.get(), tr("Error Details: %1").arg(name), text);
+        [this](const QString& name, const QString& text, bool failed) {
+            dialogs_.show_text(
+                root.get(), (failed ? tr("Error Details: %1") : tr("Details: %1")).arg(name), text);
         });
     connect(format_menu, &QComboBox::currentTextChanged, this,
             [this](const QString& format) { queue.set_output_format(format); });
@@ -106,6 +107,7 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
         JournalKeeper::Hooks{
             .show_notice = [this](const QString& text) { show_notice(text); },
             .show_format = [this](const QString& format) { format_menu->setCurrentText(format); }});
+    earlier_ = std::make_unique<EarlierOutputs>(queue);
     row_redraws_ =
         std::make_unique<RowRedraws>(queue, [this](const JobPtr& job) { draw_job_row(job); });
     connect(&run_control, &RunController::started, this, &MediaConverterApp::run_started);
@@ -115,6 +117,7 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
 
 MediaConverterApp::~MediaConverterApp() {
     intake_->stop_walks();
+    earlier_.reset();
     // Closing during a run: the running FFmpeg children are killed and reaped and their
     // unfinished outputs removed, so that no process outlives the window.
     run_control.shut_down();
@@ -185,6 +188,7 @@ void MediaConverterApp::drop_paths(const QStringList& paths, const JobTarget& ta
 
 void MediaConverterApp::end_session() {
     intake_->stop_walks();
+    if (starting_) end_starting();
     // The children are killed and reaped, their partial files removed, and the jobs they were
     // converting go back to "queued", which the journal records.
     run_control.shut_down();
@@ -276,6 +280,8 @@ void MediaConverterApp::clear_all_files() {
                          tr("Conversion in progress."));
         return;
     }
+    // A Start still looking at the files goes with them.
+    if (starting_) end_starting();
     intake_->clear();
     queue.clear();
     journal_->queue_taken();
@@ -331,12 +337,12 @@ void MediaConverterApp::visit_orrendel() {
 void MediaConverterApp::start_conversion() {
     // The button is disabled during a run, but the command can be reached from elsewhere too;
     // a second run would convert the same jobs beside the first.
-    if (run_control.is_running()) return;
+    if (run_control.is_running() || starting_) return;
     intake_->start_when_restored([this] { start_now(); });
 }
 
 void MediaConverterApp::start_now() {
-    if (run_control.is_running()) return;
+    if (run_control.is_running() || starting_) return;
     if (!QFileInfo::exists(ffmpeg_path)) {
         dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
                          tr("%1 not found.").arg(kFfmpegName));
@@ -347,7 +353,56 @@ void MediaConverterApp::start_now() {
                          tr("No files to convert."));
         return;
     }
+    starting_ = true;
+    start_button->setEnabled(false);
+    earlier_->look([this](EarlierOutputsFound found) { start_with(std::move(found)); }, kQuietLook);
+    if (!starting_ || run_control.is_running()) return;
+    // A long look: Start says what it does, and Stop ends it.
+    start_button->setText(tr("⏳ Looking for files converted before..."));
+    stop_button->setEnabled(true);
+    stop_button->setVisible(true);
+}
+
+void MediaConverterApp::start_with(EarlierOutputsFound found) {
+    if (found.settings.output_format != queue.settings().output_format ||
+        found.settings.output_folder != queue.settings().output_folder) {
+        // The format or folder changed while the outputs were looked for: they are looked for
+        // where they go now.
+        earlier_->look([this](EarlierOutputsFound again) { start_with(std::move(again)); },
+                       kQuietLook);
+        return;
+    }
+    std::vector<EarlierOutput> skipped;
+    if (!found.earlier.empty()) {
+        const int earlier = int(found.earlier.size());
+        const QString text =
+            tr("%n of %1 files were converted before. Convert them again?", nullptr, earlier)
+                .arg(found.looked_at) +
+            QStringLiteral("\n\n") +
+            tr("Replace: convert again and replace the outputs. Skip: leave the outputs from "
+               "before as they are.");
+        const int choice =
+            dialogs_.choose(root.get(), tr("Converted Before"), text, {tr("Replace"), tr("Skip")});
+        if (choice < 0) {
+            end_starting();
+            return;
+        }
+        if (choice == 1) skipped = std::move(found.earlier);
+    }
+    // The files skipped now are said on their rows; those an earlier run skipped and this one
+    // does not are queued again.
+    queue.skip(skipped);
+    update_file_list();
+    starting_ = false;
     run_control.start(ffmpeg_path, {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead});
+}
+
+void MediaConverterApp::end_starting() {
+    starting_ = false;
+    earlier_->cancel();
+    start_button->setText(tr("▶️ Start Conversion"));
+    start_button->setEnabled(true);
+    stop_button->setVisible(false);
 }
 
 void MediaConverterApp::run_started() {
@@ -363,6 +418,11 @@ void MediaConverterApp::run_started() {
 }
 
 void MediaConverterApp::stop_conversion() {
+    if (starting_ && !run_control.is_running()) {
+        // Stop while Start looks for files converted before: no run starts.
+        end_starting();
+        return;
+    }
     if (!run_control.is_running()) return;
     // The run ends on its own once its children are gone; pressing again changes nothing.
     stop_button->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "conversion_queue.h"
 #include "conversion_run.h"
 #include "dialogs.h"
+#include "earlier_outputs.h"
 #include "intake.h"
 #include "queue_view.h"
 #include "row_redraws.h"
@@ -99,8 +100,17 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     void select_output_folder();
     void visit_orrendel();
     // Starts a run of the queue; refused while a run is going. While the last session's queue is
-    // read or still joins, the run starts once the whole of it is in the queue.
+    // read or still joins, the run starts once the whole of it is in the queue. When files of the
+    // run were converted before (their outputs are there, at least as new as they are), the user
+    // is asked once whether to convert them again (Replace) or leave them (Skip), or cancels.
+    // Those files are looked for on a thread of their own; until that look is over, Start shows
+    // that it is looking, and Stop ends the look.
     void start_conversion();
+    // Whether Start is looking for files converted before, or asking about them.
+    bool is_starting() const { return starting_; }
+    // How long Start waits for that look before it shows that it is looking: a queue of ordinary
+    // size on a local disk is looked at well within it, and its run starts at once.
+    static constexpr std::chrono::milliseconds kQuietLook{250};
     // Ends the run under way: its FFmpeg children are killed, the jobs they were converting go
     // back to the queue, and the run ends as soon as they are gone. Nothing when no run is going.
     void stop_conversion();
@@ -152,6 +162,10 @@ class MediaConverterApp : public QObject, public WindowWidgets {
 
     void draw_job_row(const JobPtr& job);
     void start_now();
+    // What the look for files converted before found: asks, then starts the run or not.
+    void start_with(EarlierOutputsFound found);
+    // Start stands ready again after a start that did not happen.
+    void end_starting();
 
     Dialogs& dialogs_;
     std::unique_ptr<RowRedraws> row_redraws_;
@@ -162,6 +176,9 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     std::unique_ptr<JournalKeeper> journal_;
     // Additions, drop walks and a restored queue on their way into the queue.
     std::unique_ptr<Intake> intake_;
+    // Before a run, the files converted before.
+    std::unique_ptr<EarlierOutputs> earlier_;
+    bool starting_ = false;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.

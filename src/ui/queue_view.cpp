@@ -168,20 +168,35 @@ int bar_value(double progress) {
     return static_cast<int>(progress * kBarScale / 100.0);
 }
 
-// "Status: " and the status; a completed job whose output had to take another name says which.
-QString status_text(const QString& status, const QString& saved_as) {
-    // The four statuses are words of the core; the row shows them in the user's language.
+// "Status: " and the status; a completed job whose output had to take another name says which,
+// and a skipped one which output from before it left.
+QString status_text(const QString& status, const QString& saved_as, const QString& output) {
+    // The statuses are words of the core; the row shows them in the user's language.
     static const char* const kStatusWords[] = {
         QT_TRANSLATE_NOOP("orx::QueueView", "queued"),
         QT_TRANSLATE_NOOP("orx::QueueView", "converting"),
         QT_TRANSLATE_NOOP("orx::QueueView", "completed"),
         QT_TRANSLATE_NOOP("orx::QueueView", "error"),
+        QT_TRANSLATE_NOOP("orx::QueueView", "skipped"),
     };
     Q_UNUSED(kStatusWords);
     const QString word = QCoreApplication::translate("orx::QueueView", status.toUtf8().constData());
     if (status == kStatusCompleted && !saved_as.isEmpty())
         return QueueView::tr("Status: %1 (saved as %2)").arg(word, file_name_of(saved_as));
+    if (status == kStatusSkipped && !output.isEmpty())
+        return QueueView::tr("Status: %1 (converted before: %2)").arg(word, file_name_of(output));
     return QueueView::tr("Status: %1").arg(word);
+}
+
+// Where a finished job's output is, in full: the row's tooltip and its Details. Empty while there
+// is none.
+QString output_text(const QString& status, const QString& output) {
+    if (output.isEmpty()) return {};
+    const QString path = QDir::toNativeSeparators(output);
+    if (status == kStatusCompleted) return QueueView::tr("Saved as %1").arg(path);
+    if (status == kStatusSkipped)
+        return QueueView::tr("Converted before, and left as it was: %1").arg(path);
+    return {};
 }
 
 }  // namespace
@@ -236,9 +251,11 @@ struct QueueView::Row {
     QString name;
     QString status;
     QString saved_as;
+    QString output;   // where a finished job's output is, in words; empty for none
     QString target;   // the job's own target, said after its status; empty for none
     QString error;    // shown only while the status is "error"
     QString details;  // the whole text, for the Details button
+    bool failed = false;
     QString percent;
     int bar = -1;
 
@@ -246,7 +263,7 @@ struct QueueView::Row {
     QVBoxLayout* left = nullptr;
     QLabel* name_label = nullptr;
     QLabel* status_label = nullptr;
-    QWidget* error_box = nullptr;  // the error label and its Details button
+    QWidget* error_box = nullptr;  // the error label
     QLabel* error_label = nullptr;
     QPushButton* details_btn = nullptr;
     QProgressBar* progress_bar = nullptr;
@@ -262,13 +279,14 @@ struct QueueView::Row {
         frame->setAccessibleName(name);
     }
     void show_status() {
-        const QString text = status_text(status, saved_as);
+        const QString text = status_text(status, saved_as, output_file);
         status_label->setText(target.isEmpty() ? text : text + QStringLiteral(" · ") + target);
-        status_label->setToolTip(saved_as);
+        status_label->setToolTip(output);
     }
+    QString output_file;  // the output's path, for the status line
     // The last of the row's controls in tab order.
     QWidget* last_control() const {
-        return error_box->isVisibleTo(frame) ? static_cast<QWidget*>(details_btn) : remove_btn;
+        return details_btn->isVisibleTo(frame) ? static_cast<QWidget*>(details_btn) : remove_btn;
     }
 };
 
@@ -310,7 +328,17 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
     row->name_label = make_label("name_label", QString(), row->frame);
     row->status_label = make_label("status_label", QString(), row->frame);
     left->addWidget(row->name_label);
-    left->addWidget(row->status_label);
+    // Details stands at the end of the status line: a failure's whole report, or where a
+    // finished job's output is.
+    auto* status_line = new QHBoxLayout;
+    status_line->setObjectName(QStringLiteral("status_line"));
+    status_line->setSpacing(8);
+    status_line->addWidget(row->status_label, 1);
+    row->details_btn = new QPushButton(tr("Details"), row->frame);
+    row->details_btn->setObjectName(QStringLiteral("details_btn"));
+    row->details_btn->setCursor(Qt::PointingHandCursor);
+    status_line->addWidget(row->details_btn, 0, Qt::AlignVCenter);
+    left->addLayout(status_line);
 
     row->error_box = new QWidget(row->frame);
     row->error_box->setObjectName(QStringLiteral("error_box"));
@@ -318,12 +346,7 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
     error_line->setContentsMargins(0, 0, 0, 0);
     error_line->setSpacing(8);
     row->error_label = new ReasonLabel(QString(), row->error_box);
-    row->details_btn = new QPushButton(tr("Details"), row->error_box);
-    row->details_btn->setObjectName(QStringLiteral("details_btn"));
-    row->details_btn->setCursor(Qt::PointingHandCursor);
-    row->details_btn->setToolTip(tr("Show FFmpeg's whole report"));
     error_line->addWidget(row->error_label, 1);
-    error_line->addWidget(row->details_btn, 0, Qt::AlignTop);
     left->addWidget(row->error_box);
     line->addLayout(left, 1);
 
@@ -351,9 +374,8 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
 
     // Shown towards their row, so that a row that is itself not shown still measures them.
     for (QWidget* child : row->frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->setVisible(child != row->error_box);
+        child->setVisible(child != row->error_box && child != row->details_btn);
     row->error_label->show();
-    row->details_btn->show();
 
     // The handlers read the row's job at the click: a row bound to another job since it was
     // built acts on the job it shows now.
@@ -361,7 +383,7 @@ std::unique_ptr<QueueView::Row> QueueView::build_row() {
     QObject::connect(row->remove_btn, &QPushButton::clicked, row->frame,
                      [this, self] { on_remove_(self->job_ref); });
     QObject::connect(row->details_btn, &QPushButton::clicked, row->frame, [this, self] {
-        if (on_details_) on_details_(self->name, self->details);
+        if (on_details_) on_details_(self->name, self->details, self->failed);
     });
     row->remove_btn->installEventFilter(this);
     row->details_btn->installEventFilter(this);
@@ -399,18 +421,27 @@ bool QueueView::bind(Row& row, const JobView& job) {
         row.show_name();
     }
     const QString target = target_text(job.target, job.elsewhere);
+    const QString output = output_text(job.status, job.output);
     if (row.status != job.status || row.saved_as != job.saved_as || row.target != target ||
-        row.status_label->text().isEmpty()) {
+        row.output != output || row.status_label->text().isEmpty()) {
         row.status = job.status;
         row.saved_as = job.saved_as;
+        row.output = output;
+        row.output_file = job.output;
         row.target = target;
         row.show_status();
     }
     const bool failed = job.status == kStatusError;
     const QString error = failed ? error_text(job) : QString();
-    row.details = !failed                       ? QString()
+    row.failed = failed;
+    row.details = !failed                       ? output
                   : job.error_details.isEmpty() ? job.error_message
                                                 : job.error_details;
+    const bool details = !row.details.isEmpty();
+    if (row.details_btn->isVisibleTo(row.frame) != details) row.details_btn->setVisible(details);
+    if (details)
+        row.details_btn->setToolTip(failed ? tr("Show FFmpeg's whole report")
+                                           : tr("Show where the output is"));
     bool resized = false;
     if (row.error != error) {
         row.error = error;

@@ -27,8 +27,10 @@ class QueueView : public QAbstractScrollArea {
   public:
     // Asked to remove the job a row shows: that job, not every job that shares its id.
     using RemoveHandler = std::function<void(const std::weak_ptr<const ConversionFile>& job)>;
-    // Asked to show a failed job's whole error text.
-    using DetailsHandler = std::function<void(const QString& name, const QString& text)>;
+    // Asked to show a job's details: a failed job's whole error text (`failed`), or where a
+    // finished job's output is.
+    using DetailsHandler =
+        std::function<void(const QString& name, const QString& text, bool failed)>;
     QueueView(const ConversionQueue& queue, RemoveHandler on_remove,
               DetailsHandler on_details = {});
     ~QueueView() override;

@@ -38,7 +38,8 @@ void RowRedraws::job_changed(const JobPtr& job) {
                                       view.error_message,
                                       view.error_reason,
                                       view.error_details,
-                                      view.saved_as}
+                                      view.saved_as,
+                                      view.output}
                               .join(QChar(0x1f));
     const auto ended = ended_drawn_.constFind(job.get());
     if (ended != ended_drawn_.cend() && *ended == shown) return;
