@@ -573,6 +573,7 @@ class TestJournal : public QObject {
         QTest::newRow("cut in half") << "half";
         QTest::newRow("cut short of its last page") << "last page";
         QTest::newRow("cut one byte short") << "byte";
+        QTest::newRow("zero length") << "empty";
         QTest::newRow("a page overwritten with random bytes") << "page";
         QTest::newRow("random bytes") << "random";
         QTest::newRow("text") << "text";

@@ -433,12 +433,10 @@ std::chrono::milliseconds retry_pause(int failures) {
 void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
     db.setDatabaseName(w.path);
     QString why;
-    const QFileInfo file(w.path);
-    const QFileInfo wal(w.path + QStringLiteral("-wal"));
-    // A file that never got its first page (a start cut short at once) holds nothing.
-    const bool fresh =
-        !file.exists() || (file.isFile() && file.size() == 0 && (!wal.exists() || wal.size() == 0));
-    if (fresh) {
+    // No file is a clean end or a first start. A file of no length is not: whatever it held (a
+    // file system that lost it in a power cut) is gone, which the window says, as for any
+    // damaged journal.
+    if (!QFileInfo::exists(w.path)) {
         remove_files(w.path);
     } else if (QStringList partials; read_jobs(db, w.restored, w.settings, partials, why)) {
         // What the crashed session's FFmpeg was writing is unfinished: it goes before its jobs
