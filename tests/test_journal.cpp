@@ -580,6 +580,7 @@ class TestJournal : public QObject {
         QTest::newRow("another program's database") << "foreign";
         QTest::newRow("the same table, not ours") << "lookalike";
         QTest::newRow("a newer layout") << "newer";
+        QTest::newRow("the log of another journal") << "wal";
         QTest::newRow("a folder in its place") << "folder";
     }
     void a_damaged_journal_is_put_aside() {
