@@ -695,6 +695,8 @@ class TestJournal : public QObject {
     // start restores what was written and says in the same line that the queue cannot be kept.
     void a_journal_on_a_failing_disk_is_restored_data() {
         QTest::addColumn<QString>("failure");
+        QTest::newRow("a read-only data folder") << "read-only";
+        QTest::newRow("a read-only data folder after a crash") << "read-only after a crash";
         QTest::newRow("a disk that filled while it wrote") << "full";
     }
     void a_journal_on_a_failing_disk_is_restored() {
@@ -713,7 +715,15 @@ class TestJournal : public QObject {
             files << base() + QStringLiteral("/a rather long folder name/clip %1.mkv").arg(i);
         const QString path = QDir(data).filePath("queue.sqlite");
         QStringList written;
-        {
+        QString output_folder = base();
+        if (failure == "read-only after a crash") {
+            // Killed: its lock, its log and the log's index stay.
+            Victim victim(dir_->filePath("victim.out"), QStringList{data, "queue", "hold"} + files);
+            QVERIFY2(victim.ready(), qPrintable(victim.lines().join('\n')));
+            victim.kill();
+            written = files;
+            output_folder = QDir::tempPath();
+        } else {
             // The session ends without its window closed: a logout, or a crash.
             Start first(data, "queue", base());
             if (failure == "full") {
@@ -730,7 +740,7 @@ class TestJournal : public QObject {
                 written = files;
             }
         }
-        if (failure == "read-only") {
+        if (failure.startsWith("read-only")) {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", data}), 0);
         } else {
             // The disk is still full when the next start comes, but for a page its lock file
@@ -751,13 +761,13 @@ class TestJournal : public QObject {
                 "Restored %1 files from the last session, which ended unexpectedly. They "
                 "convert to mp4 in %2, as then.")
                 .arg(written.size())
-                .arg(QDir::toNativeSeparators(base()));
+                .arg(QDir::toNativeSeparators(output_folder));
         const QString cannot = QString(" This queue cannot be kept: %1 cannot be written.")
                                    .arg(QDir::toNativeSeparators(path));
         {
             Start next(data, "queue", base());
             QCOMPARE(next.paths(), written);
-            if (failure == "read-only") {
+            if (failure.startsWith("read-only")) {
                 QVERIFY(!next.app.journal());
                 QCOMPARE(next.notice(), restored + cannot);
             } else {
@@ -766,7 +776,7 @@ class TestJournal : public QObject {
                 QCOMPARE(next.notice(), next.app.journal() ? restored : restored + cannot);
             }
         }
-        if (failure == "read-only") QCOMPARE(read_file(path), before);
+        if (failure.startsWith("read-only")) QCOMPARE(read_file(path), before);
 #endif
     }
 

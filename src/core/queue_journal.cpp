@@ -456,8 +456,10 @@ struct QueueJournal::Writer {
         Discarding,  // asked to end at once, writing nothing more
         Ended,       // the thread is done with the database
     };
-    explicit Writer(QString file) : path(std::move(file)) {}
+    Writer(QString file, bool reading_only) : path(std::move(file)), read_only(reading_only) {}
     const QString path;
+    // The journal's folder cannot be written: the journal is read, and never written.
+    const bool read_only;
     std::mutex mutex;
     std::condition_variable wake;     // to the writer: changes, or an end
     std::condition_variable changed;  // from the writer: opened, written, failing, ended
@@ -493,6 +495,21 @@ std::chrono::milliseconds retry_pause(int failures) {
 // makes it ready for writing; `w->error` says why not.
 void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
     QString why;
+    if (w.read_only) {
+        // Nothing is put aside, made ready or written: what the journal holds is shown, and the
+        // queue goes on without one.
+        QStringList partials;
+        if (read_jobs(db, w.path, true, w.restored, w.settings, partials, why)) {
+            for (const QString& partial : partials) remove_left_partial(partial);
+            w.error = QStringLiteral("cannot write in the folder of the queue's journal ") + w.path;
+        } else {
+            w.restored.clear();
+            w.error = QStringLiteral("cannot read the queue's journal ") + w.path +
+                      QStringLiteral(": ") + why;
+        }
+        db.close();
+        return;
+    }
     // No file is a clean end or a first start. A file of no length is not: whatever it held (a
     // file system that lost it in a power cut) is gone, which the window says, as for any
     // damaged journal.
@@ -597,6 +614,20 @@ JournalOpening QueueJournal::begin_open(const QString& folder, const QString& na
         return opening;
     }
     const QDir dir(folder);
+    // A folder that cannot be written (a file system mounted read-only after errors, another
+    // user's folder) takes no lock, and no program keeps a journal there: the one an earlier
+    // program left, whose lock it may have left too, is read all the same and not kept.
+    if (!QFileInfo(folder).isWritable()) {
+        const QString path = dir.filePath(name + QStringLiteral(".sqlite"));
+        if (!QFileInfo::exists(path)) {
+            opening.error = QStringLiteral("cannot write in the journal's folder ") + folder;
+            return opening;
+        }
+        opening.journal.reset(new QueueJournal(path, nullptr));
+        const std::shared_ptr<Writer> w = opening.journal->writer_;
+        opening.journal->thread_ = std::thread([w] { write_loop(w); });
+        return opening;
+    }
     for (int n = 1; n <= kMaxJournals; ++n) {
         const QString base = n == 1 ? name : name + QStringLiteral("-%1").arg(n);
         const QString path = dir.filePath(base + QStringLiteral(".sqlite"));
@@ -646,7 +677,7 @@ JournalOpening QueueJournal::take_reading(std::unique_ptr<QueueJournal> self) {
 }
 
 QueueJournal::QueueJournal(const QString& path, std::unique_ptr<QLockFile> lock)
-    : path_(path), lock_(std::move(lock)), writer_(std::make_shared<Writer>(path)) {}
+    : path_(path), lock_(std::move(lock)), writer_(std::make_shared<Writer>(path, !lock_)) {}
 
 QueueJournal::~QueueJournal() {
     if (queue_) queue_->set_observer(nullptr);
