@@ -697,6 +697,7 @@ class TestJournal : public QObject {
         QTest::addColumn<QString>("failure");
         QTest::newRow("a read-only data folder") << "read-only";
         QTest::newRow("a read-only data folder after a crash") << "read-only after a crash";
+        QTest::newRow("a damaged journal in a read-only data folder") << "read-only damaged";
         QTest::newRow("a disk that filled while it wrote") << "full";
     }
     void a_journal_on_a_failing_disk_is_restored() {
@@ -740,6 +741,17 @@ class TestJournal : public QObject {
                 written = files;
             }
         }
+        if (failure == "read-only damaged") {
+            // A page in the middle, of jobs, overwritten: what SQLite cannot read is not
+            // restored, nor can it be put aside.
+            QByteArray bytes = read_file(path);
+            const qsizetype page = bytes.size() / 4096 / 2;
+            QRandomGenerator random(45);
+            for (qsizetype i = page * 4096; i < (page + 1) * 4096; ++i)
+                bytes[i] = char(random.bounded(256));
+            write_file(path, bytes);
+            written.clear();
+        }
         if (failure.startsWith("read-only")) {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", data}), 0);
         } else {
@@ -767,7 +779,12 @@ class TestJournal : public QObject {
         {
             Start next(data, "queue", base());
             QCOMPARE(next.paths(), written);
-            if (failure.startsWith("read-only")) {
+            if (failure == "read-only damaged") {
+                QVERIFY(!next.app.journal());
+                QCOMPARE(next.notice(),
+                         QString("The last session's queue could not be read from %1.")
+                             .arg(QDir::toNativeSeparators(path)));
+            } else if (failure.startsWith("read-only")) {
                 QVERIFY(!next.app.journal());
                 QCOMPARE(next.notice(), restored + cannot);
             } else {
@@ -776,6 +793,8 @@ class TestJournal : public QObject {
                 QCOMPARE(next.notice(), next.app.journal() ? restored : restored + cannot);
             }
         }
+        // (The ended session's writer, which in this test lives on in this process, may still
+        // fold its log in.)
         if (failure.startsWith("read-only")) QCOMPARE(read_file(path), before);
 #endif
     }

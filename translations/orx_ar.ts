@@ -440,6 +440,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«تحويل إلى» في قائمة Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>تعذّرت قراءة قائمة الجلسة السابقة من %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -412,6 +412,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>„Umwandeln in“ im Menü von Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Die Warteschlange der letzten Sitzung war aus %1 nicht lesbar.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

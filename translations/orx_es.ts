@@ -412,6 +412,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«Convertir a» en el menú de Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>No se pudo leer la cola de la última sesión desde %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

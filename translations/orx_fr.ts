@@ -412,6 +412,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>« Convertir en » dans le menu de Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>La file de la dernière session n&apos;a pas pu être lue depuis %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -412,6 +412,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«Converti in» nel menu di Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Non è stato possibile leggere la coda dell&apos;ultima sessione da %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -405,6 +405,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>Thunar のメニューに「変換先」</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>前回のセッションのキューを %1 から読み込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -412,6 +412,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>&quot;Converter para&quot; no menu do Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Não foi possível ler a fila da última sessão de %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

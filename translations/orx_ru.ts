@@ -419,6 +419,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>«Преобразовать в» в меню Thunar</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Не удалось прочитать очередь прошлого сеанса из %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

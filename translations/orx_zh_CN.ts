@@ -405,6 +405,10 @@
         <source>&quot;Convert to&quot; in Thunar&apos;s menu</source>
         <translation>Thunar 菜单中的“转换为”</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>无法从 %1 读取上次会话的队列。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

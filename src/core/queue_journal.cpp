@@ -475,6 +475,7 @@ struct QueueJournal::Writer {
     std::vector<JobPtr> restored;
     std::optional<Settings> settings;
     QString set_aside;
+    QString unreadable;
     QString error;
 };
 
@@ -504,6 +505,7 @@ void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
             w.error = QStringLiteral("cannot write in the folder of the queue's journal ") + w.path;
         } else {
             w.restored.clear();
+            w.unreadable = w.path;
             w.error = QStringLiteral("cannot read the queue's journal ") + w.path +
                       QStringLiteral(": ") + why;
         }
@@ -529,7 +531,9 @@ void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
             print_diagnostic(QStringLiteral("The queue's journal could not be read (") + why +
                              QStringLiteral("); it was kept as ") + aside);
         } else {
-            w.error = QStringLiteral("cannot put aside the damaged journal ") + w.path;
+            w.unreadable = w.path;
+            w.error = QStringLiteral("cannot put aside the damaged journal ") + w.path +
+                      QStringLiteral(" (") + why + QStringLiteral(")");
         }
     }
     if (w.error.isEmpty() && !set_up(db, w.path, why))
@@ -669,6 +673,7 @@ JournalOpening QueueJournal::take_reading(std::unique_ptr<QueueJournal> self) {
         w.restored.clear();
         opening.settings = w.settings;
         opening.set_aside = w.set_aside;
+        opening.unreadable = w.unreadable;
         opening.error = w.error;
     }
     // A journal that did not open is let go at once, its writer with it.

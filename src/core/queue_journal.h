@@ -30,6 +30,9 @@ struct JournalOpening {
     std::optional<Settings> settings;
     // Where a journal that could not be read (damaged, or not one of ours) was put aside.
     QString set_aside;
+    // A journal that could not be read and is left where it is, since it could not be put aside
+    // (a folder that cannot be written).
+    QString unreadable;
     QString error;
 };
 
