@@ -755,17 +755,13 @@ class TestJournal : public QObject {
         if (failure.startsWith("read-only")) {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", data}), 0);
         } else {
-            // The disk is still full when the next start comes, but for a page its lock file
-            // takes: what the ended session's log held is free again.
-            const QString room = QDir(data).filePath("room");
-            write_file(room, "x");
+            // The disk is still full when the next start comes, too full for its lock file.
             QFile filler(QDir(data).filePath("filler"));
             QVERIFY(filler.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'f');
             while (filler.write(block) == block.size() && filler.flush()) {
             }
             filler.close();
-            QVERIFY(QFile::remove(room));
         }
         const QByteArray before = read_file(path);
         const QString restored =
@@ -788,9 +784,8 @@ class TestJournal : public QObject {
                 QVERIFY(!next.app.journal());
                 QCOMPARE(next.notice(), restored + cannot);
             } else {
-                // The log the ended session had grown holds the next start's writes; whether it
-                // keeps the queue or not, it says which.
-                QCOMPARE(next.notice(), next.app.journal() ? restored : restored + cannot);
+                QVERIFY(!next.app.journal());
+                QCOMPARE(next.notice(), restored + cannot);
             }
         }
         // (The ended session's writer, which in this test lives on in this process, may still

@@ -640,8 +640,13 @@ JournalOpening QueueJournal::begin_open(const QString& folder, const QString& na
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             if (lock->error() == QLockFile::LockFailedError) continue;  // another program's
-            opening.error = QStringLiteral("cannot lock ") + lock->fileName();
-            return opening;
+            // No lock can be made (a disk too full for one): no program keeps this journal now,
+            // and one an earlier program left is read as in a folder that cannot be written.
+            if (!QFileInfo::exists(path)) {
+                opening.error = QStringLiteral("cannot lock ") + lock->fileName();
+                return opening;
+            }
+            lock.reset();
         }
         opening.journal.reset(new QueueJournal(path, std::move(lock)));
         const std::shared_ptr<Writer> w = opening.journal->writer_;
