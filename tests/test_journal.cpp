@@ -111,6 +111,28 @@ int rows_in(const QString& path) {
     return rows;
 }
 
+#ifdef Q_OS_LINUX
+// Mounts a small disk of its own (a tmpfs of `size`) at `folder`; false where this machine does not
+// let the test mount one, which takes root.
+bool mount_small_disk(const QString& folder, const QString& size) {
+    QDir().mkpath(folder);
+    return QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}) == 0;
+}
+
+void unmount(const QString& folder) {
+    QProcess::execute("umount", {"-l", folder});
+}
+
+// Writes into `folder` until its disk is full.
+void fill_up(const QString& folder) {
+    QFile filler(QDir(folder).filePath("filler"));
+    if (!filler.open(QIODevice::WriteOnly)) return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+#endif
+
 }  // namespace
 
 class TestJournal : public QObject {
@@ -361,10 +383,9 @@ class TestJournal : public QObject {
 #else
         QFETCH(QString, taken);
         const QString data = folder();
-        QVERIFY(QDir().mkpath(data));
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", data}) != 0)
+        if (!mount_small_disk(data, "64k"))
             QSKIP("this machine does not let the test mount a tmpfs");
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        const auto unmounted = qScopeGuard([&] { unmount(data); });
         const QString media = dir_->filePath("media");
         QVERIFY(QDir().mkpath(media));
         const QStringList files{make_media(media, "a.wav", false, 0.5),
@@ -388,13 +409,7 @@ class TestJournal : public QObject {
         // The disk fills up, but for a page the next start's lock file takes.
         const QString room = QDir(data).filePath("room");
         write_file(room, "x");
-        {
-            QFile filler(QDir(data).filePath("filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
-        }
+        fill_up(data);
         QVERIFY(QFile::remove(room));
 
         const QString cannot =
@@ -437,10 +452,9 @@ class TestJournal : public QObject {
         QSKIP("a small file system of its own is mounted on Linux only");
 #else
         const QString data = folder();
-        QVERIFY(QDir().mkpath(data));
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=128k", "tmpfs", data}) != 0)
+        if (!mount_small_disk(data, "128k"))
             QSKIP("this machine does not let the test mount a tmpfs");
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        const auto unmounted = qScopeGuard([&] { unmount(data); });
         QStringList files;
         for (int i = 0; i < 3000; ++i)
             files << base() + QStringLiteral("/a rather long folder name/clip %1.mkv").arg(i);
@@ -706,11 +720,9 @@ class TestJournal : public QObject {
 #else
         QFETCH(QString, failure);
         const QString data = folder();
-        QVERIFY(QDir().mkpath(data));
-        const QString size = failure == "full" ? "size=128k" : "size=8m";
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", size, "tmpfs", data}) != 0)
+        if (!mount_small_disk(data, failure == "full" ? "128k" : "8m"))
             QSKIP("this machine does not let the test mount a tmpfs (that takes root)");
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        const auto unmounted = qScopeGuard([&] { unmount(data); });
         QStringList files;
         for (int i = 0; i < 1000; ++i)
             files << base() + QStringLiteral("/a rather long folder name/clip %1.mkv").arg(i);
@@ -756,12 +768,7 @@ class TestJournal : public QObject {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", data}), 0);
         } else {
             // The disk is still full when the next start comes, too full for its lock file.
-            QFile filler(QDir(data).filePath("filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
-            filler.close();
+            fill_up(data);
         }
         const QByteArray before = read_file(path);
         const QString restored =
