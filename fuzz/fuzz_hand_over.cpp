@@ -2,6 +2,7 @@
 #include <QtEndian>
 
 #include "check.h"
+#include "output_format.h"
 #include "single_instance.h"
 
 namespace orx::fuzz {
@@ -15,6 +16,15 @@ QByteArray encode_as_sent(const HandOverRead& read) {
 }
 
 void check_complete(const QByteArray& bytes, const HandOverRead& read) {
+    check(read.version == kHandOverVersion || read.version == kHandOverVersionTargeted,
+          "a message is of a version this program sends", QString::number(read.version));
+    // The first version carries files alone: whatever it came with, it gives no target of its
+    // own and no time, so that its files go where the window's go, in the order they came.
+    if (read.version == kHandOverVersion)
+        check(read.target.isEmpty() && read.started == 0, "a version 1 message gives no target");
+    // A job's own target is a format this program writes, or the window's.
+    check(read.target.format.isEmpty() || find_output_format(read.target.format),
+          "a handed-over format is one this program writes", read.target.format);
     for (const QString& path : read.paths) {
         check(!path.isEmpty() && QDir::isAbsolutePath(path), "a handed-over path is absolute",
               path);

@@ -56,22 +56,33 @@ batch newline_name "two"$'\n'"lines.wav" tone.wav
 { printf '\x07'; "$ffmpeg" -nostdin -hide_banner -y -f lavfi -i sine=duration=2 -c:a libmp3lame \
     -stats "$work/out.mp3" 2>&1 >/dev/null; } >"$corpus/progress/mp3.txt"
 
-# Hand-over messages as a second start sends them: none, one path, and several.
+# Hand-over messages as a second start sends them: none, one path, and several; and as a start
+# with --to or --beside sends them (version 2): its own target and when its process was made.
 python3 - "$corpus/hand_over" <<'PY'
 import struct, sys
-def message(paths):
+def message(paths, target=None):
     body = struct.pack('>I', len(paths))
     for p in paths:
         b = p.encode('utf-8')
         body += struct.pack('>I', len(b)) + b
-    return b'ORXH' + struct.pack('>II', 1, len(body)) + body
+    if target is None:
+        return b'ORXH' + struct.pack('>II', 1, len(body)) + body
+    fmt, beside, started = target
+    body += struct.pack('>I', len(fmt)) + fmt.encode('ascii')
+    body += struct.pack('>IQ', beside, started)
+    return b'ORXH' + struct.pack('>II', 2, len(body)) + body
 seeds = {
-    'none': [],
-    'one': ['/home/user/Videos/clip.mkv'],
-    'several': ['/home/user/Music/01 Intro.flac', '/tmp/ünïcödé 🎬.mp4', '/srv/a b/c\nd.avi'],
+    'none': ([], None),
+    'one': (['/home/user/Videos/clip.mkv'], None),
+    'several': (['/home/user/Music/01 Intro.flac', '/tmp/ünïcödé 🎬.mp4', '/srv/a b/c\nd.avi'],
+                None),
+    'to_mp3': (['/home/user/Music/01 Intro.flac'], ('mp3', 0, 8123456789)),
+    'beside': (['/home/user/Videos/clip.mkv', '/srv/a b/c.avi'], ('', 1, 31000000000)),
+    'to_mkv_beside': (['/tmp/ünïcödé 🎬.mp4'], ('mkv', 1, 2**64 - 1)),
+    'window_only': ([], ('wav', 0, 0)),
 }
-for name, paths in seeds.items():
-    open(f'{sys.argv[1]}/{name}.bin', 'wb').write(message(paths))
+for name, (paths, target) in seeds.items():
+    open(f'{sys.argv[1]}/{name}.bin', 'wb').write(message(paths, target))
 PY
 
 # Command lines, their arguments separated by NUL bytes, the program first.

@@ -111,6 +111,28 @@ int rows_in(const QString& path) {
     return rows;
 }
 
+#ifdef Q_OS_LINUX
+// Mounts a small disk of its own (a tmpfs of `size`) at `folder`; false where this machine does not
+// let the test mount one, which takes root.
+bool mount_small_disk(const QString& folder, const QString& size) {
+    QDir().mkpath(folder);
+    return QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}) == 0;
+}
+
+void unmount(const QString& folder) {
+    QProcess::execute("umount", {"-l", folder});
+}
+
+// Writes into `folder` until its disk is full.
+void fill_up(const QString& folder) {
+    QFile filler(QDir(folder).filePath("filler"));
+    if (!filler.open(QIODevice::WriteOnly)) return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+#endif
+
 }  // namespace
 
 class TestJournal : public QObject {
@@ -361,10 +383,9 @@ class TestJournal : public QObject {
 #else
         QFETCH(QString, taken);
         const QString data = folder();
-        QVERIFY(QDir().mkpath(data));
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", data}) != 0)
+        if (!mount_small_disk(data, "64k"))
             QSKIP("this machine does not let the test mount a tmpfs");
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        const auto unmounted = qScopeGuard([&] { unmount(data); });
         const QString media = dir_->filePath("media");
         QVERIFY(QDir().mkpath(media));
         const QStringList files{make_media(media, "a.wav", false, 0.5),
@@ -388,13 +409,7 @@ class TestJournal : public QObject {
         // The disk fills up, but for a page the next start's lock file takes.
         const QString room = QDir(data).filePath("room");
         write_file(room, "x");
-        {
-            QFile filler(QDir(data).filePath("filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
-        }
+        fill_up(data);
         QVERIFY(QFile::remove(room));
 
         const QString cannot =
@@ -437,10 +452,9 @@ class TestJournal : public QObject {
         QSKIP("a small file system of its own is mounted on Linux only");
 #else
         const QString data = folder();
-        QVERIFY(QDir().mkpath(data));
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=128k", "tmpfs", data}) != 0)
+        if (!mount_small_disk(data, "128k"))
             QSKIP("this machine does not let the test mount a tmpfs");
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", data}); });
+        const auto unmounted = qScopeGuard([&] { unmount(data); });
         QStringList files;
         for (int i = 0; i < 3000; ++i)
             files << base() + QStringLiteral("/a rather long folder name/clip %1.mkv").arg(i);
@@ -594,79 +608,230 @@ class TestJournal : public QObject {
         QCOMPARE(next.app.queue.count_after(0), 1);
     }
 
-    // A journal that cannot be read is put aside as it was, the window says where, and the queue
-    // starts empty with a journal that works.
+    // The damages a journal of 1,000 jobs meets: cut short at several points (a crash, a power
+    // cut), a page overwritten, emptied, another journal's log beside it, written by a later
+    // version, another program's database, a folder in its place. Each start opens, restores
+    // nothing it cannot trust, says so once, keeps the damaged file beside it as it was (never
+    // deleted), and begins a journal that works: the start after it is clean.
     void a_damaged_journal_is_put_aside_data() {
         QTest::addColumn<QString>("damage");
+        QTest::newRow("cut inside its header") << "cut 50";
+        QTest::newRow("cut after its first page") << "cut 4096";
         QTest::newRow("cut in half") << "half";
-        QTest::newRow("cut to its first bytes") << "head";
-        QTest::newRow("text") << "text";
+        QTest::newRow("cut short of its last page") << "last page";
+        QTest::newRow("cut one byte short") << "byte";
+        QTest::newRow("zero length") << "empty";
+        QTest::newRow("a page overwritten with random bytes") << "page";
         QTest::newRow("random bytes") << "random";
+        QTest::newRow("text") << "text";
         QTest::newRow("another program's database") << "foreign";
         QTest::newRow("the same table, not ours") << "lookalike";
+        QTest::newRow("a newer layout") << "newer";
+        QTest::newRow("the log of another journal") << "wal";
+        QTest::newRow("a folder in its place") << "folder";
     }
     void a_damaged_journal_is_put_aside() {
         QFETCH(QString, damage);
         const QString path = QDir(folder()).filePath("queue.sqlite");
         QStringList many;
-        for (int i = 0; i < 400; ++i) many << base() + QStringLiteral("/clip %1.mkv").arg(i);
+        for (int i = 0; i < 1000; ++i) many << base() + QStringLiteral("/clip %1.mkv").arg(i);
         {
             Start first(folder(), "queue", base());
             first.app.add_files(many);
+            QTRY_VERIFY(!first.app.is_adding());
         }
+        QCOMPARE(rows_in(path), 1000);
         QByteArray bytes = read_file(path);
-        QVERIFY(bytes.size() > 8192);
-        if (damage == "half") {
+        constexpr qsizetype kPage = 4096;
+        QVERIFY(bytes.size() > 16 * kPage);
+        QByteArray wal;  // the log that goes with the damaged file, when it has one
+        if (damage.startsWith("cut ")) {
+            bytes.truncate(damage.mid(4).toInt());
+        } else if (damage == "half") {
             bytes.truncate(bytes.size() / 2);
-        } else if (damage == "head") {
-            bytes.truncate(50);
+        } else if (damage == "last page") {
+            bytes.chop(kPage);
+        } else if (damage == "byte") {
+            bytes.chop(1);
+        } else if (damage == "empty") {
+            bytes.clear();
+        } else if (damage == "page") {
+            QRandomGenerator random(45);
+            const qsizetype page = bytes.size() / kPage / 2;
+            for (qsizetype i = page * kPage; i < (page + 1) * kPage; ++i)
+                bytes[i] = char(random.bounded(256));
         } else if (damage == "text") {
             bytes = QByteArray("these are not the jobs you are looking for\n").repeated(100);
         } else if (damage == "random") {
             QRandomGenerator random(24);
             bytes.resize(8192);
             for (char& c : bytes) c = char(random.bounded(256));
+        } else if (damage == "newer") {
+            QVERIFY(run_sql(path, {"PRAGMA user_version=2"}));
+            bytes = read_file(path);
+        } else if (damage == "wal") {
+            // Another program's journal, its last changes still in its log, which lands beside
+            // this one (a copy of the folder taken while that program ran).
+            const QString other = dir_->filePath("other");
+            Start another(other, "queue", base());
+            another.app.add_files(media_paths(base(), {"other 1.mkv", "other 2.mkv"}));
+            another.app.journal()->flush();
+            wal = read_file(another.app.journal()->path() + "-wal");
+            QVERIFY(!wal.isEmpty());
+        } else if (damage == "folder") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path));
+            write_file(QDir(path).filePath("inside"), "kept");
         } else {
             QFile::remove(path);
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
-                db.setDatabaseName(path);
-                QVERIFY(db.open());
-                QSqlQuery query(db);
-                QVERIFY(query.exec(damage == "foreign"
-                                       ? "CREATE TABLE notes (title TEXT, body TEXT)"
-                                       : "CREATE TABLE jobs (position INTEGER PRIMARY KEY, id "
-                                         "TEXT, path TEXT, status TEXT, error_message TEXT, "
-                                         "error_reason TEXT, error_details TEXT, saved_as TEXT)"));
-                QVERIFY(query.exec(damage == "foreign"
-                                       ? "INSERT INTO notes VALUES ('a', 'b')"
-                                       : "INSERT INTO jobs VALUES (1, 'x', '/a.mkv', 'queued', "
-                                         "'', '', '', '')"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("foreign");
+            QVERIFY(run_sql(
+                path, damage == "foreign"
+                          ? QStringList{"CREATE TABLE notes (title TEXT, body TEXT)",
+                                        "INSERT INTO notes VALUES ('a', 'b')"}
+                          : QStringList{"CREATE TABLE jobs (position INTEGER PRIMARY KEY, id "
+                                        "TEXT, path TEXT, status TEXT, error_message TEXT, "
+                                        "error_reason TEXT, error_details TEXT, saved_as TEXT)",
+                                        "INSERT INTO jobs VALUES (1, 'x', '/a.mkv', 'queued', "
+                                        "'', '', '', '')"}));
             bytes = read_file(path);
         }
-        write_file(path, bytes);
-        QFile::remove(path + "-wal");
+        if (damage != "folder") write_file(path, bytes);
         QFile::remove(path + "-shm");
+        if (wal.isEmpty())
+            QFile::remove(path + "-wal");
+        else
+            write_file(path + "-wal", wal);
 
+        const auto set_aside = [&] {
+            return QDir(folder()).entryList({"queue.damaged-*.sqlite"},
+                                            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        };
         const QStringList files = media_paths(base(), {"next 1.mkv", "next 2.mp4"});
+        QString kept;
         {
             Start next(folder(), "queue", base());
             QCOMPARE(next.app.queue.size(), 0);
-            const QString kept = QDir(folder()).entryList({"queue.damaged-*.sqlite"}).value(0);
-            QVERIFY(!kept.isEmpty());
-            QCOMPARE(read_file(QDir(folder()).filePath(kept)), bytes);
+            QCOMPARE(set_aside().size(), 1);
+            kept = QDir(folder()).filePath(set_aside()[0]);
+            if (damage == "folder") {
+                QCOMPARE(read_file(QDir(kept).filePath("inside")), QByteArray("kept"));
+            } else {
+                QCOMPARE(read_file(kept), bytes);
+                QCOMPARE(read_file(kept + "-wal"), wal);
+            }
             QCOMPARE(next.notice(), "The last session's queue could not be read; it was kept as " +
-                                        QDir::toNativeSeparators(QDir(folder()).filePath(kept)) +
-                                        ".");
+                                        QDir::toNativeSeparators(kept) + ".");
             QCOMPARE(next.app.journal()->path(), path);
             next.app.add_files(files);
             QVERIFY(!next.app.notice_label->isVisible());
         }
+        // The journal begun after the damage keeps the queue, and the damaged one stays aside.
         Start after(folder(), "queue", base());
         QCOMPARE(after.paths(), files);
+        QVERIFY(after.notice().startsWith("Restored 2 files"));
+        QCOMPARE(set_aside(), QStringList{QFileInfo(kept).fileName()});
+        after.app.root->close();
+        Start clean(folder(), "queue", base());
+        QCOMPARE(clean.app.queue.size(), 0);
+        QVERIFY(clean.notice().isEmpty());
+        QCOMPARE(set_aside(), QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // A journal on a disk that fails under it: a data folder that has become read-only (as a file
+    // system remounted so after errors is), and a disk that filled while the journal wrote. The
+    // start restores what was written and says in the same line that the queue cannot be kept.
+    void a_journal_on_a_failing_disk_is_restored_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a read-only data folder") << "read-only";
+        QTest::newRow("a read-only data folder after a crash") << "read-only after a crash";
+        QTest::newRow("a damaged journal in a read-only data folder") << "read-only damaged";
+        QTest::newRow("a disk that filled while it wrote") << "full";
+    }
+    void a_journal_on_a_failing_disk_is_restored() {
+#ifndef Q_OS_LINUX
+        QSKIP("a small file system of its own is mounted on Linux only");
+#else
+        QFETCH(QString, failure);
+        const QString data = folder();
+        if (!mount_small_disk(data, failure == "full" ? "128k" : "8m"))
+            QSKIP("this machine does not let the test mount a tmpfs (that takes root)");
+        const auto unmounted = qScopeGuard([&] { unmount(data); });
+        QStringList files;
+        for (int i = 0; i < 1000; ++i)
+            files << base() + QStringLiteral("/a rather long folder name/clip %1.mkv").arg(i);
+        const QString path = QDir(data).filePath("queue.sqlite");
+        QStringList written;
+        QString output_folder = base();
+        if (failure == "read-only after a crash") {
+            // Killed: its lock, its log and the log's index stay.
+            Victim victim(dir_->filePath("victim.out"), QStringList{data, "queue", "hold"} + files);
+            QVERIFY2(victim.ready(), qPrintable(victim.lines().join('\n')));
+            victim.kill();
+            written = files;
+            output_folder = QDir::tempPath();
+        } else {
+            // The session ends without its window closed: a logout, or a crash.
+            Start first(data, "queue", base());
+            if (failure == "full") {
+                first.app.add_files(files.mid(0, 10));
+                first.app.journal()->flush();
+                written = files.mid(0, 10);
+                first.app.add_files(files.mid(10));  // far more than the disk holds
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    first.notice().startsWith("The queue can no longer be saved: "), 10000);
+            } else {
+                first.app.add_files(files);
+                QTRY_VERIFY(!first.app.is_adding());
+                first.app.journal()->flush();
+                written = files;
+            }
+        }
+        if (failure == "read-only damaged") {
+            // A page in the middle, of jobs, overwritten: what SQLite cannot read is not
+            // restored, nor can it be put aside.
+            QByteArray bytes = read_file(path);
+            const qsizetype page = bytes.size() / 4096 / 2;
+            QRandomGenerator random(45);
+            for (qsizetype i = page * 4096; i < (page + 1) * 4096; ++i)
+                bytes[i] = char(random.bounded(256));
+            write_file(path, bytes);
+            written.clear();
+        }
+        if (failure.startsWith("read-only")) {
+            QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", data}), 0);
+        } else {
+            // The disk is still full when the next start comes, too full for its lock file.
+            fill_up(data);
+        }
+        const QByteArray before = read_file(path);
+        const QString restored =
+            QString(
+                "Restored %1 files from the last session, which ended unexpectedly. They "
+                "convert to mp4 in %2, as then.")
+                .arg(written.size())
+                .arg(QDir::toNativeSeparators(output_folder));
+        const QString cannot = QString(" This queue cannot be kept: %1 cannot be written.")
+                                   .arg(QDir::toNativeSeparators(path));
+        {
+            Start next(data, "queue", base());
+            QCOMPARE(next.paths(), written);
+            if (failure == "read-only damaged") {
+                QVERIFY(!next.app.journal());
+                QCOMPARE(next.notice(),
+                         QString("The last session's queue could not be read from %1.")
+                             .arg(QDir::toNativeSeparators(path)));
+            } else if (failure.startsWith("read-only")) {
+                QVERIFY(!next.app.journal());
+                QCOMPARE(next.notice(), restored + cannot);
+            } else {
+                QVERIFY(!next.app.journal());
+                QCOMPARE(next.notice(), restored + cannot);
+            }
+        }
+        // (The ended session's writer, which in this test lives on in this process, may still
+        // fold its log in.)
+        if (failure.startsWith("read-only")) QCOMPARE(read_file(path), before);
+#endif
     }
 
     // Programs side by side each keep a journal of their own; a start restores only a journal

@@ -475,6 +475,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>استبدال: التحويل مرة أخرى واستبدال المخرجات. تخطٍّ: ترك المخرجات السابقة كما هي.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>تعذّرت قراءة قائمة الجلسة السابقة من %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

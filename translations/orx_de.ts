@@ -443,6 +443,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>Ersetzen: erneut konvertieren und die Ausgaben ersetzen. Überspringen: die früheren Ausgaben unverändert lassen.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Die Warteschlange der letzten Sitzung war aus %1 nicht lesbar.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -443,6 +443,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>Reemplazar: convertir de nuevo y reemplazar las salidas. Omitir: dejar las salidas anteriores como están.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>No se pudo leer la cola de la última sesión desde %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -443,6 +443,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>Remplacer : convertir à nouveau et remplacer les sorties. Ignorer : laisser les sorties existantes telles quelles.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>La file de la dernière session n&apos;a pas pu être lue depuis %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

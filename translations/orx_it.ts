@@ -443,6 +443,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>Sostituisci: converti di nuovo e sostituisci i file di uscita. Salta: lascia invariati i file di uscita precedenti.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Non è stato possibile leggere la coda dell&apos;ultima sessione da %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -435,6 +435,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>置き換え: もう一度変換して出力を置き換えます。スキップ: 以前の出力をそのまま残します。</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>前回のセッションのキューを %1 から読み込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

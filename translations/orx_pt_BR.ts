@@ -443,6 +443,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>Substituir: converter de novo e substituir as saídas. Pular: deixar as saídas anteriores como estão.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Não foi possível ler a fila da última sessão de %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

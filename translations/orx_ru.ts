@@ -451,6 +451,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>Заменить: сконвертировать снова и заменить результаты. Пропустить: оставить прежние результаты как есть.</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>Не удалось прочитать очередь прошлого сеанса из %1.</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -435,6 +435,10 @@
         <source>Replace: convert again and replace the outputs. Skip: leave the outputs from before as they are.</source>
         <translation>替换：重新转换并替换输出文件。跳过：保留之前的输出文件不变。</translation>
     </message>
+    <message>
+        <source>The last session&apos;s queue could not be read from %1.</source>
+        <translation>无法从 %1 读取上次会话的队列。</translation>
+    </message>
 </context>
 <context>
     <name>orx::QueueView</name>

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
+#include <QUuid>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -121,10 +123,56 @@ bool is_known_status(const QString& status) {
            status == kStatusError || status == kStatusSkipped;
 }
 
+// The mark a journal is given when it is made, so that a log that is not its own is told: a log
+// holds pages, not the name of the file they belong to. Empty when there is none (a journal an
+// earlier version made, which gets one as it is made ready).
+QString mark_of(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT value FROM settings WHERE key = 'journal'")) ||
+        !query.next())
+        return {};
+    return query.value(0).toString();
+}
+
+// The file at `path` as SQLite names it to open it as it lies, its log and locks passed over.
+QString unchanging(const QString& path) {
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+}
+
+// The mark the file itself holds, whatever its log says.
+QString mark_of_file(const QString& path, const QString& connection) {
+    QString mark;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        file.setDatabaseName(unchanging(path));
+        if (file.open()) mark = mark_of(file);
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return mark;
+}
+
+// Opens `db` on the journal at `path` to read it only. A connection that only reads never folds
+// the log into the file as it closes, so that a journal found damaged is put aside exactly as it
+// was, its log beside it. In a folder that cannot be written SQLite cannot make the log's index;
+// a journal without a log is then read as a file that nothing changes.
+bool open_to_read(QSqlDatabase& db, const QString& path, bool folder_read_only) {
+    const bool logged = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    db.setDatabaseName(folder_read_only && !logged ? unchanging(path) : path);
+    return db.open();
+}
+
 // The jobs a journal holds, or why they cannot be trusted.
-bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settings>& settings,
-               QStringList& partials, QString& why) {
-    if (!db.open()) {
+bool read_jobs(QSqlDatabase& db, const QString& path, bool folder_read_only,
+               std::vector<JobPtr>& jobs, std::optional<Settings>& settings, QStringList& partials,
+               QString& why) {
+    // Read before the log is, which could fold into the file once it is opened.
+    const QString file_mark =
+        QFileInfo(path).isFile() ? mark_of_file(path, db.connectionName() + QStringLiteral("-file"))
+                                 : QString();
+    if (!open_to_read(db, path, folder_read_only)) {
         why = db.lastError().text();
         return false;
     }
@@ -143,6 +191,12 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
     const auto check = pragma(db, QStringLiteral("quick_check"));
     if (!check || check->toString() != QStringLiteral("ok")) {
         why = check ? check->toString() : db.lastError().text();
+        return false;
+    }
+    // Another journal's log beside this file (a folder put together from copies) would make it
+    // that journal, and the first write would fold it in for good.
+    if (!file_mark.isEmpty() && mark_of(db) != file_mark) {
+        why = QStringLiteral("its log belongs to another journal");
         return false;
     }
     QSqlQuery query(db);
@@ -220,8 +274,12 @@ bool read_jobs(QSqlDatabase& db, std::vector<JobPtr>& jobs, std::optional<Settin
     return true;
 }
 
-bool set_up(QSqlDatabase& db, QString& why) {
-    if (!db.isOpen() && !db.open()) {
+bool set_up(QSqlDatabase& db, const QString& path, QString& why) {
+    // Opened anew to be written: what read it could only read.
+    db.close();
+    db.setConnectOptions();
+    db.setDatabaseName(path);
+    if (!db.open()) {
         why = db.lastError().text();
         return false;
     }
@@ -235,6 +293,9 @@ bool set_up(QSqlDatabase& db, QString& why) {
                     query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) &&
                     query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) &&
                     query.exec(kCreateTable) && query.exec(kCreateSettings) &&
+                    query.exec(QStringLiteral("INSERT OR IGNORE INTO settings (key, value) "
+                                              "VALUES ('journal', '%1')")
+                                   .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))) &&
                     (has_column(db, QStringLiteral("partial")) || query.exec(kAddPartial)) &&
                     (has_column(db, QStringLiteral("subfolder")) || query.exec(kAddSubfolder)) &&
                     (has_column(db, QStringLiteral("output")) || query.exec(kAddOutput)) &&
@@ -416,8 +477,10 @@ struct QueueJournal::Writer {
         Discarding,  // asked to end at once, writing nothing more
         Ended,       // the thread is done with the database
     };
-    explicit Writer(QString file) : path(std::move(file)) {}
+    Writer(QString file, bool reading_only) : path(std::move(file)), read_only(reading_only) {}
     const QString path;
+    // The journal's folder cannot be written: the journal is read, and never written.
+    const bool read_only;
     std::mutex mutex;
     std::condition_variable wake;     // to the writer: changes, or an end
     std::condition_variable changed;  // from the writer: opened, written, failing, ended
@@ -433,6 +496,7 @@ struct QueueJournal::Writer {
     std::vector<JobPtr> restored;
     std::optional<Settings> settings;
     QString set_aside;
+    QString unreadable;
     QString error;
 };
 
@@ -452,16 +516,30 @@ std::chrono::milliseconds retry_pause(int failures) {
 // Reads the journal at `w->path` into `w->restored` (putting aside one that cannot be read) and
 // makes it ready for writing; `w->error` says why not.
 void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
-    db.setDatabaseName(w.path);
     QString why;
-    const QFileInfo file(w.path);
-    const QFileInfo wal(w.path + QStringLiteral("-wal"));
-    // A file that never got its first page (a start cut short at once) holds nothing.
-    const bool fresh =
-        !file.exists() || (file.isFile() && file.size() == 0 && (!wal.exists() || wal.size() == 0));
-    if (fresh) {
+    if (w.read_only) {
+        // Nothing is put aside, made ready or written: what the journal holds is shown, and the
+        // queue goes on without one.
+        QStringList partials;
+        if (read_jobs(db, w.path, true, w.restored, w.settings, partials, why)) {
+            for (const QString& partial : partials) remove_left_partial(partial);
+            w.error = QStringLiteral("cannot write in the folder of the queue's journal ") + w.path;
+        } else {
+            w.restored.clear();
+            w.unreadable = w.path;
+            w.error = QStringLiteral("cannot read the queue's journal ") + w.path +
+                      QStringLiteral(": ") + why;
+        }
+        db.close();
+        return;
+    }
+    // No file is a clean end or a first start. A file of no length is not: whatever it held (a
+    // file system that lost it in a power cut) is gone, which the window says, as for any
+    // damaged journal.
+    if (!QFileInfo::exists(w.path)) {
         remove_files(w.path);
-    } else if (QStringList partials; read_jobs(db, w.restored, w.settings, partials, why)) {
+    } else if (QStringList partials;
+               read_jobs(db, w.path, false, w.restored, w.settings, partials, why)) {
         // What the crashed session's FFmpeg was writing is unfinished: it goes before its jobs
         // are queued again.
         for (const QString& partial : partials) remove_left_partial(partial);
@@ -474,10 +552,12 @@ void open_database(QSqlDatabase& db, QueueJournal::Writer& w) {
             print_diagnostic(QStringLiteral("The queue's journal could not be read (") + why +
                              QStringLiteral("); it was kept as ") + aside);
         } else {
-            w.error = QStringLiteral("cannot put aside the damaged journal ") + w.path;
+            w.unreadable = w.path;
+            w.error = QStringLiteral("cannot put aside the damaged journal ") + w.path +
+                      QStringLiteral(" (") + why + QStringLiteral(")");
         }
     }
-    if (w.error.isEmpty() && !set_up(db, why))
+    if (w.error.isEmpty() && !set_up(db, w.path, why))
         w.error = QStringLiteral("cannot keep the queue's journal ") + w.path +
                   QStringLiteral(": ") + why;
 }
@@ -559,6 +639,20 @@ JournalOpening QueueJournal::begin_open(const QString& folder, const QString& na
         return opening;
     }
     const QDir dir(folder);
+    // A folder that cannot be written (a file system mounted read-only after errors, another
+    // user's folder) takes no lock, and no program keeps a journal there: the one an earlier
+    // program left, whose lock it may have left too, is read all the same and not kept.
+    if (!QFileInfo(folder).isWritable()) {
+        const QString path = dir.filePath(name + QStringLiteral(".sqlite"));
+        if (!QFileInfo::exists(path)) {
+            opening.error = QStringLiteral("cannot write in the journal's folder ") + folder;
+            return opening;
+        }
+        opening.journal.reset(new QueueJournal(path, nullptr));
+        const std::shared_ptr<Writer> w = opening.journal->writer_;
+        opening.journal->thread_ = std::thread([w] { write_loop(w); });
+        return opening;
+    }
     for (int n = 1; n <= kMaxJournals; ++n) {
         const QString base = n == 1 ? name : name + QStringLiteral("-%1").arg(n);
         const QString path = dir.filePath(base + QStringLiteral(".sqlite"));
@@ -567,8 +661,13 @@ JournalOpening QueueJournal::begin_open(const QString& folder, const QString& na
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             if (lock->error() == QLockFile::LockFailedError) continue;  // another program's
-            opening.error = QStringLiteral("cannot lock ") + lock->fileName();
-            return opening;
+            // No lock can be made (a disk too full for one): no program keeps this journal now,
+            // and one an earlier program left is read as in a folder that cannot be written.
+            if (!QFileInfo::exists(path)) {
+                opening.error = QStringLiteral("cannot lock ") + lock->fileName();
+                return opening;
+            }
+            lock.reset();
         }
         opening.journal.reset(new QueueJournal(path, std::move(lock)));
         const std::shared_ptr<Writer> w = opening.journal->writer_;
@@ -600,6 +699,7 @@ JournalOpening QueueJournal::take_reading(std::unique_ptr<QueueJournal> self) {
         w.restored.clear();
         opening.settings = w.settings;
         opening.set_aside = w.set_aside;
+        opening.unreadable = w.unreadable;
         opening.error = w.error;
     }
     // A journal that did not open is let go at once, its writer with it.
@@ -608,7 +708,7 @@ JournalOpening QueueJournal::take_reading(std::unique_ptr<QueueJournal> self) {
 }
 
 QueueJournal::QueueJournal(const QString& path, std::unique_ptr<QLockFile> lock)
-    : path_(path), lock_(std::move(lock)), writer_(std::make_shared<Writer>(path)) {}
+    : path_(path), lock_(std::move(lock)), writer_(std::make_shared<Writer>(path, !lock_)) {}
 
 QueueJournal::~QueueJournal() {
     if (queue_) queue_->set_observer(nullptr);

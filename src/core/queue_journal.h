@@ -30,6 +30,9 @@ struct JournalOpening {
     std::optional<Settings> settings;
     // Where a journal that could not be read (damaged, or not one of ours) was put aside.
     QString set_aside;
+    // A journal that could not be read and is left where it is, since it could not be put aside
+    // (a folder that cannot be written).
+    QString unreadable;
     QString error;
 };
 
@@ -46,7 +49,8 @@ class QueueJournal final : public QueueObserver {
     // Takes the first journal called `name`, `name`-2, ... in `folder` that no running program
     // holds, makes it if needed, and begins reading what it holds on the writer's thread.
     // `journal` is null and `error` says why when no journal could be taken; nothing else is set
-    // until take_reading().
+    // until take_reading(). In a folder that cannot be written, a journal an earlier program
+    // left is read all the same, and take_reading() lets it go.
     static JournalOpening begin_open(const QString& folder, const QString& name);
     // `call` is called once the journal is read (or found unreadable), from the writer's thread,
     // or at once when it already is. It must only take note and return; it is never called once

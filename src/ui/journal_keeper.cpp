@@ -96,6 +96,9 @@ void JournalKeeper::restore_from(JournalOpening& opening, bool cleared, const QS
         notice =
             MediaConverterApp::tr("The last session's queue could not be read; it was kept as %1.")
                 .arg(QDir::toNativeSeparators(opening.set_aside));
+    } else if (!opening.unreadable.isEmpty()) {
+        notice = MediaConverterApp::tr("The last session's queue could not be read from %1.")
+                     .arg(QDir::toNativeSeparators(opening.unreadable));
     } else if (restored > 0) {
         notice = MediaConverterApp::tr(
             "Restored %n files from the last session, which ended unexpectedly.", nullptr,
