@@ -85,8 +85,10 @@ class TestQueueView : public QObject {
             expected << all[size_t(i)].name;
         QCOMPARE(names_of(shown_rows(app.file_scroll_frame->widget())), expected);
         const int bottom = app.file_scroll_frame->widget()->height();
+        // Full: the next row would begin (a pixel below the last one's bottom, and 10 more for
+        // the gap) at the view's bottom or below.
         if (top + rows.size() < qsizetype(all.size()))
-            QVERIFY(!rows.isEmpty() && rows.last()->geometry().bottom() + 10 >= bottom);
+            QVERIFY(!rows.isEmpty() && rows.last()->geometry().bottom() + 1 + 10 >= bottom);
         for (qsizetype i = 1; i < rows.size(); ++i)
             QVERIFY(rows[i]->geometry().top() > rows[i - 1]->geometry().bottom());
     }
@@ -121,6 +123,8 @@ class TestQueueView : public QObject {
         QTest::addColumn<quint32>("fixed_seed");
         // Under Wine's fonts: 3 rows shown where 4 jobs were in view, at step 293.
         QTest::newRow("4282668764") << quint32(4282668764u);
+        // Rows that fill the view to the last pixel of the gap below the last one.
+        QTest::newRow("3692019000") << quint32(3692019000u);
         QTest::newRow("new") << quint32(0);
     }
     void random_changes_show_the_jobs_in_view() {
