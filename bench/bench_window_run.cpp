@@ -2,7 +2,7 @@
 // clips queued, Start pressed (one file at a time), and the wall time until the run's end, with
 // the journal kept as the program keeps it. Beside it, the least the batch can cost: the same
 // conversion argument lists run one after another by FFmpeg alone. Prints both, best of a few
-// rounds, and their ratio (the goal is <= 1.10), and the CPU seconds each took, FFmpeg's
+// rounds, and their ratio (the goal is <= 1.08), and the CPU seconds each took, FFmpeg's
 // included: what the window spends beyond the conversions (its probes, its own work) shows there
 // even when other work on the machine blurs the wall times.
 // Usage: bench_window_run [files (30)] [rounds (3)]; QT_QPA_PLATFORM=offscreen or a display.
@@ -125,10 +125,10 @@ int main(int argc, char* argv[]) {
     }
     std::printf(
         "%d clips of 1 s -> mp4, --jobs 1, best of %d: window %.3f s, only %.3f s, "
-        "window / only %.3f (goal <= 1.10: %s); CPU window %.3f s, only %.3f s, "
+        "window / only %.3f (goal <= 1.08: %s); CPU window %.3f s, only %.3f s, "
         "%.0f ms more a file\n",
         files, rounds, window.wall, only.wall, window.wall / only.wall,
-        window.wall / only.wall <= 1.10 ? "met" : "missed", window.cpu, only.cpu,
+        window.wall / only.wall <= 1.08 ? "met" : "missed", window.cpu, only.cpu,
         (window.cpu - only.cpu) * 1000.0 / files);
     return 0;
 }
