@@ -130,7 +130,11 @@ int fuzz_probe_batch(const uint8_t* data, size_t size) {
         check(std::isfinite(result.duration) && result.duration >= 0.0,
               "the duration is finite and not negative");
         if (outcome == O::Listed) {
-            check(result.opened, "a listed file was opened");
+            // Its listing's header was taken, but a probe alone stops at the first line out of
+            // a listing once it has a length, and a length line may come before the header:
+            // the result is then the probe alone's, opened or not.
+            check(result.opened || result.duration > 0.0,
+                  "a listed file was opened or has a length");
             for (const QString& stream : result.streams) {
                 check(stream.startsWith(u"Stream #0:"), "a listed file's streams are its own",
                       stream);
