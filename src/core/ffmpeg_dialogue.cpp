@@ -333,16 +333,19 @@ void BatchProbeReading::give(const QString& line) {
     input.reading.take_line(line);
 }
 
-// Whether the lines waiting end in the current input's header, which takes one line more than
-// its name has line breaks.
-bool BatchProbeReading::header_complete() const {
+// Where the current input's header begins, when the lines waiting end in it: it takes one line
+// more than its name has line breaks.
+std::optional<qsizetype> BatchProbeReading::header_start() const {
     const QString& name = inputs_[size_t(settled_)].name;
     const qsizetype start = before_.size() - 1 - name.count(u'\n');
-    if (start < 0) return false;
-    const QString prefix = QStringLiteral("Input #%1, ").arg(settled_);
-    if (!before_[start].startsWith(prefix)) return false;
+    if (start < 0 || !before_[start].startsWith(header_prefix())) return std::nullopt;
     const QString header = before_.mid(start).join(u'\n');
-    return header.endsWith(QStringLiteral(", from '%1':").arg(name));
+    if (!header.endsWith(QStringLiteral(", from '%1':").arg(name))) return std::nullopt;
+    return start;
+}
+
+QString BatchProbeReading::header_prefix() const {
+    return QStringLiteral("Input #%1, ").arg(settled_);
 }
 
 void BatchProbeReading::take_line(const QString& line) {
@@ -384,12 +387,11 @@ void BatchProbeReading::take_line(const QString& line) {
         if (settled_ == size()) return;
     }
     before_ << line;
-    if (!header_complete()) return;
-    const QString& name = inputs_[size_t(settled_)].name;
-    const qsizetype start = before_.size() - 1 - name.count(u'\n');
+    const std::optional<qsizetype> header = header_start();
+    if (!header) return;
+    const qsizetype start = *header;
     for (qsizetype i = 0; i < start; ++i) give(before_[i]);
-    const QString prefix = QStringLiteral("Input #%1, ").arg(settled_);
-    give(QStringLiteral("Input #0, ") + before_[start].mid(prefix.size()));
+    give(QStringLiteral("Input #0, ") + before_[start].mid(header_prefix().size()));
     for (qsizetype i = start + 1; i < before_.size(); ++i) give(before_[i]);
     before_.clear();
     in_listing_ = true;

@@ -173,7 +173,8 @@ class BatchProbeReading {
     };
     void settle(Outcome outcome);
     void give(const QString& line);  // a line of the current input's own
-    bool header_complete() const;
+    std::optional<qsizetype> header_start() const;
+    QString header_prefix() const;  // "Input #k, " for the current input
 
     std::vector<Input> inputs_;
     QStringList banner_;
