@@ -130,17 +130,13 @@ int fuzz_probe_batch(const uint8_t* data, size_t size) {
         check(std::isfinite(result.duration) && result.duration >= 0.0,
               "the duration is finite and not negative");
         if (outcome == O::Listed) {
-            // Its listing's header was taken, but a probe alone stops at the first line out of
-            // a listing once it has a length, and a length line may come before the header:
-            // the result is then the probe alone's, opened or not.
-            check(result.opened || result.duration > 0.0,
-                  "a listed file was opened or has a length");
+            check(result.opened, "a listed file was opened");
             for (const QString& stream : result.streams) {
                 check(stream.startsWith(u"Stream #0:"), "a listed file's streams are its own",
                       stream);
             }
             // What it was given reads the same as a probe of it alone.
-            const ProbeResult alone = read_probe_text(result.text.toUtf8());
+            const ProbeResult alone = read_probe_text(result.text.toUtf8(), arguments[i]);
             check(alone.duration == result.duration && alone.streams == result.streams,
                   "a listed file's text reads as a probe alone");
         }

@@ -13,7 +13,8 @@
 // its probe.NAME.hang is there it sleeps (a file that hangs on opening); a script with a
 // "  Duration: " line is listed as "Input #k, fake, from 'INPUT':" with its indented lines and
 // its streams numbered k, its other lines before that; any other script is printed as it is and
-// ends the call, as FFmpeg ends at an input it cannot open.
+// ends the call, as FFmpeg ends at an input it cannot open. A probe of one input lists a script
+// with a "  Duration: " line and no "Input #" line the same way.
 // Each call writes its arguments, NUL-separated, to argv.N and its process id to pid.last.
 // Calls may run side by side: each holds running.PID while it lives (a killed one leaves it
 // behind), and writes to seen.PID how many calls, itself included, were alive when it started.
@@ -214,8 +215,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const std::string own = inputs.empty() ? std::string() : own_of(inputs.back());
-    const std::string err =
-        !convert && has(own + ".err") ? read(own + ".err") : read(mode + ".err");
+    std::string err = !convert && has(own + ".err") ? read(own + ".err") : read(mode + ".err");
+    // A probe's script may be its listing's lines alone; FFmpeg heads them with the input's
+    // header.
+    if (!convert && !inputs.empty() && err.rfind("Input #", 0) != 0 &&
+        err.find("\nInput #") == std::string::npos) {
+        bool opened = false;
+        const std::string listed = listing(err, 0, inputs.back(), opened);
+        if (opened) err = listed;
+    }
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::fflush(stderr);
     if (convert && has("convert.output"))

@@ -131,7 +131,9 @@ class TestDialogue : public QObject {
 
     void probe_reads_the_first_duration() {
         FakeFfmpeg fake;
-        fake.set_probe("Input #0\r\n  Duration: 00:00:10.50, start\n  Duration: 00:00:20.00\n");
+        fake.set_probe(
+            "Input #0, matroska,webm, from '/x/a b.mkv':\r\n  Duration: 00:00:10.50, start\n"
+            "  Duration: 00:00:20.00\n");
         QCOMPARE(get_file_duration(kFakeFfmpeg, "/x/a b.mkv"), 10.5);
         QCOMPARE(fake.call(0), QStringList({"-i", "/x/a b.mkv"}));
         fake.set_probe("no duration here\n  Duration: N/A\n");
@@ -144,10 +146,13 @@ class TestDialogue : public QObject {
 
     // The duration is the input's own line, never a tag's or a name's text that looks like one:
     // FFmpeg lists a title before the input's "  Duration:" line.
+    // The report is scripted for the file `name`, whose header names it as "NAME".
     void probe_reads_the_input_s_own_duration_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<double>("duration");
         QTest::newRow("title before the line")
+            << "/x/a.mkv"
             << QByteArray(
                    "Input #0, matroska,webm, from '/x/a.mkv':\n"
                    "  Metadata:\n"
@@ -155,23 +160,55 @@ class TestDialogue : public QObject {
                    "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n")
             << 20.0;
         QTest::newRow("a name that says Duration")
+            << "/x/a.mkv"
             << QByteArray(
                    "Input #0, wav, from '/x/  Duration: 00:00:01.00.wav':\n"
                    "  Duration: 00:00:03.00, bitrate: 1411 kb/s\n")
             << 3.0;
         QTest::newRow("deeper indent only")
+            << "/x/a.mkv"
             << QByteArray(
                    "Input #0, matroska,webm, from '/x/a.mkv':\n"
                    "    Duration: 00:00:05.00\n"
                    "  Duration: N/A, start: 0.000000, bitrate: N/A\n")
             << 0.0;
+        // A name's line break starts a line of the header, whatever it reads like.
+        QTest::newRow("a name's second line")
+            << "/x/a\n  Duration: 00:00:01.00\n  Stream #0:0: Video: h264.mkv"
+            << QByteArray(
+                   "Input #0, matroska,webm, from 'NAME':\n"
+                   "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n"
+                   "  Stream #0:0: Audio: pcm_s16le, 8000 Hz, mono, s16, 128 kb/s\n")
+            << 20.0;
+        QTest::newRow("a name's line ends, CR and CRLF")
+            << "/x/a\r  Duration: 00:00:01.00\r\nb.mkv"
+            << QByteArray(
+                   "Input #0, matroska,webm, from 'NAME':\n"
+                   "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n")
+            << 20.0;
+        // FFmpeg's words before the header are not the input's listing.
+        QTest::newRow("a length before the header")
+            << "/x/a.mkv"
+            << QByteArray(
+                   "  Duration: 00:00:01.00, bitrate: 1 kb/s\n"
+                   "Input #0, matroska,webm, from 'NAME':\n"
+                   "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n")
+            << 20.0;
     }
     void probe_reads_the_input_s_own_duration() {
+        QFETCH(QString, name);
         QFETCH(QByteArray, text);
         QFETCH(double, duration);
         FakeFfmpeg fake;
+        text.replace("NAME", name.toUtf8());
         fake.set_probe(text);
-        QCOMPARE(probe_input(kFakeFfmpeg, "/x/a.mkv").duration, duration);
+        const ProbeResult probe = probe_input(kFakeFfmpeg, name);
+        QCOMPARE(probe.duration, duration);
+        QVERIFY(probe.opened);
+        for (const QString& stream : probe.streams)
+            QVERIFY2(stream.contains("Audio"), qPrintable(stream));
+        // The same report read whole.
+        QCOMPARE(read_probe_text(text, name).duration, duration);
     }
 
     void probe_of_a_file_whose_title_reads_as_a_duration() {
@@ -266,6 +303,11 @@ class TestDialogue : public QObject {
         QTest::newRow("line ends in names")
             << QStringList{"new\nline.wav", "car\rriage.wav:2", "both\r\n.wav:v", "x\n.wav:junk"}
             << "LLLF";
+        // A name's second line is the header's, however much it reads like a listing's.
+        QTest::newRow("a listing in a name")
+            << QStringList{"a\n  Duration: 00:00:09.00\n  Stream #0:1: Video: h264.wav",
+                           "b\n  Duration: 00:00:09.00\n  Stream #1:1: Video: h264.wav:2"}
+            << "LL";
 #endif
     }
     void a_batch_probe_tells_each_file_what_a_probe_alone_would() {
@@ -274,7 +316,12 @@ class TestDialogue : public QObject {
         QTemporaryDir dir;
         QStringList paths;
         for (const QString& spec : files) {
-            const QString name = spec.section(':', 0, 0), kind = spec.section(':', 1);
+            // The kind follows the name's last colon; a name may hold colons of its own.
+            QString name = spec, kind = spec.section(':', -1);
+            if (QStringList{"v", "2", "junk", "gone"}.contains(kind))
+                name.chop(kind.size() + 1);
+            else
+                kind.clear();
             QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path()));
             paths << dir.filePath(name);
             if (kind == "junk")
@@ -322,7 +369,10 @@ class TestDialogue : public QObject {
                     b.reason.contains(QFileInfo(paths[i]).fileName().section(QLatin1Char(10), -1)),
                     qPrintable(b.reason));
             } else {
-                QVERIFY(alone.duration > 0.5);
+                const bool two = files[i].endsWith(":2"), video = files[i].endsWith(":v");
+                QVERIFY2(qAbs(alone.duration - (two ? 2.0 : 1.0)) < 0.1,
+                         qPrintable(QString::number(alone.duration)));
+                QCOMPARE(alone.streams.size(), video && !paths[i].endsWith(".wav") ? 2 : 1);
             }
         }
     }

@@ -110,17 +110,17 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
             /usr/lib/x86_64-linux-gnu/wine/x86_64-windows
     }
     failed=()
-    chosen=(test_queue test_dialogue test_run test_window test_queue_view test_drop
-        test_command_line test_journal test_estimate test_stream_plan test_single_instance test_cli
-        test_language setup-test)
+    chosen=(test_queue test_dialogue test_run test_window test_intake test_row_redraws
+        test_queue_view test_drop test_command_line test_journal test_estimate test_stream_plan
+        test_single_instance test_cli test_language test_fuzz_regressions setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue
         report=$build/tests/$test.wine.txt
         platform=()
         case $test in
-            test_window | test_queue_view | test_drop | test_journal | test_single_instance | \
-                test_language)
+            test_window | test_intake | test_row_redraws | test_queue_view | test_drop | \
+                test_journal | test_single_instance | test_language)
                 platform=(-platform offscreen) ;;
         esac
         # test_command_line and test_single_instance start converter.exe themselves, which takes

@@ -246,29 +246,50 @@ namespace {
 bool is_input_duration_line(const QString& line) {
     return line.startsWith(QLatin1String("  Duration: "));
 }
+
+// A name as the line splitter leaves it: each of its line ends, LF, CR or CRLF, one line break.
+QString as_split(QString name) {
+    name.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    name.replace(u'\r', u'\n');
+    return name;
+}
 }  // namespace
+
+ProbeReading::ProbeReading(const QString& name) : name_breaks_(int(as_split(name).count(u'\n'))) {}
 
 bool ProbeReading::take_line(const QString& line) {
     result.text += line + u'\n';
+    if (header_left_ > 0) {
+        --header_left_;
+        return true;
+    }
     if (have_duration && !line.isEmpty() && !line.front().isSpace()) return false;
+    if (!result.opened) {
+        // A probe alone lists its one input as input 0; a batch's reading numbers each input's
+        // own header so, and leaves other inputs' as they were.
+        if (line.startsWith(QLatin1String("Input #0, "))) {
+            result.opened = true;
+            header_left_ = name_breaks_;
+        }
+        return true;
+    }
     if (!have_duration && is_input_duration_line(line)) {
         if (auto text = find_time_text(duration_pattern(), line)) {
             result.duration = hms_to_seconds(*text);
             have_duration = true;
         }
     }
-    if (line.startsWith(QLatin1String("Input #"))) result.opened = true;
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
     return true;
 }
 
-ProbeResult read_probe_text(const QByteArray& report) {
+ProbeResult read_probe_text(const QByteArray& report, const QString& name) {
     LineSplitter splitter;
     std::vector<QByteArray> lines;
     splitter.feed(report, lines);
     if (auto tail = splitter.finish()) lines.push_back(std::move(*tail));
-    ProbeReading reading;
+    ProbeReading reading(name);
     for (const QByteArray& line : lines) {
         if (!reading.take_line(QString::fromUtf8(line))) break;
     }
@@ -277,8 +298,9 @@ ProbeResult read_probe_text(const QByteArray& report) {
 
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
                         const std::stop_token& stop) {
-    FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), ffmpeg_file_argument(file_path)});
-    ProbeReading reading;
+    const QString argument = ffmpeg_file_argument(file_path);
+    FfmpegProcess child({ffmpeg_path, QStringLiteral("-i"), argument});
+    ProbeReading reading(argument);
     QString line;
     bool ended = false;
     // Once the input's listing is over, the child is not needed any more, whether or not it
@@ -293,13 +315,6 @@ ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
 }
 
 namespace {
-// A name as the line splitter leaves it: each of its line ends, LF, CR or CRLF, one line break.
-QString as_split(QString name) {
-    name.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    name.replace(u'\r', u'\n');
-    return name;
-}
-
 // The input number a stream line gives ("Stream #3:1…" gives 3), or -1 when it is no stream line.
 int stream_input_number(const QString& trimmed) {
     if (!trimmed.startsWith(QLatin1String("Stream #"))) return -1;
@@ -313,8 +328,10 @@ int stream_input_number(const QString& trimmed) {
 
 BatchProbeReading::BatchProbeReading(QStringList arguments) {
     inputs_.resize(size_t(arguments.size()));
-    for (qsizetype i = 0; i < arguments.size(); ++i)
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
         inputs_[size_t(i)].name = as_split(arguments[i]);
+        inputs_[size_t(i)].reading = ProbeReading(arguments[i]);
+    }
 }
 
 void BatchProbeReading::settle(Outcome outcome) {

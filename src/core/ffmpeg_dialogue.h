@@ -123,13 +123,23 @@ struct ProbeResult {
 
 // Reads the probe's report one line at a time, as FFmpeg writes it, so that the probe can end as
 // soon as the input's listing is over.
+// Only the input's listing counts: its header "Input #0, …, from 'NAME':", then its own
+// indented lines. What FFmpeg says before the header is not of the input's reading (and cannot
+// give it a length), and the name's own line breaks continue the header.
 struct ProbeReading {
+    ProbeReading() = default;
+    // `name`: the input as given to FFmpeg, which repeats it in the header.
+    explicit ProbeReading(const QString& name);
     ProbeResult result;
     bool have_duration = false;
     // Takes the next line, without its line end. False when the report is over: FFmpeg lists the
     // input's streams under its duration, indented, and the first line out of that listing ends
     // it.
     bool take_line(const QString& line);
+
+  private:
+    int name_breaks_ = 0;  // the header's lines after its first
+    int header_left_ = 0;  // of them, still to come
 };
 
 // Reads the report of one probe of several inputs (`ffmpeg -i a -i b …`) and splits it into what
@@ -198,8 +208,9 @@ void probe_batch(const QString& ffmpeg_path, const QStringList& file_paths,
                  const std::function<void(BatchProbeReading&, int, int)>& settled);
 
 // The probe's findings in a whole report (`stopped` aside), read as probe_input reads FFmpeg's
-// error stream: lines ended by LF, CR or CRLF, each decoded as UTF-8.
-ProbeResult read_probe_text(const QByteArray& report);
+// error stream: lines ended by LF, CR or CRLF, each decoded as UTF-8. `name`: the input as given
+// to FFmpeg.
+ProbeResult read_probe_text(const QByteArray& report, const QString& name = {});
 
 // Runs the probe on `file_path` and reads FFmpeg's report to its end.
 ProbeResult probe_input(const QString& ffmpeg_path, const QString& file_path,
