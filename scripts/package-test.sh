@@ -94,7 +94,8 @@ else
 fi
 
 echo "== orx-convert, as $user, with no display"
-# The command on the PATH, run the way a script or a server would: no DISPLAY, a folder given.
+# The command on the PATH, run the way a script or a server would: no DISPLAY, a folder given,
+# whose tree is kept under the output folder, the folder's own name first.
 mkdir -p "$work/cli-out"
 "${sudo[@]}" chown "$user" "$work/cli-out"
 cli_status=0
@@ -102,8 +103,8 @@ cli_line=$("${sudo[@]}" setpriv --reuid="$user" --regid=nogroup --clear-groups \
     env -i HOME="$home" PATH=/usr/bin:/bin orx-convert --to mp3 --output "$work/cli-out" \
     "$home/media" 2>"$work/cli-err") || cli_status=$?
 if [ $cli_status -eq 0 ] && [ "$cli_line" = "$(printf 'completed\t%s\t%s' \
-    "$home/media/holiday clip.mkv" "$work/cli-out/holiday clip.mp3")" ] &&
-    [ ! -s "$work/cli-err" ] && [ -s "$work/cli-out/holiday clip.mp3" ]; then
+    "$home/media/holiday clip.mkv" "$work/cli-out/media/holiday clip.mp3")" ] &&
+    [ ! -s "$work/cli-err" ] && [ -s "$work/cli-out/media/holiday clip.mp3" ]; then
     echo "orx-convert converted the folder: $cli_line"
 else
     echo "FAILED: orx-convert exit $cli_status, said: $cli_line $(cat "$work/cli-err")"

@@ -6,7 +6,8 @@
 # checks the files, the Start-menu shortcut and the registry entries, starts the installed
 # converter.exe with a clip under Xvfb while its folder is not writable for that user, presses
 # Start, expects the output in the user's Videos folder, closes the window and expects the
-# program gone within 2 s, and opens and closes it four times more, each gone within 2 s; then
+# program gone within 2 s, runs the registered "Convert to ▸ MP3" command with the clip and
+# expects the MP3 beside it, and opens and closes it four times more, each gone within 2 s; then
 # uninstalls silently and expects the registry as it was before the
 # install, no file of ours left, and a file the user put into the program's folder kept.
 # Needs root (or sudo) to act as that user; leaves screenshots in build-win/setup-test/.
@@ -125,6 +126,10 @@ for type in .mkv .flac; do
 done
 subcommands=$(as_user wine reg query "$verbs" 2>/dev/null | tr -d '\r' | grep -c 'shell\\0[1-7]')
 [ "$subcommands" = 7 ] || fail "$subcommands subcommands under $verbs, not 7"
+# The command Explorer runs for "Convert to ▸ MP3", which the session below runs with the clip.
+mp3_command=$(reg_value "$verbs\\05mp3\\command")
+[ "$mp3_command" = "\"$wininstdir\\converter.exe\" --to mp3 --beside -- \"%1\"" ] ||
+    fail "Convert to MP3 runs '$mp3_command'"
 [ $status -eq 0 ] && echo "installed: the files, the shortcut, the uninstall entry, Open with, Convert to"
 
 echo "== the installed program, as $user, with a clip"
@@ -196,6 +201,23 @@ close_and_time() {
     fi
 }
 close_and_time
+# "Convert to ▸ MP3" as Explorer runs it, the clip for %1: the window opens and converts at once,
+# writing the MP3 beside the clip.
+wine '$wininstdir\\converter.exe' --to mp3 --beside -- '$clip' >/dev/null 2>&1 &
+program=\$!
+find_window
+[ -n "\$wid" ] || { echo "no window for Convert to"; kill \$program; exit 1; }
+for _ in \$(seq 300); do
+    [ -s "$home/media/holiday clip.mp3" ] && xdotool search --name '^Conversion Complete\$' >/dev/null && break
+    sleep 0.2
+done
+sleep 1
+import -window root "$home/beside.png"
+for box in \$(xdotool search --name '^Conversion Complete\$'); do
+    xdotool windowfocus --sync "\$box" key Return
+done
+sleep 1
+close_and_time
 # A hang at exit may come one time in several: the window is opened and closed four times more.
 for round in 2 3 4 5; do
     wine '$wininstdir\\converter.exe' >/dev/null 2>&1 &
@@ -209,7 +231,7 @@ SESSION
 chmod 755 "$work/session.sh"
 install -m 644 scripts/windows/wine-stacks.py "$work/wine-stacks.py"
 as_user xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" | tee "$work/session.log" || true
-cp "$home/queued.png" "$home/converted.png" "$shots/" 2>/dev/null || true
+cp "$home/queued.png" "$home/converted.png" "$home/beside.png" "$shots/" 2>/dev/null || true
 # The frames of a program that lingered, named from the unstripped modules in build-win/bin, the
 # Qt and MinGW folders and Wine's own Windows modules.
 if [ -s "$home/lingering-threads.txt" ]; then
@@ -229,9 +251,16 @@ if [ "$(echo $streams)" = "video audio" ]; then
 else
     fail "no output in $home/Videos"
 fi
-# Five closes, each gone within 2 s.
+streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 \
+    "$home/media/holiday clip.mp3" 2>/dev/null || true)
+if [ "$(echo $streams)" = audio ]; then
+    echo "Convert to MP3 wrote beside the clip: $home/media/holiday clip.mp3"
+else
+    fail "Convert to MP3 wrote no MP3 beside the clip"
+fi
+# Six closes, each gone within 2 s.
 closes=$(grep -cE '^(gone|still running)' "$work/session.log" || true)
-[ "$closes" -eq 5 ] || fail "$closes of 5 closes were tried"
+[ "$closes" -eq 6 ] || fail "$closes of 6 closes were tried"
 while read -r ms; do
     [ "$ms" -le 2000 ] || fail "the program took $ms ms to exit after its window closed"
 done < <(sed -n 's/^gone \([0-9]*\) ms.*/\1/p' "$work/session.log")
