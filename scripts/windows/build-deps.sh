@@ -93,9 +93,9 @@ fi
 
 # Its stamp names the modules added (Network, for the hand-over between program starts; Sql with
 # its own SQLite, for the queue's journal), so that a cache built without them is built again, in
-# the same folder. What the program never loads is left out, for a shorter build: the Direct2D
-# platform (the program ships the windows one) and the JPEG and GIF image plugins (its only image
-# is an icon).
+# the same folder. What the program never loads is left out, for a shorter build: the JPEG and GIF
+# image plugins (its only image is an icon). The Direct2D platform stays: Qt 6.4 builds its
+# DirectWrite font database (colour emoji) only with it, and the windows platform needs that.
 if ! done_step qt-network-sql; then
     say "building Qt"
     # Qt is by far the longest step: an interrupted build resumes where it stopped (Ninja
@@ -111,7 +111,7 @@ if ! done_step qt-network-sql; then
         -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF \
         -DFEATURE_network=ON -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF -DINPUT_openssl=no \
-        -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF >/dev/null
+        -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF >/dev/null
     cmake --build "$b" --parallel "$jobs" >/dev/null
     cmake --install "$b" >/dev/null
     mark qt-network-sql
