@@ -361,8 +361,9 @@ class TestDialogue : public QObject {
                 const JobResult a = no_duration(alone.text), b = no_duration(batch.text);
                 QCOMPARE(b.message, a.message);
                 QCOMPARE(b.reason, a.reason);
-                // Only the addresses FFmpeg gives its parts differ, from one process to the next.
-                static const QRegularExpression address(QStringLiteral("@ 0x[0-9a-f]+"));
+                // Only the addresses FFmpeg gives its parts differ, from one process to the next
+                // ("0x55d0…" here, "0000000000c93a40" on Windows).
+                static const QRegularExpression address(QStringLiteral("@ (0x)?[0-9a-fA-F]+"));
                 QCOMPARE(QString(b.details).replace(address, "@"),
                          QString(a.details).replace(address, "@"));
                 QVERIFY2(

@@ -61,8 +61,10 @@ class TestQueueView : public QObject {
     QTemporaryDir base_;
     TextDialogs dialogs_;
 
-    // What a view built afresh on the same queue, at the same size and place, shows.
-    QList<RowText> fresh_rows(const MediaConverterApp& app, QStringList* tips = nullptr) {
+    // What a view built afresh on the same queue, at the same size and place, shows; `layout`
+    // gets how both lay their rows out.
+    QList<RowText> fresh_rows(const MediaConverterApp& app, QStringList* tips = nullptr,
+                              QString* layout = nullptr) {
         QueueView fresh(app.queue, [](const std::weak_ptr<const ConversionFile>&) {});
         fresh.setObjectName(QStringLiteral("file_scroll_frame"));
         fresh.resize(app.file_scroll_frame->size());
@@ -70,8 +72,23 @@ class TestQueueView : public QObject {
         fresh.refresh();
         fresh.verticalScrollBar()->setValue(int(app.file_scroll_frame->first_row()));
         if (tips) *tips = shown_tips(fresh.widget());
-
+        if (layout) *layout = layout_of(*app.file_scroll_frame) + "\nfresh: " + layout_of(fresh);
         return shown_rows(fresh.widget());
+    }
+
+    static QString layout_of(const QueueView& view) {
+        const QScrollBar* bar = view.verticalScrollBar();
+        QString out = QStringLiteral("viewport %1x%2, bar %3 %4/%5, rows")
+                          .arg(view.viewport()->width())
+                          .arg(view.viewport()->height())
+                          .arg(bar->isVisible() ? "shown" : "hidden")
+                          .arg(bar->value())
+                          .arg(bar->maximum());
+        for (const QFrame* row : row_frames(view.widget())) {
+            const QRect r = row->geometry();
+            out += QStringLiteral(" %1+%2(%3)").arg(r.top()).arg(r.height()).arg(r.width());
+        }
+        return out;
     }
 
     // The shown rows are the jobs from the top row on, and they fill the list down to its bottom
@@ -121,7 +138,9 @@ class TestQueueView : public QObject {
     // Seeds that once found a fault stay; one new seed each time looks for the next.
     void random_changes_show_the_jobs_in_view_data() {
         QTest::addColumn<quint32>("fixed_seed");
-        // Under Wine's fonts: 3 rows shown where 4 jobs were in view, at step 293.
+        // Under Wine's fonts: 3 rows shown where 4 jobs were in view, at step 293: a job above
+        // the view, on the last page, whose row shrank left the scroll bar and the top as they
+        // were.
         QTest::newRow("4282668764") << quint32(4282668764u);
         // Rows that fill the view to the last pixel of the gap below the last one.
         QTest::newRow("3692019000") << quint32(3692019000u);
@@ -204,11 +223,13 @@ class TestQueueView : public QObject {
             }
             if (rng.bounded(3) == 0) QCoreApplication::processEvents();
             QStringList expected_tips;
-            const QList<RowText> expected = fresh_rows(app, &expected_tips);
+            QString layout;
+            const QList<RowText> expected = fresh_rows(app, &expected_tips, &layout);
             const QList<RowText> shown = shown_rows(app.file_scroll_frame->widget());
             const QStringList tips = shown_tips(app.file_scroll_frame->widget());
             if (shown != expected || tips != expected_tips) {
-                qWarning("seed %u, step %d (%s)", seed, step, qPrintable(what));
+                qWarning("seed %u, step %d (%s)\n%s", seed, step, qPrintable(what),
+                         qPrintable(layout));
                 QCOMPARE(shown, expected);
                 QCOMPARE(tips, expected_tips);
             }
@@ -220,6 +241,34 @@ class TestQueueView : public QObject {
             QCOMPARE(app.queue_label->text(),
                      QStringLiteral("Conversion Queue (%1 files)").arg(app.queue.size()));
         }
+    }
+
+    // A job out of view on the last page whose row shrinks, so that every job fits: the scroll
+    // bar goes and every row is shown, as a list built afresh shows them. Its row is bound to no
+    // widget, so only the last page's measure can tell.
+    void a_row_out_of_view_that_shrinks_lets_every_job_fit() {
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        app.add_files({"/m/a.mkv", "/m/b.mkv", "/m/c.mkv", "/m/d.mkv"});
+        QTRY_COMPARE(app.queue.size(), qsizetype(4));
+        const JobPtr first = writable(app.queue.take_view()[0]);
+        app.queue.with_job(first, [](ConversionFile& f) {
+            f.status = "error";
+            f.error_message = "boom";
+            f.error_reason = QString("a reason that takes a line of its own\n").repeated(40);
+        });
+        app.update_file_list();
+        QScrollBar* bar = app.file_scroll_frame->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(app.file_scroll_frame->first_row() > 0);
+        app.queue.with_job(first, [](ConversionFile& f) { f.error_reason = "short"; });
+        app.update_job_row(first);
+        app.draw_pending_rows();
+        QCOMPARE(bar->maximum(), 0);
+        const QList<RowText> shown = shown_rows(app.file_scroll_frame->widget());
+        QCOMPARE(names_of(shown), QStringList({"a.mkv", "b.mkv", "c.mkv", "d.mkv"}));
+        QCOMPARE(shown, fresh_rows(app));
     }
 
     void the_last_page_is_full_and_ends_with_the_last_job() {

@@ -1968,7 +1968,7 @@ class TestRun : public QObject {
         QStringList names;
         for (const JobPtr& job : {first, second}) {
             const ConversionFile f = run.state(job);
-            QCOMPARE(f.status, QString("completed"));
+            QVERIFY2(f.status == "completed", qPrintable(f.error_message + '\n' + f.error_reason));
             const QString name = QFileInfo(f.saved_as).fileName();
             QVERIFY2(QFile::encodeName(name).size() <= limit, qPrintable(name));
             QVERIFY(name.startsWith("nnnn") && name.endsWith(".mp4") && name.contains(u'\u2026'));
@@ -2045,6 +2045,8 @@ class TestRun : public QObject {
         write_file(root.filePath("concat:x.mp4|x.mp4"), "");
 #endif
         QVERIFY(QFile::copy(clip, root.filePath(timed_name)));
+        // FFmpeg's own path stays where it is ("/…" is on the current drive, under Wine too).
+        const QString ffmpeg = QFileInfo(kRealFfmpeg).absoluteFilePath();
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(root.path()));
         const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
@@ -2055,8 +2057,10 @@ class TestRun : public QObject {
 #ifndef Q_OS_WIN
         const JobPtr concat = run.add("concat:x.mp4|x.mp4");
 #endif
-        run.go(kRealFfmpeg);
-        QCOMPARE(run.state(timed).status, QString("completed"));
+        run.go(ffmpeg);
+        QVERIFY(QDir::setCurrent(before));  // the checks' own tools are found as given
+        QVERIFY2(run.state(timed).status == "completed",
+                 qPrintable(run.state(timed).error_message + '\n' + run.state(timed).error_reason));
         const QString output = QFileInfo(timed_name).completeBaseName() + ".mkv";
         QVERIFY(media_duration(root.filePath("out/" + output)) > 0.5);
 #ifndef Q_OS_WIN

@@ -10,6 +10,7 @@
 
 #include "file_identity.h"
 
+#include <algorithm>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -288,8 +289,14 @@ void remove_dead_partials(const QString& folder) {
 
 int name_limit(const QString& folder) {
 #ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-    return 255;
+    // A component takes 255 units, and a whole path longer than MAX_PATH less its end is one
+    // that most programs (Explorer, players, the rename itself without "\\?\") cannot open: the
+    // name also leaves the folder's path and its separator within that. A folder so deep that
+    // hardly a name is left still gets a few units, and its job fails with the system's words.
+    constexpr int kComponent = 255, kWholePath = MAX_PATH - 1, kLeast = 16;
+    const int folder_units =
+        int(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).size());
+    return std::clamp(kWholePath - folder_units - 1, kLeast, kComponent);
 #else
     const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     return limit > 0 && limit < 100000 ? int(limit) : 255;

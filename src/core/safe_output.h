@@ -63,7 +63,8 @@ void remove_dead_partials(const QString& folder);
 // file's, or whose lock is held, is never touched.
 void remove_left_partial(const QString& path);
 
-// The most a file name may hold in `folder`'s file system (bytes, or UTF-16 units on Windows).
+// The most a file name may hold in `folder`'s file system (bytes, or UTF-16 units on Windows,
+// where the whole path must also fit in MAX_PATH).
 int name_limit(const QString& folder);
 // The size of a file name in the units name_limit counts.
 qsizetype name_units(const QString& name);

@@ -477,9 +477,21 @@ int QueueView::row_width() const {
     return std::max(viewport()->width() - 2 * kListMargin, 1);
 }
 
+// The rows' width with the scroll bar shown or not, whichever it is now.
+int QueueView::row_width(bool with_bar) const {
+    const QScrollBar* bar = verticalScrollBar();
+    const bool shown = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const int bar_width = shown ? bar->width() : bar->sizeHint().width();
+    const int width = viewport()->width() + (shown ? bar_width : 0) - (with_bar ? bar_width : 0);
+    return std::max(width - 2 * kListMargin, 1);
+}
+
 int QueueView::row_height(Row& row) const {
+    return row_height(row, row_width());
+}
+
+int QueueView::row_height(Row& row, int width) const {
     row.frame->ensurePolished();
-    const int width = row_width();
     return row.frame->hasHeightForWidth() ? row.frame->heightForWidth(width)
                                           : row.frame->sizeHint().height();
 }
@@ -530,6 +542,14 @@ void QueueView::refresh_job(const JobPtr& job) {
             settle_focus(*had, false);
         return;
     }
+    // A job out of view still sets the scroll range where it is on the last page: its row may
+    // have grown or shrunk.
+    const qsizetype count = queue_.size();
+    const std::vector<JobView> last =
+        queue_.take_view(std::max<qsizetype>(0, count - capacity()), capacity());
+    if (std::any_of(last.begin(), last.end(),
+                    [&](const JobView& view) { return view.job.get() == job.get(); }))
+        refresh_keeping(focus_place());
 }
 
 // The scroll range: every job can be the top row, but the last page is full where it can be.
@@ -545,15 +565,24 @@ void QueueView::update_range() {
     const int room = viewport()->height() - 2 * kListMargin;
     const std::vector<JobView> last =
         queue_.take_view(std::max<qsizetype>(0, count - capacity()), capacity());
-    qsizetype fit = 0;
-    int used = 0;
-    for (auto job = last.rbegin(); job != last.rend(); ++job) {
-        bind(*measure_, *job);
-        used += row_height(*measure_);
-        if (used > room && fit > 0) break;
-        ++fit;
-        used += kRowGap;
-    }
+    // How many of the last jobs fill the last page with rows of `width`.
+    const auto fit_at = [&](int width) {
+        qsizetype fit = 0;
+        int used = 0;
+        for (auto job = last.rbegin(); job != last.rend(); ++job) {
+            bind(*measure_, *job);
+            used += row_height(*measure_, width);
+            if (used > room && fit > 0) break;
+            ++fit;
+            used += kRowGap;
+        }
+        return fit;
+    };
+    // The scroll bar is wanted only where the rows do not all fit without it: rows that wrap
+    // their reason at the narrower width could otherwise keep a bar that a wider list would not
+    // need, and the list's look would depend on what came before.
+    qsizetype fit = fit_at(row_width(false));
+    if (fit < count) fit = fit_at(row_width(true));
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, int(std::max<qsizetype>(0, count - fit)));
     // Shown or hidden now, not when the event loop gets to it, so that the rows are laid out

@@ -66,7 +66,9 @@ class QueueView : public QAbstractScrollArea {
     // Shows `job` in `row`; whether the row's height may have changed.
     bool bind(Row& row, const JobView& job);
     int row_height(Row& row) const;
+    int row_height(Row& row, int width) const;
     int row_width() const;
+    int row_width(bool with_bar) const;
     int capacity() const;
     // Binds the rows from the top row on to their jobs and places them; moves neither the focus
     // nor the scroll bar.
