@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "media_converter_app.h"
 #include "single_instance.h"
@@ -364,31 +366,29 @@ class TestSingleInstance : public QObject {
             QVERIFY(QFile::copy(clip, inputs.last()));
         }
         QVERIFY(QFile::remove(clip));
-        // Started by a shell, one every 20 ms, as a file manager starts them; each start's exit
-        // status and output go to files of its own.
-        QTemporaryDir logs;
-        QFile script(logs.filePath("starts.sh"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(
-            "i=0\nfor f in \"$@\"; do\n"
-            "  \"$ORX_CONVERTER\" --to wav --beside \"$f\" >\"$LOGS/$i.out\" 2>&1 &\n"
-            "  eval \"pid$i=$!\"; i=$((i + 1)); sleep 0.02\ndone\n"
-            "j=0\nwhile [ $j -lt $i ]; do\n"
-            "  eval \"wait \\$pid$j\"; echo $? >\"$LOGS/$j.rc\"; j=$((j + 1))\ndone\n");
-        script.close();
-        QProcess starts;
-        QProcessEnvironment env = program_environment();
-        env.insert("ORX_CONVERTER", ORX_CONVERTER);
-        env.insert("LOGS", logs.path());
-        starts.setProcessEnvironment(env);
+        // Started one every 20 ms, as a file manager starts them, while the window goes on.
+        std::vector<std::unique_ptr<QProcess>> starts;
         QElapsedTimer clock;
         clock.start();
-        starts.start("/bin/sh", QStringList{script.fileName()} + inputs);
-        QTRY_VERIFY_WITH_TIMEOUT(starts.state() == QProcess::NotRunning, 60000);
+        for (const QString& input : inputs) {
+            starts.push_back(std::make_unique<QProcess>());
+            QProcess& start = *starts.back();
+            start.setProcessEnvironment(program_environment());
+            start.setProcessChannelMode(QProcess::MergedChannels);
+            start.start(ORX_CONVERTER, {"--to", "wav", "--beside", input});
+            QTest::qWait(20);
+        }
+        const auto all_ended = [&] {
+            return std::all_of(starts.begin(), starts.end(), [](const auto& start) {
+                return start->state() == QProcess::NotRunning;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(all_ended(), 60000);
         qInfo("fifty starts, each to its end, in %lld ms", clock.elapsed());
-        for (int i = 0; i < 50; ++i) {
-            const QByteArray out = read_file(logs.filePath(QString("%1.out").arg(i)));
-            QCOMPARE(read_file(logs.filePath(QString("%1.rc").arg(i))).trimmed(), "0");
+        for (const auto& start : starts) {
+            const QByteArray out = start->readAll();
+            QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(start->exitCode() == 0, out.constData());
             // Handed over: no start opened a window of its own.
             QVERIFY2(!out.contains("window of its own"), out.constData());
         }
