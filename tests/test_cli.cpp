@@ -588,9 +588,16 @@ class TestCli : public QObject {
         }
         write_file(dir.filePath("w.mkv"), "not media");
         all << "w.mkv";
+#ifdef Q_OS_WIN
+        // A link made here would be a shortcut file; the third spelling is Explorer's instead:
+        // whole paths, with backslashes.
+        const QStringList third{QDir::toNativeSeparators(dir.filePath("v")),
+                                QDir::toNativeSeparators(dir.filePath("w.mkv"))};
+#else
         QVERIFY(QFile::link(dir.filePath("v"), dir.filePath("link")));
-        const QList<QStringList> spellings{
-            {"./v", "w.mkv"}, {"./w.mkv", "v/"}, {"link", QDir(dir.path()).filePath("w.mkv")}};
+        const QStringList third{"link", QDir(dir.path()).filePath("w.mkv")};
+#endif
+        const QList<QStringList> spellings{{"./v", "w.mkv"}, {"./w.mkv", "v/"}, third};
         QMap<QString, int> seen;
         for (int k = 1; k <= 3; ++k) {
             const CliRun run = run_cli(QStringList{"--to", "wav", "--json", "-j", "4", "--shard",
