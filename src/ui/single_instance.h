@@ -169,10 +169,7 @@ class SingleInstance {
 // kHandOverSettleLongestMs in all; then they are queued in the order the starts began.
 // `own` are the first start's files, which take their place among them by `started`.
 inline constexpr int kHandOverSettleMs = 150;
-// Long enough for a start that loads its libraries slowly on a busy machine (under Wine with a
-// build beside it, one start came to the window more than 3 s after the next one had); it only
-// holds files while a start that began just before them has not been heard.
-inline constexpr int kHandOverSettleLongestMs = 10000;
+inline constexpr int kHandOverSettleLongestMs = 3000;
 void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own = {},
                      const JobTarget& own_target = {}, quint64 own_started = 0,
                      const QString& program = {});
