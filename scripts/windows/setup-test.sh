@@ -164,16 +164,20 @@ eval "\$(xdotool getwindowgeometry --shell "\$wid")"
 border=\$(( (WIDTH - 900) / 2 ))
 caption=\$(( HEIGHT - 550 - border ))
 xdotool mousemove --window "\$wid" \$(( border + 486 )) \$(( caption + 177 )) click 1
-for _ in \$(seq 300); do
-    [ -s "$home/Videos/holiday clip.mp4" ] && xdotool search --name '^Conversion Complete\$' >/dev/null && break
-    sleep 0.2
-done
-sleep 1
-import -window root "$home/converted.png"
-for box in \$(xdotool search --name '^Conversion Complete\$'); do
-    xdotool windowfocus --sync "\$box" key Return
-done
-sleep 1
+# Waits for the output OUTPUT and the end-of-run box, keeps a screenshot SHOT, and closes the box.
+await_end() {  # await_end OUTPUT SHOT
+    for _ in \$(seq 300); do
+        [ -s "\$1" ] && xdotool search --name '^Conversion Complete\$' >/dev/null && break
+        sleep 0.2
+    done
+    sleep 1
+    import -window root "\$2"
+    for box in \$(xdotool search --name '^Conversion Complete\$'); do
+        xdotool windowfocus --sync "\$box" key Return
+    done
+    sleep 1
+}
+await_end "$home/Videos/holiday clip.mp4" "$home/converted.png"
 # Closed as a user closes it: Alt+F4 on the focused window; the program must be gone at once.
 close_and_time() {
     xdotool windowfocus --sync "\$wid" key alt+F4
@@ -207,16 +211,7 @@ wine '$wininstdir\\converter.exe' --to mp3 --beside -- '$clip' >/dev/null 2>&1 &
 program=\$!
 find_window
 [ -n "\$wid" ] || { echo "no window for Convert to"; kill \$program; exit 1; }
-for _ in \$(seq 300); do
-    [ -s "$home/media/holiday clip.mp3" ] && xdotool search --name '^Conversion Complete\$' >/dev/null && break
-    sleep 0.2
-done
-sleep 1
-import -window root "$home/beside.png"
-for box in \$(xdotool search --name '^Conversion Complete\$'); do
-    xdotool windowfocus --sync "\$box" key Return
-done
-sleep 1
+await_end "$home/media/holiday clip.mp3" "$home/beside.png"
 close_and_time
 # A hang at exit may come one time in several: the window is opened and closed four times more.
 for round in 2 3 4 5; do
