@@ -429,6 +429,12 @@ void BatchProbeReading::finish() {
     if (waiting.startsWith(said) || waiting.contains(u'\n' + said)) {
         const QStringList lines = before_;
         for (const QString& line : lines) give(line);
+        // Whatever its lines look like (a name may hold "Input #0, …"), FFmpeg said it could not
+        // open it: it has no listing.
+        ProbeResult& result = inputs_[size_t(settled_)].reading.result;
+        result.opened = false;
+        result.duration = 0.0;
+        result.streams.clear();
         settle(Outcome::Failed);
     } else {
         settle(Outcome::Alone);
