@@ -366,7 +366,9 @@ class TestSingleInstance : public QObject {
             QVERIFY(QFile::copy(clip, inputs.last()));
         }
         QVERIFY(QFile::remove(clip));
-        // Started one every 20 ms, as a file manager starts them, while the window goes on.
+#ifdef Q_OS_WIN
+        // No shell here: the test starts them itself, one every 20 ms, as Explorer starts them,
+        // while the window goes on.
         std::vector<std::unique_ptr<QProcess>> starts;
         QElapsedTimer clock;
         clock.start();
@@ -392,6 +394,36 @@ class TestSingleInstance : public QObject {
             // Handed over: no start opened a window of its own.
             QVERIFY2(!out.contains("window of its own"), out.constData());
         }
+#else
+        // Started by a shell, one every 20 ms, as a file manager starts them; each start's exit
+        // status and output go to files of its own.
+        QTemporaryDir logs;
+        QFile script(logs.filePath("starts.sh"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            "i=0\nfor f in \"$@\"; do\n"
+            "  \"$ORX_CONVERTER\" --to wav --beside \"$f\" >\"$LOGS/$i.out\" 2>&1 &\n"
+            "  eval \"pid$i=$!\"; i=$((i + 1)); sleep 0.02\ndone\n"
+            "j=0\nwhile [ $j -lt $i ]; do\n"
+            "  eval \"wait \\$pid$j\"; echo $? >\"$LOGS/$j.rc\"; j=$((j + 1))\ndone\n");
+        script.close();
+        QProcess starts;
+        QProcessEnvironment env = program_environment();
+        env.insert("ORX_CONVERTER", ORX_CONVERTER);
+        env.insert("LOGS", logs.path());
+        starts.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        starts.start("/bin/sh", QStringList{script.fileName()} + inputs);
+        QTRY_VERIFY_WITH_TIMEOUT(starts.state() == QProcess::NotRunning, 60000);
+        qInfo("fifty starts, each to its end, in %lld ms", clock.elapsed());
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray out = read_file(logs.filePath(QString("%1.out").arg(i)));
+            QCOMPARE(read_file(logs.filePath(QString("%1.rc").arg(i))).trimmed(), "0");
+            // Handed over: no start opened a window of its own.
+            QVERIFY2(!out.contains("window of its own"), out.constData());
+        }
+#endif
         QTRY_COMPARE_WITH_TIMEOUT(first.queued(), inputs, 10000);
         for (const JobView& job : first.app.queue.take_view())
             QCOMPARE(job.target, (JobTarget{"wav", true}));
