@@ -258,12 +258,16 @@ QString as_split(QString name) {
 ProbeReading::ProbeReading(const QString& name) : name_breaks_(int(as_split(name).count(u'\n'))) {}
 
 bool ProbeReading::take_line(const QString& line) {
+    if (over_) return false;
     result.text += line + u'\n';
     if (header_left_ > 0) {
         --header_left_;
         return true;
     }
-    if (have_duration && !line.isEmpty() && !line.front().isSpace()) return false;
+    if (have_duration && !line.isEmpty() && !line.front().isSpace()) {
+        over_ = true;
+        return false;
+    }
     if (!result.opened) {
         // A probe alone lists its one input as input 0; a batch's reading numbers each input's
         // own header so, and leaves other inputs' as they were.

@@ -140,6 +140,7 @@ struct ProbeReading {
   private:
     int name_breaks_ = 0;  // the header's lines after its first
     int header_left_ = 0;  // of them, still to come
+    bool over_ = false;    // the listing has ended: nothing more is the input's
 };
 
 // Reads the report of one probe of several inputs (`ffmpeg -i a -i b …`) and splits it into what
