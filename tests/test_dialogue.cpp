@@ -160,9 +160,9 @@ class TestDialogue : public QObject {
                    "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n")
             << 20.0;
         QTest::newRow("a name that says Duration")
-            << "/x/a.mkv"
+            << "/x/  Duration: 00:00:01.00.wav"
             << QByteArray(
-                   "Input #0, wav, from '/x/  Duration: 00:00:01.00.wav':\n"
+                   "Input #0, wav, from 'NAME':\n"
                    "  Duration: 00:00:03.00, bitrate: 1411 kb/s\n")
             << 3.0;
         QTest::newRow("deeper indent only")
@@ -193,6 +193,18 @@ class TestDialogue : public QObject {
                    "  Duration: 00:00:01.00, bitrate: 1 kb/s\n"
                    "Input #0, matroska,webm, from 'NAME':\n"
                    "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n")
+            << 20.0;
+        // Only the header that names the input opens its listing: one naming another file (or a
+        // name's line that reads like a header) comes before it, with another's streams.
+        QTest::newRow("a header of another name before the input's")
+            << "/x/a.mkv"
+            << QByteArray(
+                   "Input #0, mpegts, from '/x/b.ts':\n"
+                   "  Duration: 00:00:01.00, start: 1.589089, bitrate: 522 kb/s\n"
+                   "  Stream #0:0[0x100]: Video: h264, yuv444p(progressive), 64x48\n"
+                   "Input #0, matroska,webm, from 'NAME':\n"
+                   "  Duration: 00:00:20.00, start: 0.000000, bitrate: 1 kb/s\n"
+                   "  Stream #0:0: Audio: pcm_s16le, 8000 Hz, mono, s16, 128 kb/s\n")
             << 20.0;
     }
     void probe_reads_the_input_s_own_duration() {
@@ -227,7 +239,7 @@ class TestDialogue : public QObject {
         FakeFfmpeg fake;
         // A child that goes on after its report: the line past the listing ends the probe.
         fake.set_probe(
-            "Input #0, matroska,webm, from 'x.mkv':\n"
+            "Input #0, matroska,webm, from '/x/x.mkv':\n"
             "  Duration: 00:01:00.00, start: 0\n"
             "  Stream #0:0(eng): Video: h264 (High), yuv420p, 320x240\n"
             "    Metadata:\n"
@@ -237,7 +249,7 @@ class TestDialogue : public QObject {
             /*hang=*/true);
         QElapsedTimer timer;
         timer.start();
-        const ProbeResult probe = probe_input(kFakeFfmpeg, "x.mkv");
+        const ProbeResult probe = probe_input(kFakeFfmpeg, "/x/x.mkv");
         QVERIFY2(timer.elapsed() < 5000, "the probe waited for a child that never ends");
         QVERIFY(!process_exists(fake.last_pid()));  // killed and reaped: not even a zombie
         QCOMPARE(probe.duration, 60.0);

@@ -173,7 +173,8 @@ QString ffmpeg_without_privileges(const QString& folder) {
 #endif
 }
 
-const QByteArray kProbe10s = "Input #0, matroska\n  Duration: 00:00:10.00, start: 0.000000\n";
+// The fake lists it under a header naming the input, as FFmpeg would.
+const QByteArray kProbe10s = "  Duration: 00:00:10.00, start: 0.000000\n";
 
 }  // namespace
 

@@ -255,25 +255,32 @@ QString as_split(QString name) {
 }
 }  // namespace
 
-ProbeReading::ProbeReading(const QString& name) : name_breaks_(int(as_split(name).count(u'\n'))) {}
+ProbeReading::ProbeReading(const QString& name)
+    : name_(as_split(name)), name_breaks_(int(name_.count(u'\n'))) {}
+
+bool ProbeReading::is_header_end() const {
+    const qsizetype start = header_.size() - 1 - name_breaks_;
+    if (start < 0 || !header_[start].startsWith(QLatin1String("Input #0, "))) return false;
+    if (name_.isEmpty()) return true;
+    return header_.mid(start).join(u'\n').endsWith(QStringLiteral(", from '%1':").arg(name_));
+}
 
 bool ProbeReading::take_line(const QString& line) {
     if (over_) return false;
     result.text += line + u'\n';
-    if (header_left_ > 0) {
-        --header_left_;
-        return true;
-    }
     if (have_duration && !line.isEmpty() && !line.front().isSpace()) {
         over_ = true;
         return false;
     }
     if (!result.opened) {
         // A probe alone lists its one input as input 0; a batch's reading numbers each input's
-        // own header so, and leaves other inputs' as they were.
-        if (line.startsWith(QLatin1String("Input #0, "))) {
+        // own header so, and leaves other inputs' as they were. The header names the input:
+        // what FFmpeg said before it (a name or a tag may read like a header) is not its listing.
+        header_ << line;
+        if (header_.size() > name_breaks_ + 1) header_.removeFirst();
+        if (is_header_end()) {
             result.opened = true;
-            header_left_ = name_breaks_;
+            header_.clear();
         }
         return true;
     }

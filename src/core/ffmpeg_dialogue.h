@@ -128,7 +128,8 @@ struct ProbeResult {
 // give it a length), and the name's own line breaks continue the header.
 struct ProbeReading {
     ProbeReading() = default;
-    // `name`: the input as given to FFmpeg, which repeats it in the header.
+    // `name`: the input as given to FFmpeg, which repeats it in the header. Without one, any
+    // header of input 0 is taken.
     explicit ProbeReading(const QString& name);
     ProbeResult result;
     bool have_duration = false;
@@ -138,8 +139,11 @@ struct ProbeReading {
     bool take_line(const QString& line);
 
   private:
+    bool is_header_end() const;  // the last lines taken are the input's header
+
+    QString name_;         // as FFmpeg prints it, line ends as the splitter leaves them; empty: any
     int name_breaks_ = 0;  // the header's lines after its first
-    int header_left_ = 0;  // of them, still to come
+    QStringList header_;   // before the header: the last lines, as many as a header has
     bool over_ = false;    // the listing has ended: nothing more is the input's
 };
 
