@@ -49,6 +49,9 @@ run_one() {
     local t=$1
     local corpus=$build/corpus/$t findings=$build/findings/$t
     mkdir -p "$corpus" "$findings"
+    # Findings of an earlier run are fixed, or kept under fuzz/: this run's are its own.
+    rm -f "$findings"/crash-* "$findings"/timeout-* "$findings"/leak-* "$findings"/oom-* \
+        "$findings"/slow-unit-*
     local seeds=("fuzz/corpus/$t")
     [ -d "fuzz/regressions/$t" ] && seeds+=("fuzz/regressions/$t")
     [ "$t" = probe ] && seeds+=(tests/data/probe)

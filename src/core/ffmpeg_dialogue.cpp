@@ -290,8 +290,9 @@ bool ProbeReading::take_line(const QString& line) {
             have_duration = true;
         }
     }
+    // The input is input 0: a "Stream #…" line of any other number is a tag's or a name's text.
     const QString trimmed = line.trimmed();
-    if (trimmed.startsWith(QLatin1String("Stream #"))) result.streams << trimmed;
+    if (trimmed.startsWith(QLatin1String("Stream #0:"))) result.streams << trimmed;
     return true;
 }
 
@@ -331,9 +332,11 @@ int stream_input_number(const QString& trimmed) {
     if (!trimmed.startsWith(QLatin1String("Stream #"))) return -1;
     const qsizetype colon = trimmed.indexOf(u':', 8);
     if (colon <= 8) return -1;
-    bool ok = false;
-    const int number = trimmed.mid(8, colon - 8).toInt(&ok);
-    return ok ? number : -1;
+    const QStringView digits = QStringView(trimmed).mid(8, colon - 8);
+    if (digits.size() > 4 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return -1;
+    return digits.toInt();
 }
 }  // namespace
 
@@ -405,7 +408,8 @@ void BatchProbeReading::take_line(const QString& line) {
                 }
                 qsizetype indent = 0;
                 while (line[indent].isSpace()) ++indent;
-                own.replace(indent + 7, QString::number(number).size() + 1, QStringLiteral("#0"));
+                // "#k", however FFmpeg's words spell k ("#02" is input 2 too).
+                own.replace(indent + 7, trimmed.indexOf(u':', 8) - 7, QStringLiteral("#0"));
             }
             give(own);
             return;
