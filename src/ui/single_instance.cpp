@@ -579,7 +579,7 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
         std::multimap<quint64, Held> held;
         std::set<quint64> heard;  // when the starts heard lately began, queued or held
         QTimer timer;
-        QElapsedTimer waiting;  // since the first of the files held
+        QElapsedTimer quiet;  // since the last start was heard
     };
     auto settling = std::make_shared<Settling>();
     settling->timer.setSingleShot(true);
@@ -590,16 +590,25 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
         &settling->timer, &QTimer::timeout, &app, [&app, starts_of, held = settling.get()] {
             // A start that began before the newest one heard and is still on its way (loading its
             // libraries, which on a loaded machine one start may take much longer to do than the
-            // next) is waited for, so that its files take their place; a start that began long ago
-            // is no part of this moment, and nothing is held for ever.
+            // next) is waited for, so that its files take their place. It is one of this moment's
+            // starts when it began within a moment of one heard: a burst of starts is a chain of
+            // such, however long the machine takes to start them all, and a window opened long
+            // ago is no part of it. Nothing is held for ever: once no start has been heard for
+            // kHandOverSettleLongestMs, the files go in as they are.
             const quint64 newest = held->held.rbegin()->first;
-            const quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
-            for (const quint64 started : other_starts(starts_of)) {
-                const bool on_its_way =
-                    started < newest && started + moment_ns > newest && !held->heard.count(started);
-                if (on_its_way && held->waiting.elapsed() < kHandOverSettleLongestMs) {
-                    held->timer.start(kHandOverSettleMs / 3);
-                    return;
+            constexpr quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
+            const auto of_this_moment = [held](quint64 started) {
+                const auto next = held->heard.lower_bound(started);
+                if (next != held->heard.end() && *next - started < moment_ns) return true;
+                return next != held->heard.begin() && started - *std::prev(next) < moment_ns;
+            };
+            if (held->quiet.elapsed() < kHandOverSettleLongestMs) {
+                for (const quint64 started : other_starts(starts_of)) {
+                    if (started < newest && !held->heard.count(started) &&
+                        of_this_moment(started)) {
+                        held->timer.start(kHandOverSettleMs / 3);
+                        return;
+                    }
                 }
             }
             held->timer.setInterval(kHandOverSettleMs);
@@ -615,7 +624,7 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
         if (paths.isEmpty()) return;
         // A start that did not say when it began counts as beginning now.
         if (started == 0) started = hand_over_clock();
-        if (settling->held.empty()) settling->waiting.start();
+        settling->quiet.start();
         settling->held.emplace(started, Held{paths, target});
         settling->heard.insert(started);
         settling->timer.start(kHandOverSettleMs);

@@ -165,8 +165,9 @@ class SingleInstance {
 // Starts that come at once (a file manager starting the program once per selected file) are
 // heard in whatever order their connections happen to come: their files are held until
 // kHandOverSettleMs after the last of them, and as long as a start of `program` (this program
-// when empty) that began before the newest of them is still on its way, up to
-// kHandOverSettleLongestMs in all; then they are queued in the order the starts began.
+// when empty) that began before the newest of them, within kHandOverSettleLongestMs of one heard,
+// is still on its way, while starts are heard at least every kHandOverSettleLongestMs; then they
+// are queued in the order the starts began.
 // `own` are the first start's files, which take their place among them by `started`.
 inline constexpr int kHandOverSettleMs = 150;
 inline constexpr int kHandOverSettleLongestMs = 3000;
