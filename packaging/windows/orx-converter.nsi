@@ -1,6 +1,10 @@
 ; The Windows setup program: installs the program folder laid out by scripts/windows/build.sh
-; for all users into Program Files, with a Start-menu shortcut, an entry under "Installed apps"
-; and "Open with" for the media types the converter takes. The folder holds the console program
+; for all users into Program Files, or for the one user into their own programs folder
+; (%LOCALAPPDATA%\Programs), with a Start-menu shortcut, an entry under "Installed apps" and
+; "Open with" for the media types the converter takes, each where that install's are: the
+; machine's registry for all users, the user's for one. An administrator is asked which; a user
+; who is not one installs for themself. /AllUsers or /CurrentUser choose on the command line
+; (with /S, silently); the uninstall entry names the one it removes. The folder holds the console program
 ; orx-convert.exe beside the window's converter.exe; OrxInstallFiles and OrxRemoveFiles install
 ; and remove it with the rest, and it has no shortcut: it is run from a console. makensis is run by
 ; scripts/windows/package-setup.sh, which defines
@@ -34,10 +38,21 @@ SetCompressor /SOLID lzma
 !define PROGID "OrxMediaConverter.Media"
 !define PROGID_KEY "Software\Classes\${PROGID}"
 
+; For all users or for one: SHCTX below is SHCTX or HKCU, and the Start menu the common one or the
+; user's, as the mode chosen sets them. A former install's mode and folder are offered again.
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "UninstallString"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+!include "MultiUser.nsh"
+
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\${PRODUCT}"
-RequestExecutionLevel admin
 BrandingText "${PRODUCT} ${VERSION}"
 Icon "${DIST}/orrendel_logo.ico"
 UninstallIcon "${DIST}/orrendel_logo.ico"
@@ -53,6 +68,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${DIST}/orrendel_logo.ico"
 !define MUI_UNICON "${DIST}/orrendel_logo.ico"
 !define MUI_ABORTWARNING
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -119,24 +135,32 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !macroend
 
 !macro OrxRegisterType TYPE
-    WriteRegStr HKLM "${APP_KEY}\SupportedTypes" "${TYPE}" ""
-    WriteRegNone HKLM "Software\Classes\${TYPE}\OpenWithProgids" "${PROGID}"
+    WriteRegStr SHCTX "${APP_KEY}\SupportedTypes" "${TYPE}" ""
+    WriteRegNone SHCTX "Software\Classes\${TYPE}\OpenWithProgids" "${PROGID}"
 !macroend
 
 !macro OrxUnregisterType TYPE
-    DeleteRegValue HKLM "Software\Classes\${TYPE}\OpenWithProgids" "${PROGID}"
+    DeleteRegValue SHCTX "Software\Classes\${TYPE}\OpenWithProgids" "${PROGID}"
     ; The keys go only when nothing else is left in them: another program's association stays.
-    DeleteRegKey /ifempty /ifnovalues HKLM "Software\Classes\${TYPE}\OpenWithProgids"
-    DeleteRegKey /ifempty /ifnovalues HKLM "Software\Classes\${TYPE}"
+    DeleteRegKey /ifempty /ifnovalues SHCTX "Software\Classes\${TYPE}\OpenWithProgids"
+    DeleteRegKey /ifempty /ifnovalues SHCTX "Software\Classes\${TYPE}"
 !macroend
 
-; For all users: the common Start menu.
 Function .onInit
-    SetShellVarContext all
+    ; The mode sets the folder for its kind of install; a folder given with /D= stays.
+    StrCpy $0 $INSTDIR
+    !insertmacro MULTIUSER_INIT
+    ${If} $0 != ""
+        StrCpy $INSTDIR $0
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
-    SetShellVarContext all
+    ; The registry of the mode named on the command line (or of the install there is); the files
+    ; always of the folder this uninstaller is in, which the mode's record might not name.
+    StrCpy $0 $INSTDIR
+    !insertmacro MULTIUSER_UNINIT
+    StrCpy $INSTDIR $0
 FunctionEnd
 
 Section "Install"
@@ -149,32 +173,34 @@ Section "Install"
         "$INSTDIR\orrendel_logo.ico" 0 SW_SHOWNORMAL "" "Convert audio and video files"
 
     ; "Open with": the application and the types it supports, and a ProgID under each type.
-    WriteRegStr HKLM "${APP_KEY}" "FriendlyAppName" "${PRODUCT}"
-    WriteRegStr HKLM "${APP_KEY}\DefaultIcon" "" "$INSTDIR\orrendel_logo.ico"
-    WriteRegStr HKLM "${APP_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
-    WriteRegStr HKLM "${PROGID_KEY}" "" "Media file"
-    WriteRegStr HKLM "${PROGID_KEY}" "FriendlyTypeName" "Media file"
-    WriteRegStr HKLM "${PROGID_KEY}\DefaultIcon" "" "$INSTDIR\orrendel_logo.ico"
-    WriteRegStr HKLM "${PROGID_KEY}\shell\open" "FriendlyAppName" "${PRODUCT}"
-    WriteRegStr HKLM "${PROGID_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
+    WriteRegStr SHCTX "${APP_KEY}" "FriendlyAppName" "${PRODUCT}"
+    WriteRegStr SHCTX "${APP_KEY}\DefaultIcon" "" "$INSTDIR\orrendel_logo.ico"
+    WriteRegStr SHCTX "${APP_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
+    WriteRegStr SHCTX "${PROGID_KEY}" "" "Media file"
+    WriteRegStr SHCTX "${PROGID_KEY}" "FriendlyTypeName" "Media file"
+    WriteRegStr SHCTX "${PROGID_KEY}\DefaultIcon" "" "$INSTDIR\orrendel_logo.ico"
+    WriteRegStr SHCTX "${PROGID_KEY}\shell\open" "FriendlyAppName" "${PRODUCT}"
+    WriteRegStr SHCTX "${PROGID_KEY}\shell\open\command" "" '"$INSTDIR\${EXE}" "%1"'
     !insertmacro OrxForEachType OrxRegisterType
-    ; "Convert to": SHCTX follows SetShellVarContext, so the verbs go where the install does.
+    ; "Convert to", where the rest goes.
     !insertmacro OrxWriteExplorerVerbs
 
     ; The entry under "Installed apps".
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${WEBSITE}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "URLInfoAbout" "${WEBSITE}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" \
+        '"$INSTDIR\${UNINSTALLER}" /$MultiUser.InstallMode'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\${UNINSTALLER}" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     IntFmt $0 "0x%08X" $0
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 
     ; Explorer picks up the new "Open with" entries.
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
@@ -191,9 +217,9 @@ Section "Uninstall"
 
     !insertmacro OrxForEachType OrxUnregisterType
     !insertmacro OrxRemoveExplorerVerbs
-    DeleteRegKey HKLM "${APP_KEY}"
-    DeleteRegKey HKLM "${PROGID_KEY}"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${APP_KEY}"
+    DeleteRegKey SHCTX "${PROGID_KEY}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

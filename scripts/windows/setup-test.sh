@@ -9,7 +9,10 @@
 # program gone within 2 s, runs the registered "Convert to ▸ MP3" command with the clip and
 # expects the MP3 beside it, and opens and closes it four times more, each gone within 2 s; then
 # uninstalls silently and expects the registry as it was before the
-# install, no file of ours left, and a file the user put into the program's folder kept.
+# install, no file of ours left, and a file the user put into the program's folder kept. Then it
+# installs for that user alone (/CurrentUser): into their own programs folder, with their own
+# shortcut, "Open with" and "Convert to" in their registry and nothing in the machine's; and
+# uninstalls that, leaving none of it.
 # Needs root (or sudo) to act as that user; leaves screenshots in build-win/setup-test/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,10 +54,10 @@ reg_value() {  # reg_value KEY NAME: the value's data, or nothing
     as_user wine reg query "$1" ${2:+/v "$2"} 2>/dev/null | tr -d '\r' |
         sed -n "s/^    ${2:-(Default)}    REG_[A-Z_]*    \{0,1\}//p"
 }
-export_registry() {  # the parts of the machine's registry the setup writes to, as text
-    local key i=0
-    for key in 'HKEY_LOCAL_MACHINE\Software\Classes' \
-        'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+export_registry() {  # export_registry [ROOT]: the parts of ROOT's registry the setup writes to
+    local key i=0 root=${1:-HKEY_LOCAL_MACHINE}
+    for key in "$root\\Software\\Classes" \
+        "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"; do
         as_user wine regedit /E "C:\\users\\$user\\Temp\\export$i.reg" "$key"
         as_user wineserver -w
         iconv -f UTF-16LE -t UTF-8 "$prefix/drive_c/users/$user/Temp/export$i.reg" | tr -d '\r'
@@ -98,7 +101,7 @@ fi
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\OrxMediaConverter'
 version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' packaging/linux/changelog)
 for pair in "DisplayName=ORX Media Converter" "DisplayVersion=$version" "Publisher=Orrendel" \
-    "DisplayIcon=$wininstdir\\converter.exe,0" "UninstallString=\"$wininstdir\\uninstall.exe\""; do
+    "DisplayIcon=$wininstdir\\converter.exe,0" "UninstallString=\"$wininstdir\\uninstall.exe\" /AllUsers"; do
     [ "$(reg_value "$uninstall_key" "${pair%%=*}")" = "${pair#*=}" ] ||
         fail "uninstall entry ${pair%%=*} is '$(reg_value "$uninstall_key" "${pair%%=*}")'"
 done
@@ -279,6 +282,44 @@ diff -u "$work/before.reg" "$work/after.reg" >"$work/registry.diff" ||
     fail "the registry differs from before the install: $(grep '^[-+][^-+]' "$work/registry.diff" | head -20)"
 [ -s "$work/before.reg" ] && [ ! -s "$work/registry.diff" ] &&
     echo "uninstalled: the registry as before the install, the user's file kept"
+
+echo "== silent install for $user alone, then its uninstall"
+as_user wine "$(as_user winepath -w "$home/orx-converter-setup.exe" | tr -d '\r')" /S /CurrentUser
+as_user wineserver -w
+userdir="$prefix/drive_c/users/$user/AppData/Local/Programs/ORX Media Converter"
+winuserdir="C:\\users\\$user\\AppData\\Local\\Programs\\ORX Media Converter"
+installed=$( (cd "$userdir" 2>/dev/null && find . -type f) | sort)
+[ "$installed" = "$expected" ] || fail "the user's install is not in their programs folder"
+user_shortcut="$prefix/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ORX Media Converter.lnk"
+[ -f "$user_shortcut" ] || fail "no Start-menu shortcut of the user's"
+user_uninstall='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\OrxMediaConverter'
+[ "$(reg_value "$user_uninstall" UninstallString)" = "\"$winuserdir\\uninstall.exe\" /CurrentUser" ] ||
+    fail "the user's uninstall entry runs '$(reg_value "$user_uninstall" UninstallString)'"
+user_classes='HKCU\Software\Classes'
+for type in .mkv .flac; do
+    [ "$(reg_value "$user_classes\\SystemFileAssociations\\$type\\shell\\OrxMediaConverter.ConvertTo" MUIVerb)" = "Convert to" ] ||
+        fail "$type has no Convert to verb of the user's"
+done
+subcommands=$(as_user wine reg query "$user_classes\\OrxMediaConverter.ConvertTo\\shell" 2>/dev/null |
+    tr -d '\r' | grep -c 'shell\\0[1-7]')
+[ "$subcommands" = 7 ] || fail "$subcommands subcommands of the user's, not 7"
+[ "$(reg_value "$user_classes\\OrxMediaConverter.ConvertTo\\shell\\05mp3\\command")" = \
+    "\"$winuserdir\\converter.exe\" --to mp3 --beside -- \"%1\"" ] || fail "the user's Convert to MP3 runs another program"
+as_user wine reg query "$user_classes\\.mkv\\OpenWithProgids" /v OrxMediaConverter.Media >/dev/null 2>&1 ||
+    fail ".mkv does not offer the user's converter under Open with"
+export_registry >"$work/machine.reg"
+diff -q "$work/before.reg" "$work/machine.reg" >/dev/null || fail "the user's install wrote to the machine's registry"
+[ $status -eq 0 ] && echo "installed for $user alone: their folder, their shortcut, their registry only"
+as_user wine "$winuserdir\\uninstall.exe" /CurrentUser /S
+as_user wineserver -w
+[ -e "$userdir" ] && fail "the user's program folder is left: $(cd "$userdir" && find . | head -5 | tr '\n' ' ')"
+[ -e "$user_shortcut" ] && fail "the user's shortcut is left"
+export_registry HKEY_CURRENT_USER >"$work/user-after.reg"
+# Wine keeps its own per-user settings under HKCU (the X11 driver's, the last key regedit saw):
+# only the setup's keys are compared.
+grep -iE 'OrxMediaConverter|converter\.exe' "$work/user-after.reg" >"$work/user-left.txt" &&
+    fail "the user's registry keeps: $(head -5 "$work/user-left.txt")"
+[ $status -eq 0 ] && echo "uninstalled for $user: their folder, shortcut and keys gone"
 
 [ $status -eq 0 ] && echo "setup test passed"
 exit $status
