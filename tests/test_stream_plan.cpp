@@ -352,9 +352,15 @@ void TestStreamPlan::extra_args_data() {
                            "-metadata:s:a:1 handler_name=Commentary"}
             << "" << QStringList{"0:4", "-c:s:1"} << false;
     }
+    // Matroska tells no frame rate: the frames keep their own times, and FLV's delay for
+    // B-frames, seconds for frames seconds apart, is left out.
+    QTest::newRow("tracks avi") << "multi"
+                                << "avi" << true << QStringList{"-fps_mode:v:0 vfr"} << ""
+                                << QStringList{"-map", "-r:v:0", "-bf:v:0"} << false;
+    QTest::newRow("tracks flv") << "multi"
+                                << "flv" << true << QStringList{"-fps_mode:v:0 vfr -bf:v:0 0"} << ""
+                                << QStringList{"-map", "-r:v:0"} << false;
     for (const QString fmt : {"avi", "flv"}) {
-        QTest::addRow("tracks %s", qPrintable(fmt))
-            << "multi" << fmt << true << QStringList{} << "" << QStringList{} << true;
         QTest::addRow("song %s", qPrintable(fmt))
             << "song" << fmt << true << QStringList{"-vn"} << "" << QStringList{"-map"} << false;
     }
@@ -757,6 +763,12 @@ void TestStreamPlan::lengths_come_out_right_data() {
     for (const QString fmt : {"mp4", "mov", "mkv", "avi", "flv"})
         QTest::addRow("sparse frames %s", qPrintable(fmt))
             << "sparse.mp4" << sparse << fmt << 15.0 << 0;
+    // The same in Matroska, whose listing gives the encoder's 10 frames a second.
+    QString sparse_mkv = sparse;
+    sparse_mkv.replace("sparse.mp4", "sparse.mkv");
+    for (const QString fmt : {"mp4", "mov", "mkv", "avi", "flv"})
+        QTest::addRow("sparse frames in Matroska %s", qPrintable(fmt))
+            << "sparse.mkv" << sparse_mkv << fmt << 15.0 << 0;
     // A song whose sound starts 0.5 s after its lyrics do.
     const QString late =
         "-itsoffset 0.5 -f lavfi -i sine=duration=2 -i lyrics.srt -map 0 -map 1 "

@@ -159,6 +159,11 @@ ProbedInput parse_probe(const QString& probe_text) {
         if (line.startsWith(QStringLiteral("Output #")) ||
             line.startsWith(QStringLiteral("Stream mapping:")))
             break;
+        if (input.container.isEmpty() && line.startsWith(QLatin1String("Input #0, "))) {
+            const qsizetype from = line.indexOf(QLatin1String(", from '"), 10);
+            if (from > 10) input.container = line.mid(10, from - 10);
+            continue;
+        }
         if (auto m = chapter.match(line); m.hasMatch()) {
             input.chapters << ProbedChapter{m.captured(1).toDouble(), m.captured(2).toDouble()};
             in_block = false;
@@ -362,6 +367,22 @@ QStringList sparse_video_args() {
     return {"-fps_mode:v:0", "vfr", "-r:v:0", "30"};
 }
 
+// Matroska keeps each frame's time and no frame rate: FFmpeg lists the rate the encoder was
+// given, which says nothing of frames seconds apart. Left to pick a constant rate, FFmpeg fills
+// MP4 and QuickTime with repeats and holds the last frame for seconds; the frames' own times are
+// kept instead, which for a film at a steady rate comes out the same.
+bool rate_unknown(const ProbedInput& input) {
+    return input.container.section(u',', 0, 0) == u"matroska";
+}
+
+// How the video keeps its frames' own times, and whether it needs to: no options for a film at a
+// steady rate.
+QStringList frame_time_args(const ProbedInput& input, const ProbedStream& video) {
+    if (is_sparse(video)) return sparse_video_args();
+    if (rate_unknown(input)) return {"-fps_mode:v:0", "vfr"};
+    return {};
+}
+
 // Where the picture and sound end, as far as the tracks' own lengths say; 0 when none does.
 double media_end(const QList<const ProbedStream*>& videos,
                  const QList<const ProbedStream*>& audios) {
@@ -437,10 +458,11 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
         // itself FFmpeg would encode a song's cover as a one-frame film.
         if (!video && !covers.isEmpty()) args << QStringLiteral("-vn");
         if (video) args << main_video_args(*video, has_zscale);
-        if (video && is_sparse(*video)) {
-            args << sparse_video_args();
+        if (video && (is_sparse(*video) || rate_unknown(input))) {
+            args << frame_time_args(input, *video);
             // FLV cannot store a decoding time before zero, so FFmpeg delays the whole file by
-            // the B-frames' reordering, which is seconds when frames are seconds apart.
+            // the B-frames' reordering, which is seconds when frames are seconds apart (and
+            // from Matroska, nothing tells they are not).
             if (fmt == u"flv") args << QStringLiteral("-bf:v:0") << QStringLiteral("0");
         }
         if (!video) args << audio_only_args(audios);
@@ -502,7 +524,7 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
             args << "-bsf:s:" + QString::number(i) << subtitle_end_cap(end);
     }
 
-    if (video && is_sparse(*video)) args << sparse_video_args();
+    if (video) args << frame_time_args(input, *video);
     // Chapters that are all marks of no length make MP4 and QuickTime's chapter track run on to
     // the last mark, the file's claimed length with it.
     if (!mkv && !input.chapters.isEmpty() &&
@@ -529,7 +551,7 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
 
 QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
                                   bool has_zscale) {
-    return conversion_extra_args(ProbedInput{streams, {}}, fmt, has_zscale);
+    return conversion_extra_args(ProbedInput{streams, {}, {}}, fmt, has_zscale);
 }
 
 QStringList conversion_extra_args(const QString& probe_text, const QString& fmt, bool has_zscale) {

@@ -46,6 +46,7 @@ struct ProbedChapter {
 struct ProbedInput {
     QList<ProbedStream> streams;
     QList<ProbedChapter> chapters;
+    QString container;  // FFmpeg's names for the input's format: "matroska,webm", "wav"
 };
 
 // The streams of the first input in the text of `ffmpeg -i FILE`, in their order.
