@@ -346,6 +346,29 @@ class TestSingleInstance : public QObject {
                          "still in the queue."));
     }
 
+    // Starts heard at once wait for an earlier one still loading: it is seen among the
+    // program's processes, made when it was, until it is gone.
+    void a_start_on_its_way_is_seen_with_when_it_was_made() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:01.00,\n", /*hang=*/true);
+        const quint64 slack = 20'000'000;  // Linux counts a process's start in 10 ms ticks
+        const quint64 before = hand_over_clock();
+        QProcess start;
+        start.start(kFakeFfmpeg, {"-i", "x.wav"});
+        QVERIFY(start.waitForStarted());
+        const quint64 after = hand_over_clock();
+        std::vector<quint64> seen;
+        QTRY_VERIFY_WITH_TIMEOUT((seen = other_starts(kFakeFfmpeg)).size() == 1, 10000);
+        QVERIFY2(seen.front() + slack >= before && seen.front() <= after + slack,
+                 qPrintable(QString("made at %1, started between %2 and %3")
+                                .arg(seen.front())
+                                .arg(before)
+                                .arg(after)));
+        start.kill();
+        QVERIFY(start.waitForFinished());
+        QTRY_VERIFY(other_starts(kFakeFfmpeg).empty());
+    }
+
     // A file manager that starts the program once for each selected file (Explorer does):
     // fifty starts within a second, one file each with its own target, all reach the one
     // window, which queues them in the order the starts came and converts them in one run, each
