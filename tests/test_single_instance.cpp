@@ -377,7 +377,12 @@ class TestSingleInstance : public QObject {
         InProcessFirst first;
         QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
         take_hand_overs(first.instance.server(), first.app, {}, {}, 0, ORX_CONVERTER);
-        copy_program(kRealFfmpeg, first.base.path(), kFfmpegName);
+        // The conversions wait until every start has come, so that the run is still going
+        // however slowly this machine makes processes (Wine takes up to half a second for each).
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:00.20,\n");
+        fake.set_convert("time=00:00:00.20\r", 0, /*write_output=*/true, /*hang=*/true);
+        copy_program(kFakeFfmpeg, first.base.path(), kFfmpegName);
         QSignalSpy runs(&first.app.run_control, &RunController::started);
         QTemporaryDir media;
         const QString clip = make_media(media.path(), "clip.mp3", false, 0.2);
@@ -450,6 +455,7 @@ class TestSingleInstance : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(first.queued(), inputs, 10000);
         for (const JobView& job : first.app.queue.take_view())
             QCOMPARE(job.target, (JobTarget{"wav", true}));
+        fake.set_convert("time=00:00:00.20\r", 0, /*write_output=*/true);
         QTRY_COMPARE_WITH_TIMEOUT(first.dialogs.messages.size(), 1, 120000);
         QCOMPARE(runs.size(), 1);
         for (const JobView& job : first.app.queue.take_view())

@@ -630,14 +630,17 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
         settling->timer.start(kHandOverSettleMs);
     };
     hold(own, own_target, own_started);
-    // Queued: a message box the drop may raise must not open inside the socket's handler.
+    // Held at once, before the start is told its files arrived and goes: a start that has gone
+    // is no longer among those on their way, so until then it must be among those heard. (Queued,
+    // the settling could come between, and release the files before it.) The drop, which may
+    // raise a message box, comes later from the timer, outside the socket's handler.
     QObject::connect(
         &server, &HandOverServer::handed_over, &app,
         [&app, hold](const QStringList& paths, const JobTarget& target, quint64 started) {
-            app.bring_to_front();
             hold(paths, target, started);
-        },
-        Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [&app] { app.bring_to_front(); }, Qt::QueuedConnection);
+        });
 }
 
 }  // namespace orx
