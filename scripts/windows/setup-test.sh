@@ -309,6 +309,9 @@ as_user wine reg query "$user_classes\\.mkv\\OpenWithProgids" /v OrxMediaConvert
     fail ".mkv does not offer the user's converter under Open with"
 export_registry >"$work/machine.reg"
 diff -q "$work/before.reg" "$work/machine.reg" >/dev/null || fail "the user's install wrote to the machine's registry"
+# What the uninstall is checked against below: the user's registry as exported holds the keys now.
+export_registry HKEY_CURRENT_USER | grep -qF 'OrxMediaConverter.ConvertTo' ||
+    fail "the user's keys are not in their exported registry"
 [ $status -eq 0 ] && echo "installed for $user alone: their folder, their shortcut, their registry only"
 as_user wine "$winuserdir\\uninstall.exe" /CurrentUser /S
 as_user wineserver -w
