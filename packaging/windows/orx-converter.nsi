@@ -24,7 +24,7 @@ SetCompressor /SOLID lzma
 !include "${FILES}"
 ; "Convert to" in Explorer's menu for every type the converter takes (OrxWriteExplorerVerbs,
 ; OrxRemoveExplorerVerbs), written by the converter's own table.
-!include "explorer-verbs.nsh"  ; beside this script, where makensis works
+!include /CHARSET=UTF8 "explorer-verbs.nsh"  ; beside this script, where makensis works
 
 !define PRODUCT "ORX Media Converter"
 !define PUBLISHER "Orrendel"

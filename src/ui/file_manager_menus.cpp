@@ -303,6 +303,28 @@ std::vector<MenuFile> system_menu_files(const QString& program) {
     return files;
 }
 
+// Windows' language ids (LANGID) of the program's languages: the primary language in the low
+// ten bits, where the country does not change the words; the whole id where it does (Chinese
+// of Taiwan is written otherwise, Portuguese of Portugal too).
+struct WindowsLanguage {
+    const char* code;
+    int id;
+    bool whole;
+};
+constexpr WindowsLanguage kWindowsLanguages[] = {
+    {"ar", 0x01, false},     {"de", 0x07, false},     {"es", 0x0a, false},     {"fr", 0x0c, false},
+    {"it", 0x10, false},     {"ja", 0x11, false},     {"pt_BR", 0x0416, true}, {"ru", 0x19, false},
+    {"zh_CN", 0x0804, true}, {"zh_CN", 0x1004, true},
+};
+
+// An NSIS string in double quotes: its own quote and $ written as NSIS reads them.
+QByteArray nsis_text(const QString& text) {
+    QByteArray out = text.toUtf8();
+    out.replace("$", "$$");
+    out.replace("\"", "$\\\"");
+    return '"' + out + '"';
+}
+
 QByteArray explorer_verbs_nsh() {
     QByteArray out =
         "; Explorer's \"Convert to\" menu, written by the converter's table of formats and "
@@ -311,8 +333,24 @@ QByteArray explorer_verbs_nsh() {
         "is\n"
         "; what the table writes. SHCTX is HKLM for an install for all users, HKCU for one "
         "user's.\n"
+        "; UTF-8: include it with /CHARSET=UTF8.\n"
         "!define ORX_VERBS_KEY \"Software\\Classes\\OrxMediaConverter.ConvertTo\"\n\n"
-        "!macro OrxWriteExplorerVerbs\n";
+        "; The menu's words in the language of the user who installs, as Windows shows its "
+        "own.\n"
+        "Var OrxConvertTo\n"
+        "!macro OrxChooseVerbWords\n"
+        "    System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'\n"
+        "    IntOp $1 $0 & 0x3FF\n"
+        "    StrCpy $OrxConvertTo " +
+        nsis_text(QString::fromLatin1(kConvertTo)) + "\n";
+    for (const WindowsLanguage& language : kWindowsLanguages) {
+        const QString said = translate_in(QString::fromLatin1(language.code), kContext, kConvertTo);
+        out += "    IntCmp $" + QByteArray(language.whole ? "0" : "1") + " " +
+               QByteArray::number(language.id) + " 0 +2 +2\n";
+        out += "    StrCpy $OrxConvertTo " + nsis_text(said) + "\n";
+    }
+    out += "!macroend\n\n!macro OrxWriteExplorerVerbs\n";
+    out += "    !insertmacro OrxChooseVerbWords\n";
     int n = 0;
     for (const OutputFormat& format : output_formats()) {
         const QByteArray ext = format.extension;
@@ -327,7 +365,7 @@ QByteArray explorer_verbs_nsh() {
     for (const QString& ext : accepted_extensions()) {
         const QByteArray key = "Software\\Classes\\SystemFileAssociations\\" + ext.toLatin1() +
                                "\\shell\\OrxMediaConverter.ConvertTo";
-        out += "    WriteRegStr SHCTX \"" + key + "\" \"MUIVerb\" \"Convert to\"\n";
+        out += "    WriteRegStr SHCTX \"" + key + "\" \"MUIVerb\" \"$OrxConvertTo\"\n";
         out += "    WriteRegStr SHCTX \"" + key +
                "\" \"ExtendedSubCommandsKey\" \"OrxMediaConverter.ConvertTo\"\n";
         out += "    WriteRegStr SHCTX \"" + key + "\" \"MultiSelectModel\" \"Player\"\n";
