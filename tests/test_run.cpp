@@ -1951,6 +1951,37 @@ class TestRun : public QObject {
                  QStringList{"out"});
     }
 
+    // "Convert to" asks for each output beside its input. A folder that takes no new file (a
+    // read-only share, a locked card) sends its file's output to the output folder instead, and
+    // the job says where; a writable folder beside it still gets its own, and a job without a
+    // target of its own keeps the queue's format and folder.
+    void an_output_beside_a_read_only_input_goes_to_the_output_folder() {
+        FakeFfmpeg fake;
+        QTemporaryDir root;
+        const QString out = root.filePath("out"), card = root.filePath("card"),
+                      music = root.filePath("music");
+        for (const QString& folder : {out, card, music}) QVERIFY(QDir().mkpath(folder));
+        ReadOnlyFolders read_only;
+        if (!read_only.make(card)) QSKIP("cannot make a folder read-only here");
+        fake.set_probe(kProbe10s);
+        fake.set_convert("time=00:00:05.00\r", 0, true);
+        Run run(out);
+        const JobPtr locked = make_job(QDir(card).filePath("clip.flac"));
+        const JobPtr writable = make_job(QDir(music).filePath("song.flac"));
+        const JobPtr plain = make_job(QDir(music).filePath("other.flac"));
+        locked->target = writable->target = JobTarget{QStringLiteral("mp3"), true};
+        run.queue.append({locked, writable, plain});
+        run.go(kFakeFfmpeg);
+        for (const JobPtr& job : {locked, writable, plain})
+            QCOMPARE(run.state(job).status, QString("completed"));
+        QCOMPARE(read_file(QDir(out).filePath("clip.mp3")), QByteArray("converted"));
+        QCOMPARE(run.state(locked).elsewhere, out);
+        QCOMPARE(read_file(QDir(music).filePath("song.mp3")), QByteArray("converted"));
+        QCOMPARE(run.state(writable).elsewhere, QString());
+        QCOMPARE(read_file(QDir(out).filePath("other.mp4")), QByteArray("converted"));
+        QVERIFY(QDir(card).isEmpty());
+    }
+
     // A name that the folder's file system cannot take is known before FFmpeg starts, not after
     // the whole conversion: the output takes a name shortened in the middle, its extension kept,
     // and the row says so as it says "(2)". A ".ts" input whose name fills the file system's
