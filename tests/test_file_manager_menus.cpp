@@ -11,6 +11,7 @@
 
 #include "conversion_file.h"
 #include "file_manager_menus.h"
+#include "language.h"
 #include "output_format.h"
 #include "test_support.h"
 
@@ -73,6 +74,13 @@ class TestFileManagerMenus : public QObject {
             QVERIFY2(kept.contains("SystemFileAssociations\\" + ext.toLatin1() + "\\shell"),
                      qPrintable(ext));
         QCOMPARE(kept.count("--beside -- \"%1\""), qsizetype(output_formats().size()));
+        // Windows names its languages by number, in a table of its own: a language the program
+        // learns must be given its number there too, or Explorer shows its users English.
+        for (const QString& code : known_languages()) {
+            const QString said = translate_in(code, "orx::FileManagerMenus", "Convert to");
+            QVERIFY2(kept.contains("StrCpy $OrxConvertTo \"" + said.toUtf8() + '"'),
+                     qPrintable(code));
+        }
     }
 
     // The desktop entry offers "Open with" for the types the service menu is shown for.
