@@ -94,6 +94,7 @@ QList<qint64> children_of(qint64 pid) {
     }
     return children;
 }
+#endif
 
 // Every file under `folder` whose name ends in `suffix`.
 QStringList files_ending(const QString& folder, const QString& suffix) {
@@ -105,7 +106,6 @@ QStringList files_ending(const QString& folder, const QString& suffix) {
     }
     return found;
 }
-#endif
 
 }  // namespace
 
@@ -159,8 +159,11 @@ class TestCli : public QObject {
             << QStringList{"--to", "wav", "--frobnicate", "in"} << 2 << 0 << 0;
         QTest::newRow("no path") << QStringList{"--to", "wav"} << 2 << 0 << 0;
         QTest::newRow("empty folder") << QStringList{"--to", "wav", "empty"} << 2 << 0 << 0;
+        // A missing output folder is made, with its parents; a file in its place is refused.
         QTest::newRow("missing output folder")
-            << QStringList{"--to", "wav", "-o", "nowhere", "in"} << 2 << 0 << 0;
+            << QStringList{"--to", "wav", "-o", "nowhere/deeper", "in"} << 0 << 2 << 0;
+        QTest::newRow("output folder is a file")
+            << QStringList{"--to", "wav", "-o", "in/tone.mp3", "in"} << 2 << 0 << 0;
     }
 
     void exit_status() {
@@ -573,6 +576,152 @@ class TestCli : public QObject {
         QCOMPARE(third.code, 0);
         QCOMPARE(third.rows().value(0).value(0), "completed");
         QCOMPARE(third.rows().value(0).value(2), output_of("single.wav"));
+    }
+
+    // Two inputs that want one output name (a.flac and a.wav both a.mp3) each keep the name the
+    // whole list gives them, whichever shard converts them, in whatever order the shards run,
+    // and over later passes with --skip-existing: no input's conversion is ever written over
+    // another input's output.
+    void each_input_keeps_its_name_across_shards_and_passes() {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        // The shards follow the files' absolute places: a folder is found in which they fall
+        // into different shards of three.
+        QString album;
+        for (int n = 0; n < 100 && album.isEmpty(); ++n) {
+            const QString name = QStringLiteral("Album %1").arg(n);
+            const QString flac_place = root.filePath("lib/" + name + "/a.flac");
+            const QString wav_place = root.filePath("lib/a.wav");
+            int flac_shard = 0, wav_shard = 0;
+            for (int k = 1; k <= 3; ++k) {
+                if (orx::in_shard(flac_place, {k, 3})) flac_shard = k;
+                if (orx::in_shard(wav_place, {k, 3})) wav_shard = k;
+            }
+            if (flac_shard != wav_shard) album = name;
+        }
+        QVERIFY(!album.isEmpty());
+        QVERIFY(root.mkpath("lib/" + album));
+        const QString flac = make_media(root.filePath("lib/" + album), "a.flac", false, 0.5);
+        const QString wav = make_media(root.filePath("lib"), "a.wav", false, 2.0);
+        QVERIFY(!flac.isEmpty() && !wav.isEmpty());
+        const QStringList list{"lib/" + album + "/a.flac", "lib/a.wav"};
+        const QString out = root.filePath("out");
+        const QString first = QDir::toNativeSeparators(out + "/a.mp3");
+        const QString second = QDir::toNativeSeparators(out + "/a (2).mp3");
+        // What each run said of each input.
+        const auto said = [](const CliRun& run) {
+            QMap<QString, QStringList> by_input;
+            for (const QJsonObject& o : run.objects())
+                by_input[QFileInfo(o["input"].toString()).suffix()] = {o["status"].toString(),
+                                                                       o["output"].toString()};
+            return by_input;
+        };
+
+        // The shards one after another, as a job array with one slot runs them.
+        QMap<QString, QStringList> shards;
+        for (int k = 1; k <= 3; ++k) {
+            const CliRun run = run_cli(QStringList{"--to", "mp3", "--json", "-o", "out", "--shard",
+                                                   QStringLiteral("%1/3").arg(k)} +
+                                           list,
+                                       dir.path());
+            QCOMPARE(run.code, 0);
+            shards.insert(said(run));
+        }
+        QCOMPARE(shards.value("flac"), (QStringList{"completed", first}));
+        QCOMPARE(shards.value("wav"), (QStringList{"completed", second}));
+        QVERIFY(media_duration(out + "/a.mp3") < 1.0);
+        QVERIFY(media_duration(out + "/a (2).mp3") > 1.5);
+
+        // a.wav is edited: the next pass, given the list in another order, converts it again
+        // into its own name, not a.flac's.
+        QFile edited(wav);
+        QVERIFY(edited.open(QIODevice::ReadWrite));
+        QVERIFY(edited.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                   QFileDevice::FileModificationTime));
+        edited.close();
+        const CliRun again = run_cli(
+            QStringList{"--to", "mp3", "--json", "--skip-existing", "-o", "out", list[1], list[0]},
+            dir.path());
+        QCOMPARE(again.code, 0);
+        QCOMPARE(said(again).value("flac"), (QStringList{"skipped", first}));
+        QCOMPARE(said(again).value("wav"), (QStringList{"completed", second}));
+        QVERIFY(media_duration(out + "/a.mp3") < 1.0);
+        QVERIFY(media_duration(out + "/a (2).mp3") > 1.5);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+    }
+
+    // What a pass with --skip-existing takes for converted before, and what it converts.
+    void what_counts_as_converted_before_data() {
+        QTest::addColumn<QString>("input");    // its name, made in the folder "in"
+        QTest::addColumn<QString>("earlier");  // what is under its output's name before the pass
+        QTest::addColumn<bool>("beside");      // the output folder is the input's own folder
+        QTest::addColumn<QString>("status");   // what the pass says of the input
+        QTest::newRow("a conversion") << "a.wav"
+                                      << "converted" << false << "skipped";
+        QTest::newRow("an empty file") << "a.wav"
+                                       << "empty" << false << "completed";
+        QTest::newRow("a text under the name") << "a.wav"
+                                               << "text" << false << "completed";
+        // The output's name had to be shortened to fit: it is looked for under that name.
+        QTest::newRow("a shortened name") << QString(252, u'x') + ".au"
+                                          << "converted" << false << "skipped";
+        // An input is never its own earlier conversion: writing it would destroy it.
+        QTest::newRow("the input itself") << "clip.mp3"
+                                          << "none" << true << "error";
+    }
+    void what_counts_as_converted_before() {
+        QFETCH(QString, input);
+        QFETCH(QString, earlier);
+        QFETCH(bool, beside);
+        QFETCH(QString, status);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in");
+        QVERIFY(QDir().mkpath(in));
+        QVERIFY(!make_media(in, input, false, 0.5).isEmpty());
+        const QString out = beside ? in : dir.filePath("out");
+        const QStringList args{
+            "--to", "mp3", "--json", "--skip-existing", "-o", out, QDir(in).filePath(input)};
+        if (earlier == "converted") {
+            const CliRun first = run_cli(args, dir.path());
+            QCOMPARE(first.code, 0);
+            QCOMPARE(first.objects().value(0)["status"].toString(), QString("completed"));
+        } else if (earlier != "none") {
+            QDir().mkpath(out);
+            const QString name = QFileInfo(input).completeBaseName() + ".mp3";
+            write_file(QDir(out).filePath(name), earlier == "empty" ? "" : "not a sound at all");
+        }
+        const CliRun pass = run_cli(args, dir.path());
+        QCOMPARE(pass.objects().size(), 1);
+        QCOMPARE(pass.objects()[0]["status"].toString(), status);
+        QCOMPARE(pass.code, status == "error" ? 1 : 0);
+        if (status == "completed")
+            QVERIFY(media_duration(pass.objects()[0]["output"].toString()) > 0.3);
+    }
+
+    // A library whose output folder is inside it, converted every night: its outputs are never
+    // taken for new files.
+    void an_output_folder_inside_the_library_is_not_walked() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("Music/Artist")));
+        QVERIFY(!make_media(dir.filePath("Music/Artist"), "song.wav", false, 0.5).isEmpty());
+        for (int pass = 0; pass < 3; ++pass) {
+            const CliRun run =
+                run_cli({"--to", "mp3", "--skip-existing", "--output", "Music/Converted", "Music"},
+                        dir.path());
+            QCOMPARE(run.code, 0);
+            QCOMPARE(run.rows().size(), 1);
+        }
+        QCOMPARE(files_ending(dir.filePath("Music"), ".mp3"),
+                 QStringList{dir.filePath("Music/Converted/Music/Artist/song.mp3")});
+        // Given the output folder itself, its own files are converted, but not its outputs.
+        for (int pass = 0; pass < 2; ++pass) {
+            const CliRun run = run_cli(
+                {"--to", "wav", "--skip-existing", "--output", "Music/Artist", "Music/Artist"},
+                dir.path());
+            QCOMPARE(run.code, 0);
+            QCOMPARE(run.rows().size(), 1);
+        }
+        QCOMPARE(files_ending(dir.filePath("Music/Artist"), ".wav").size(), 2);
     }
 
     // A file's shard is the same whichever spelling of its folder a machine was given ("./v",

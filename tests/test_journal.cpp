@@ -608,6 +608,40 @@ class TestJournal : public QObject {
         QCOMPARE(next.app.queue.count_after(0), 1);
     }
 
+    // A skipped job comes back skipped, and the next Start asks about it again, as it does of
+    // a skipped job of its own session: Replace converts it.
+    void a_restored_skipped_job_is_asked_about_again() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        fake.set_output_bytes("ID3 today's");
+        const QString song = dir_->filePath("m/a.wav"), out = dir_->filePath("out");
+        QDir().mkpath(QFileInfo(song).path());
+        QDir().mkpath(out);
+        write_file(song, "sound");
+        const QString earlier = QDir(out).filePath("a.mp3");
+        write_file(earlier, "ID3 yesterday's");
+        {
+            Start start(folder(), "queue", base());
+            start.app.queue.set_output_format("mp3");
+            start.app.queue.set_output_folder(out);
+            const JobPtr left = make_job(song);
+            start.app.add_jobs({left});
+            start.app.queue.skip({{left, earlier}});
+            start.app.journal()->flush();
+        }
+        Start next(folder(), "queue", base());
+        QCOMPARE(shown_rows(next.app.file_scroll_frame->widget()).value(0).status,
+                 QString("Status: skipped (converted before: a.mp3)"));
+        next.app.ffmpeg_path = kFakeFfmpeg;
+        next.app.start_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(next.dialogs.messages.size(), 1, 20000);
+        QCOMPARE(next.dialogs.questions.size(), 1);
+        QCOMPARE(next.dialogs.questions[0].section('|', 1).section('\n', 0, 0),
+                 QString("1 of 1 files was converted before. Convert it again?"));
+        QCOMPARE(read_file(earlier), QByteArray("ID3 today's"));
+    }
+
     // The damages a journal of 1,000 jobs meets: cut short at several points (a crash, a power
     // cut), a page overwritten, emptied, another journal's log beside it, written by a later
     // version, another program's database, a folder in its place. Each start opens, restores

@@ -590,12 +590,15 @@ class TestWindow : public QObject {
         QTest::newRow("nothing converted before") << false << 0;
     }
     void files_converted_before() {
+        // An earlier conversion to mp4 begins as an mp4 does.
+        const QByteArray mp4_head = QByteArray::fromHex("0000001866747970") + "isom";
+        const QByteArray kYesterdays = mp4_head + "yesterday's", kTodays = mp4_head + "today's";
         QFETCH(bool, earlier);
         QFETCH(int, answer);
         FakeFfmpeg fake;
         fake.set_probe("  Duration: 00:00:10.00,\n");
         fake.set_convert("time=00:00:05.00\r", 0, true);
-        fake.set_output_bytes("today's");
+        fake.set_output_bytes(kTodays);
         copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
         QTemporaryDir media, out;
         const QDir in(media.path()), to(out.path());
@@ -609,7 +612,7 @@ class TestWindow : public QObject {
         const QString intro_out = to.filePath("lib/Artist/01 Intro.mp4");
         if (earlier) {
             QVERIFY(to.mkpath("lib/Artist"));
-            for (const QString& file : {a_out, b_out, intro_out}) write_file(file, "yesterday's");
+            for (const QString& file : {a_out, b_out, intro_out}) write_file(file, kYesterdays);
             QFile old(b_out);
             QVERIFY(old.open(QIODevice::ReadWrite));
             QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
@@ -647,7 +650,7 @@ class TestWindow : public QObject {
             QCOMPARE(fake.calls(), 0);
             QVERIFY(dialogs_.messages.isEmpty());
             for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: queued"));
-            QCOMPARE(read_file(a_out), QByteArray("yesterday's"));
+            QCOMPARE(read_file(a_out), kYesterdays);
             QFile::remove(app_->ffmpeg_path);
             return;
         }
@@ -656,9 +659,9 @@ class TestWindow : public QObject {
                  QString("information|Conversion Complete|All files processed."));
         const bool skip = answer == 1;
         // b and c are converted whatever the answer; a and the file in the tree only on Replace.
-        QCOMPARE(read_file(b_out), QByteArray("today's"));
-        QCOMPARE(read_file(to.filePath("c.mp4")), QByteArray("today's"));
-        const QByteArray left = skip ? "yesterday's" : "today's";
+        QCOMPARE(read_file(b_out), kTodays);
+        QCOMPARE(read_file(to.filePath("c.mp4")), kTodays);
+        const QByteArray left = skip ? kYesterdays : kTodays;
         QCOMPARE(read_file(a_out), left);
         QCOMPARE(read_file(intro_out), left);
         QCOMPARE(fake.calls(), 1 + (skip ? 2 : 4));  // one probe of them all, and conversions
@@ -697,10 +700,61 @@ class TestWindow : public QObject {
         QCOMPARE(dialogs_.questions[1].section('|', 1, 1).section('\n', 0, 0),
                  QString("4 of 4 files were converted before. Convert them again?"));
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 20000);
-        QCOMPARE(read_file(a_out), QByteArray("today's"));
-        QCOMPARE(read_file(intro_out), QByteArray("today's"));
+        QCOMPARE(read_file(a_out), kTodays);
+        QCOMPARE(read_file(intro_out), kTodays);
         for (const RowText& row : shown(*app_)) QCOMPARE(row.status, QString("Status: completed"));
         QFile::remove(app_->ffmpeg_path);
+    }
+
+    // a.flac was converted to a.mp3 and its row cleared; a.wav, older than that a.mp3, is
+    // added: a.mp3 is a.flac's, so a.wav was never converted before. Start asks nothing, and
+    // a.wav writes a name of its own rather than over a.flac's output.
+    void another_input_s_output_is_not_converted_before() {
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:10.00\r", 0, true);
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir media, out;
+        const QString flac = QDir(media.path()).filePath("a.flac");
+        const QString wav = QDir(media.path()).filePath("a.wav");
+        write_file(flac, "sound");
+        write_file(wav, "other sound");
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->format_menu->setCurrentText("mp3");
+        const auto convert = [&](const QString& file, const QByteArray& bytes, int runs) {
+            fake.set_output_bytes(bytes);
+            app_->add_files({file});
+            QTRY_COMPARE(app_->queue.size(), 1);
+            app_->start_conversion();
+            QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), runs, 20000);
+        };
+        convert(flac, "ID3 from a.flac", 1);
+        app_->clear_all_files();
+        convert(wav, "ID3 from a.wav", 2);
+        QCOMPARE(dialogs_.questions, QStringList());
+        QCOMPARE(read_file(QDir(out.path()).filePath("a.mp3")), QByteArray("ID3 from a.flac"));
+        QCOMPARE(read_file(QDir(out.path()).filePath("a (2).mp3")), QByteArray("ID3 from a.wav"));
+        QCOMPARE(shown(*app_).value(0).status, QString("Status: completed (saved as a (2).mp3)"));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    // A dropped library whose output folder is inside it: the outputs there are not taken for
+    // files to convert.
+    void a_dropped_folder_s_output_folder_is_not_walked() {
+        QTemporaryDir media;
+        const QDir music(media.filePath("Music"));
+        QVERIFY(music.mkpath("Artist") && music.mkpath("Converted/Music/Artist"));
+        write_file(music.filePath("Artist/song.wav"), "sound");
+        write_file(music.filePath("Converted/Music/Artist/song.mp4"), "converted");
+        dialogs_.folder_to_choose = music.filePath("Converted");
+        app_->select_output_folder();
+        app_->drop_paths({music.path()});
+        QTRY_VERIFY(app_->queue.size() > 0);
+        QTRY_VERIFY(!app_->is_walking() && !app_->is_adding());
+        QTest::qWait(50);
+        QCOMPARE(app_->queue.size(), 1);
+        QCOMPARE(app_->queue.inputs_after(0).front().path, music.filePath("Artist/song.wav"));
     }
 
     void every_accepted_kind_converts_with_the_real_ffmpeg() {

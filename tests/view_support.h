@@ -13,8 +13,13 @@ namespace orx::test {
 // Shows no dialog and remembers each message as "title|text".
 struct RecordingDialogs : SilentDialogs {
     QStringList messages;
+    QStringList questions;  // each question's title and text; all are answered with the first
     void message(QWidget*, MessageKind, const QString& title, const QString& text) override {
         messages << title + "|" + text;
+    }
+    int choose(QWidget*, const QString& title, const QString& text, const QStringList&) override {
+        questions << title + "|" + text;
+        return 0;
     }
 };
 

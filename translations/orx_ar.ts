@@ -124,6 +124,10 @@
         <translation>مجلد الإخراج ليس مجلدًا: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>تعذّر إنشاء مجلد الإخراج %1: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>لم يُعثر على FFmpeg: %1</translation>
     </message>

@@ -120,6 +120,10 @@
         <translation>der Ausgabeordner ist kein Ordner: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>der Ausgabeordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>FFmpeg nicht gefunden: %1</translation>
     </message>

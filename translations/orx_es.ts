@@ -120,6 +120,10 @@
         <translation>la carpeta de salida no es una carpeta: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>no se pudo crear la carpeta de salida %1: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>no se encontró FFmpeg: %1</translation>
     </message>

@@ -120,6 +120,10 @@
         <translation>le dossier de sortie n&apos;est pas un dossier : %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>impossible de créer le dossier de sortie %1 : %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>FFmpeg introuvable : %1</translation>
     </message>

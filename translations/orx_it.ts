@@ -120,6 +120,10 @@
         <translation>la cartella di destinazione non è una cartella: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>impossibile creare la cartella di destinazione %1: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>FFmpeg non trovato: %1</translation>
     </message>

@@ -119,6 +119,10 @@
         <translation>出力フォルダーがフォルダーではありません: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>出力フォルダー %1 を作成できませんでした: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>FFmpeg が見つかりません: %1</translation>
     </message>

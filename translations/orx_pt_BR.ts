@@ -120,6 +120,10 @@
         <translation>a pasta de saída não é uma pasta: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>não foi possível criar a pasta de saída %1: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>FFmpeg não encontrado: %1</translation>
     </message>

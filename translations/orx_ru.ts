@@ -121,6 +121,10 @@
         <translation>папка назначения не является папкой: %1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>не удалось создать папку вывода %1: %2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>FFmpeg не найден: %1</translation>
     </message>

@@ -119,6 +119,10 @@
         <translation>输出文件夹不是文件夹：%1</translation>
     </message>
     <message>
+        <source>could not make the output folder %1: %2</source>
+        <translation>无法创建输出文件夹 %1：%2</translation>
+    </message>
+    <message>
         <source>FFmpeg not found: %1</source>
         <translation>未找到 FFmpeg：%1</translation>
     </message>

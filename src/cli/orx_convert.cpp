@@ -11,9 +11,12 @@
 #include <QLocale>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <numeric>
 #include <vector>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -329,11 +332,16 @@ int main(int argc, char* argv[]) {
             read_input = true;
         }
     }
+    const QString folder = QDir::cleanPath(
+        QDir(options.output_folder.isEmpty() ? QDir::currentPath() : options.output_folder)
+            .absolutePath());
     QStringList inputs, places, subfolders;
     // Names that are not text in the system's encoding arrive with replacement characters, under
     // which no program can open them: each is refused on a line of its own, as a failed file.
     QStringList unreadable;
-    const orx::WalkedPaths walked = orx::walk_given_paths(given);
+    // The walk never enters the output folder: a library whose outputs go inside it would
+    // otherwise convert its own outputs again at every pass.
+    const orx::WalkedPaths walked = orx::walk_given_paths(given, {}, nullptr, folder);
     for (qsizetype i = 0; i < walked.files.size(); ++i) {
         const QString& path = walked.files[i];
         if (orx::left_out_reason(path) == orx::LeftOutReason::UnreadableName) {
@@ -351,19 +359,48 @@ int main(int argc, char* argv[]) {
     if (inputs.isEmpty() && unreadable.isEmpty())
         return refuse(QCoreApplication::translate("orx::ConvertCommand", "no input files."),
                       kExitUsage);
+    // Each input's output name is given over the whole list, before it is sharded or anything
+    // is skipped, in the order of the inputs' places (which every machine tells alike, whatever
+    // order and spelling it was given): so each input gets the same name whichever shard, pass,
+    // order or machine converts it, and a name another input holds (a.flac's a.mp3, when a.wav
+    // wants it too) is never written for it.
+    QStringList outputs;
+    {
+        const orx::Settings settings{options.format, folder};
+        std::vector<qsizetype> by_place(size_t(inputs.size()));
+        std::iota(by_place.begin(), by_place.end(), 0);
+        std::stable_sort(by_place.begin(), by_place.end(), [&](qsizetype a, qsizetype b) {
+            return places[a].compare(places[b]) < 0;
+        });
+        orx::OutputNames names;
+        orx::NameLimits limits;
+        std::vector<orx::WantedOutput> wanted;
+        wanted.reserve(by_place.size());
+        for (const qsizetype i : by_place) {
+            orx::ConversionFile job;
+            job.path = inputs[i];
+            job.subfolder = subfolders[i];
+            wanted.push_back(orx::wanted_output(settings, job, limits));
+        }
+        const std::vector<QString> given_names = orx::assign_outputs(names, wanted);
+        outputs.resize(inputs.size());
+        for (size_t k = 0; k < by_place.size(); ++k) outputs[by_place[k]] = given_names[k];
+    }
+    // Every name of the list stays its input's in the run, the other shards' too.
+    const QStringList all_inputs = inputs, all_outputs = outputs;
     if (options.sharded) {
         const qsizetype all = inputs.size() + unreadable.size();
         // A file's shard follows its place, which every spelling of its folder gives alike.
-        QStringList kept, kept_places, kept_subfolders;
+        QStringList kept, kept_subfolders, kept_outputs;
         for (qsizetype i = 0; i < inputs.size(); ++i) {
             if (!orx::in_shard(places[i], options.shard)) continue;
             kept << inputs[i];
-            kept_places << places[i];
             kept_subfolders << subfolders[i];
+            kept_outputs << outputs[i];
         }
         inputs = kept;
-        places = kept_places;
         subfolders = kept_subfolders;
+        outputs = kept_outputs;
         unreadable.removeIf(
             [&](const QString& path) { return !orx::in_shard(path, options.shard); });
         if (inputs.isEmpty() && unreadable.isEmpty()) {
@@ -376,14 +413,25 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    const QString folder = QDir::cleanPath(
-        QDir(options.output_folder.isEmpty() ? QDir::currentPath() : options.output_folder)
-            .absolutePath());
+    // A missing output folder is made, with its parents, as a tree's own folders are.
     if (!QFileInfo(folder).isDir()) {
-        return refuse(QCoreApplication::translate("orx::ConvertCommand",
-                                                  "the output folder is not a folder: %1")
-                          .arg(QDir::toNativeSeparators(folder)),
-                      kExitUsage);
+        std::error_code error;
+        if (!QFileInfo::exists(folder))
+            std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()),
+                                                error);
+        if (error) {
+            return refuse(
+                QCoreApplication::translate("orx::ConvertCommand",
+                                            "could not make the output folder %1: %2")
+                    .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message())),
+                kExitUsage);
+        }
+        if (!QFileInfo(folder).isDir()) {
+            return refuse(QCoreApplication::translate("orx::ConvertCommand",
+                                                      "the output folder is not a folder: %1")
+                              .arg(QDir::toNativeSeparators(folder)),
+                          kExitUsage);
+        }
     }
     const QString ffmpeg = QDir(QCoreApplication::applicationDirPath()).filePath(kFfmpegName);
     if (!QFileInfo::exists(ffmpeg)) {
@@ -392,30 +440,27 @@ int main(int argc, char* argv[]) {
                       kExitFailed);
     }
 
-    // Where each input's output goes under its usual name.
-    const auto usual_output = [&](qsizetype i) {
-        return orx::output_path(orx::output_folder_of(folder, subfolders[i]), inputs[i],
-                                options.format);
-    };
     const int results_fd = take_standard_output();
     if (options.skip_existing) {
-        // What a run converted before: its output is there, and the input has not changed since.
-        QStringList kept, kept_subfolders;
+        // What a run converted before: its output is there under the name it gets, a file of
+        // the format, and the input has not changed since.
+        QStringList kept, kept_subfolders, kept_outputs;
         for (qsizetype i = 0; i < inputs.size(); ++i) {
-            const QFileInfo output(usual_output(i));
-            if (!orx::converted_before(inputs[i], output.filePath())) {
+            if (!orx::converted_before(inputs[i], outputs[i], options.format)) {
                 kept << inputs[i];
                 kept_subfolders << subfolders[i];
+                kept_outputs << outputs[i];
                 continue;
             }
             Finished f;
             f.skipped = true;
             f.input = inputs[i];
-            f.output = QDir::toNativeSeparators(output.absoluteFilePath());
+            f.output = QDir::toNativeSeparators(QFileInfo(outputs[i]).absoluteFilePath());
             write_all(results_fd, result_line(f, options.json));
         }
         inputs = kept;
         subfolders = kept_subfolders;
+        outputs = kept_outputs;
     }
     for (const QString& path : unreadable) {
         Finished f;
@@ -428,6 +473,8 @@ int main(int argc, char* argv[]) {
     if (inputs.isEmpty()) return unreadable.isEmpty() ? 0 : kExitFailed;
     orx::ConversionQueue queue(folder);
     queue.set_output_format(options.format);
+    for (qsizetype i = 0; i < all_inputs.size(); ++i)
+        queue.hold_output(all_outputs[i], all_inputs[i]);
     std::vector<orx::JobPtr> jobs;
     QHash<const orx::ConversionFile*, qsizetype> place;  // a job's place in the run
     for (qsizetype i = 0; i < inputs.size(); ++i) {
@@ -506,7 +553,7 @@ int main(int argc, char* argv[]) {
                     f.completed = completed;
                     f.input = inputs.at(place.value(job.get()));
                     const qsizetype at = place.value(job.get());
-                    f.output = QDir::toNativeSeparators(view.output.isEmpty() ? usual_output(at)
+                    f.output = QDir::toNativeSeparators(view.output.isEmpty() ? outputs.at(at)
                                                                               : view.output);
                     f.reason = view.error_reason.isEmpty() ? view.error_message : view.error_reason;
                     f.details =

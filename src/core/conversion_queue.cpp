@@ -26,6 +26,12 @@ void ConversionQueue::restore(const std::vector<JobPtr>& jobs) {
         if (job->order <= last_order_) job->order = last_order_ + 1;
         last_order_ = job->order;
         if (job->restored_finished) restored_until_ = job->order;
+        // A skipped job is passed over as this session's skipped ones are, and the next Start
+        // asks about it again.
+        if (job->status == kStatusSkipped && !job->restored_finished) {
+            skipped_.push_back(job->order);
+            if (!job->output.isEmpty()) held_.insert(job->output, job->path);
+        }
         files.push_back(job);
     }
 }
@@ -225,8 +231,23 @@ void ConversionQueue::set_progress(const JobPtr& job, double progress, double co
         Told::No);
 }
 
+void ConversionQueue::hold_output(const QString& output, const QString& input) {
+    QMutexLocker lock(&queue_lock);
+    held_.insert(output, input);
+}
+
+std::vector<std::pair<QString, QString>> ConversionQueue::held_outputs() const {
+    QMutexLocker lock(&queue_lock);
+    std::vector<std::pair<QString, QString>> held;
+    held.reserve(size_t(held_.size()));
+    for (auto at = held_.cbegin(); at != held_.cend(); ++at)
+        held.emplace_back(at.key(), at.value());
+    return held;
+}
+
 void ConversionQueue::complete(const JobPtr& job, const QString& output, bool renamed) {
     change(job, [&](ConversionFile& f) {
+        held_.insert(output, f.path);
         f.status = kStatusCompleted;
         f.progress = 100.0;
         f.saved_as = renamed ? output : QString();
@@ -265,6 +286,7 @@ void ConversionQueue::skip(const std::vector<EarlierOutput>& skipped) {
         f.converted_seconds = -1.0;
         f.saved_as.clear();
         f.output = earlier.output;
+        held_.insert(f.output, f.path);
         tell(f);
     }
     std::sort(skipped_.begin(), skipped_.end());

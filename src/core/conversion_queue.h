@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QMutex>
+#include <utility>
 #include <vector>
 
 #include "conversion_file.h"
@@ -123,6 +125,13 @@ class ConversionQueue {
     // for looking at many jobs' files without holding the lock meanwhile.
     std::vector<JobCopy> copy_jobs_to_run() const;
 
+    // Outputs this queue's runs wrote, or left to their inputs (skipped), or that a caller
+    // assigned to inputs beforehand (hold_output): each output with its input. They outlive the
+    // jobs' rows, since the files stay where they were written: a later run gives none of them to
+    // another input.
+    void hold_output(const QString& output, const QString& input);
+    std::vector<std::pair<QString, QString>> held_outputs() const;
+
     // The status changes of a job. Every change a run makes to a job goes through one of these.
     // Probed: "converting", with its duration; an earlier "saved as" no longer holds.
     void start(const JobPtr& job, double total_duration);
@@ -151,6 +160,11 @@ class ConversionQueue {
         QMutexLocker lock(&queue_lock);
         fn(*job);
     }
+    template <typename Fn>
+    void with_job(const JobPtr& job, Fn&& fn) const {
+        QMutexLocker lock(&queue_lock);
+        fn(std::as_const(*job));
+    }
 
   private:
     enum class Told { Yes, No };
@@ -177,6 +191,7 @@ class ConversionQueue {
     // The stamps of the jobs of this session that are "skipped", in order: a run passes over
     // them.
     std::vector<quint64> skipped_;
+    QHash<QString, QString> held_;  // output -> input, as given
     QueueObserver* observer_ = nullptr;
     bool is_converting_ = false;
     Settings settings_;

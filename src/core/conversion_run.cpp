@@ -37,14 +37,6 @@ constexpr int kProbeBatch = 16;
 // At most this many characters of paths in one probe's argument list: Windows takes 32,767.
 constexpr qsizetype kBatchChars = 24000;
 
-bool ends_in_separator(const QString& folder) {
-#ifdef Q_OS_WIN
-    return folder.endsWith(u'/') || folder.endsWith(u'\\');
-#else
-    return folder.endsWith(u'/');
-#endif
-}
-
 qint64 output_size(const QString& path) {
     const QFileInfo info(path);
     return info.isFile() ? info.size() : -1;
@@ -214,6 +206,10 @@ class OutputClaim {
     OutputClaim(RunState& run, const QString& usual, const QString& input, int limit) : run_(&run) {
         const std::lock_guard lock(run.lock);
         name_ = run.outputs.choose(usual, input, limit);
+        // The name is the job's for the rest of the run, written or not, unless it is an input
+        // of the run: no job writes that, and each that wants it fails saying so.
+        const auto target = file_identity(name_);
+        if (!target || !run.inputs.is_read(*target)) run.outputs.hold(name_, input);
         run.outputs.begin_writing(name_);
     }
     OutputClaim(OutputClaim&& other) noexcept
@@ -542,51 +538,6 @@ void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_pa
 
 }  // namespace
 
-QString output_base_name(const QString& path) {
-    const QString name = file_name_of(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0) return name;
-    for (qsizetype i = 0; i < dot; ++i) {
-        if (name[i] != u'.') return name.left(dot);
-    }
-    return name;
-}
-
-QString output_path(const QString& folder, const QString& path, const QString& fmt) {
-    QString out = folder;
-    if (!ends_in_separator(out)) out += u'/';
-    return out + output_base_name(path) + u'.' + fmt;
-}
-
-QString output_folder_of(const QString& folder, const QString& subfolder) {
-    QStringList parts;
-    for (const QString& part : subfolder.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".") || part == QLatin1String("..")) continue;
-#ifdef Q_OS_WIN
-        if (part.contains(u'\\') || part.contains(u':')) continue;
-#endif
-        parts << part;
-    }
-    if (parts.isEmpty()) return folder;
-    QString out = folder;
-    if (!ends_in_separator(out)) out += u'/';
-    return out + parts.join(u'/');
-}
-
-QString usual_output(const Settings& settings, const ConversionFile& job) {
-    const QString format = job.target.format.isEmpty() ? settings.output_format : job.target.format;
-    QString folder = output_folder_of(settings.output_folder, job.subfolder);
-    if (job.target.beside)
-        folder = job.elsewhere.isEmpty() ? QFileInfo(job.path).absolutePath() : job.elsewhere;
-    return output_path(folder, job.path, format);
-}
-
-bool converted_before(const QString& input, const QString& output) {
-    const QFileInfo out(output);
-    const QFileInfo in(input);
-    return out.isFile() && in.isFile() && out.lastModified() >= in.lastModified();
-}
-
 void print_diagnostic(const QString& line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -617,26 +568,8 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         for (const auto& [id, job] : found) run.inputs.add(id, job);
     };
 
-    // The outputs of finished work restored from a session that ended unexpectedly are that
-    // session's, and those of skipped jobs stay theirs: this run gives them away to no other
-    // input.
-    {
-        const Settings settings = queue.settings();
-        for (const JobInput& input : queue.inputs_after(0)) {
-            QString written;
-            queue.with_job(input.job, [&](const ConversionFile& f) {
-                if (f.status == kStatusSkipped) {
-                    written = f.output;
-                    return;
-                }
-                if (!f.restored_finished || f.status != kStatusCompleted) return;
-                written = !f.output.isEmpty()    ? f.output
-                          : f.saved_as.isEmpty() ? usual_output(settings, f)
-                                                 : f.saved_as;
-            });
-            if (!written.isEmpty()) run.outputs.wrote(written, input.path);
-        }
-    }
+    // Every job the run takes has its output's name before the first starts.
+    run.outputs = assign_run_outputs(queue).names;
 
     // Probe batches: the first begins with the job at the head of the queue when it starts;
     // later ones run ahead while every slot converts, one batch at a time.

@@ -6,6 +6,7 @@
 #include <stop_token>
 
 #include "conversion_queue.h"
+#include "output_names.h"
 
 namespace orx {
 
@@ -41,25 +42,6 @@ struct RunOptions {
     // stand-in converter through its calls one by one turns it off.
     bool probe_ahead = true;
 };
-
-// The input's last path component less its last extension; a name with nothing but points
-// before its last point, or with no point, is kept whole.
-QString output_base_name(const QString& path);
-// `folder`, a separator unless it already ends in one, the base name, a point and `fmt`.
-QString output_path(const QString& folder, const QString& path, const QString& fmt);
-
-// The folder a job's output goes to: `folder`, then the job's subfolder. A subfolder is the
-// name of a folder and folders found in it, but the journal brings it back from a file: empty,
-// "." and ".." parts are left out, so that it never leads out of `folder`.
-QString output_folder_of(const QString& folder, const QString& subfolder);
-
-// The file `job` writes under its usual name, before any "(2)": the window's format and output
-// folder (`settings`), or the job's own target.
-QString usual_output(const Settings& settings, const ConversionFile& job);
-
-// Whether `output` is what an earlier conversion of `input` left: both are files and the output
-// is at least as new as the input. A second pass over a library converts only what is not.
-bool converted_before(const QString& input, const QString& output);
 
 // Writes one diagnostic line to standard output.
 void print_diagnostic(const QString& line);

@@ -79,7 +79,7 @@ Listing list_folder(const QString& path) {
 
 struct Walk {
     WalkedPaths& found;
-    QSet<QString> walked;
+    QSet<QString> walked;  // canonical paths of the folders walked, and of those never to be
     const std::stop_token& stop;
     LeftOutFiles* left_out;
 
@@ -131,12 +131,27 @@ QString resolved_path(const QString& file) {
 }  // namespace
 
 WalkedPaths walk_given_paths(const QStringList& paths, const std::stop_token& stop,
-                             LeftOutFiles* left_out) {
+                             LeftOutFiles* left_out, const QString& output_folder) {
     WalkedPaths found;
     Walk walk{found, {}, stop, left_out};
+    const QString output_key =
+        output_folder.isEmpty() ? QString() : QFileInfo(output_folder).canonicalFilePath();
+    if (!output_key.isEmpty()) walk.walked.insert(output_key);
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir()) {
-            walk.folder(path, own_name(path));
+            const QString name = own_name(path);
+            const QString key = QFileInfo(path).canonicalFilePath();
+            if (!output_key.isEmpty() && key == output_key) {
+                // Its outputs go to its own name inside it.
+                walk.walked.remove(key);
+                const QString own_outputs =
+                    QFileInfo(QDir(path).filePath(name)).canonicalFilePath();
+                if (!own_outputs.isEmpty()) walk.walked.insert(own_outputs);
+                walk.folder(path, name);
+                walk.walked.insert(key);
+                continue;
+            }
+            walk.folder(path, name);
         } else {
             found.files << path;
             found.places << resolved_path(path);

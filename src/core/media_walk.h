@@ -36,8 +36,12 @@ struct WalkedPaths {
     // and its name with replacement characters.
     QStringList unreadable;
 };
+// The walk never enters `output_folder` (however it is spelled), where the run writes: a
+// library whose output folder is inside it would otherwise take its own outputs as new files
+// at every pass. A given folder that is the output folder itself is walked, but not the folder
+// inside it where its own tree's outputs go (its own name).
 WalkedPaths walk_given_paths(const QStringList& paths, const std::stop_token& stop = {},
-                             LeftOutFiles* left_out = nullptr);
+                             LeftOutFiles* left_out = nullptr, const QString& output_folder = {});
 
 // Whether any of `paths` is a folder: only then is there a walk worth doing off the UI thread.
 bool any_folder(const QStringList& paths);

@@ -241,7 +241,9 @@ bool read_jobs(QSqlDatabase& db, const QString& path, bool folder_read_only,
             job->saved_as = query.value(7).toString();
             job->elsewhere = query.value(12).toString();
             job->output = query.value(13).toString();
-            job->restored_finished = true;
+            // A skipped job's output is still looked at anew: the next Start asks about it
+            // again, as it does of the skipped jobs of its own session.
+            job->restored_finished = status != kStatusSkipped;
         }
         if (const QString left = query.value(8).toString(); !left.isEmpty()) partials << left;
         jobs.push_back(std::move(job));

@@ -27,15 +27,19 @@ void EarlierOutputs::look(Done done, std::chrono::milliseconds wait) {
     looking_ = true;
     auto found = std::make_shared<EarlierOutputsFound>();
     found->settings = queue_.settings();
-    // Copied under the queue's lock at once; the files are looked at without it.
-    auto jobs = std::make_shared<std::vector<JobCopy>>(queue_.copy_jobs_to_run());
+    // The jobs a run would take, with the names it would give them, read under the queue's lock
+    // at once; the files are looked at without it.
+    auto jobs = std::make_shared<std::vector<JobPtr>>();
+    for (const JobCopy& copy : queue_.copy_jobs_to_run()) jobs->push_back(copy.job);
     const std::stop_token stop = stop_.get_token();
-    std::unique_ptr<QThread> thread(QThread::create([found, jobs, stop] {
-        for (const JobCopy& copy : *jobs) {
+    const ConversionQueue& queue = queue_;
+    std::unique_ptr<QThread> thread(QThread::create([found, &queue, stop] {
+        const RunOutputs outputs = assign_run_outputs(queue, stop);
+        found->settings = outputs.settings;
+        for (const RunOutputs::Job& job : outputs.jobs) {
             if (stop.stop_requested()) return;
-            const QString output = usual_output(found->settings, copy.fields);
-            if (converted_before(copy.fields.path, output))
-                found->earlier.push_back({copy.job, output});
+            if (converted_before(job.input, job.output, job.format))
+                found->earlier.push_back({job.job, job.output});
         }
     }));
     // Delivered once: at the end of the wait, or later from the event loop.
@@ -45,8 +49,8 @@ void EarlierOutputs::look(Done done, std::chrono::milliseconds wait) {
         *delivered = true;
         looking_ = false;
         // Jobs removed meanwhile are neither asked about nor counted.
-        found->looked_at = std::count_if(jobs->begin(), jobs->end(), [&](const JobCopy& copy) {
-            return queue_.position_of(copy.job.get()) >= 0;
+        found->looked_at = std::count_if(jobs->begin(), jobs->end(), [&](const JobPtr& job) {
+            return queue_.position_of(job.get()) >= 0;
         });
         std::erase_if(found->earlier, [&](const EarlierOutput& earlier) {
             return queue_.position_of(earlier.job.get()) < 0;

@@ -58,12 +58,15 @@ void Intake::drop_paths(const QStringList& paths, const JobTarget& target) {
         return;
     }
     std::erase_if(walks_, [](const std::unique_ptr<QThread>& walk) { return walk->isFinished(); });
+    // A walk never enters the folder the outputs go to, as it is when the files are dropped:
+    // the outputs of earlier runs there are not new files to convert.
+    const QString output_folder = target.beside ? QString() : queue_.settings().output_folder;
     std::unique_ptr<QThread> walk(
-        QThread::create([this, paths, target, stop = walk_stop_.get_token()] {
+        QThread::create([this, paths, target, output_folder, stop = walk_stop_.get_token()] {
             LeftOutFiles left_out;
             // A file found in a folder keeps its place in the folder's tree under the output
             // folder.
-            const WalkedPaths walked = walk_given_paths(paths, stop, &left_out);
+            const WalkedPaths walked = walk_given_paths(paths, stop, &left_out, output_folder);
             // The jobs are made here and handed over in batches, so that a drop of a hundred
             // thousand files never holds the window for long.
             std::vector<JobPtr> batch;
