@@ -1677,7 +1677,7 @@ class TestRun : public QObject {
         if (there == "read-only file") QVERIFY(QFile::setPermissions(to, QFile::ReadOwner));
         if (there == "folder") QVERIFY(QDir(dir.path()).mkdir("clip.mp4"));
         const PlaceResult placed =
-            move_into_place(from, to, replace ? Placement::Replace : Placement::OnlyIfFree);
+            move_into_place(partial, to, replace ? Placement::Replace : Placement::OnlyIfFree);
         QCOMPARE(placed.placed, moved);
         QCOMPARE(placed.taken, taken);
         QCOMPARE(placed.why.isEmpty(), moved);

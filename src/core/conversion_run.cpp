@@ -152,15 +152,15 @@ QString place_output(const PartialFile& partial, const QString& outfile, const F
         replace = before.changed_ms <= run.began_ms + skew_ms(partial) ||
                   run.outputs.wrote_for(outfile, input);
     }
-    PlaceResult placed = move_into_place(partial.path(), outfile,
-                                         replace ? Placement::Replace : Placement::OnlyIfFree);
+    PlaceResult placed =
+        move_into_place(partial, outfile, replace ? Placement::Replace : Placement::OnlyIfFree);
     for (int n = 2; !placed.placed && placed.taken && n < 10000; ++n) {
         {
             const std::lock_guard lock(run.lock);
             written = fit_name(OutputNames::numbered(outfile, n), limit);
             if (run.outputs.taken(written, input)) continue;
         }
-        placed = move_into_place(partial.path(), written, Placement::OnlyIfFree);
+        placed = move_into_place(partial, written, Placement::OnlyIfFree);
     }
     return placed.placed ? QString() : placed.why;
 }

@@ -26,6 +26,10 @@ class PartialFile {
     // Makes a new partial file beside `outfile`, for its owner alone, and takes its lock. When
     // it cannot be made, the object holds no lock but still names a partial path, so that
     // FFmpeg says why, naming it.
+    //
+    // It is made as any new file in its folder is (0666 less the umask, or the folder's default
+    // ACL, or whatever its file system gives), and that mode is noted before it is made private:
+    // given back as it takes the output's name, the mode brings back the ACL's own entries too.
     static PartialFile claim(const QString& outfile);
     PartialFile(PartialFile&& other) noexcept;
     PartialFile& operator=(PartialFile&& other) noexcept;
@@ -40,6 +44,9 @@ class PartialFile {
     // The file system's clock less this machine's, as the new file's time told when it was made:
     // a network folder's server keeps its own time.
     qint64 clock_offset_ms() const { return clock_offset_ms_; }
+    // The mode its folder gave it as it was made, what any new file there gets; -1 when unknown
+    // (it was not made) and on Windows, where the file keeps its folder's access list.
+    int made_mode() const { return made_mode_; }
     // Lets go of the lock at once.
     void release();
 
@@ -51,6 +58,7 @@ class PartialFile {
     int fd_ = -1;
 #endif
     qint64 clock_offset_ms_ = 0;
+    int made_mode_ = -1;
 };
 
 // Whether a file name is that of a partial file.
@@ -82,11 +90,11 @@ struct PlaceResult {
     bool taken = false;  // the name was not free, or its file could not be replaced
     QString why;         // the system's reason when not placed
 };
-// Flushes the finished file at `from` to the disk and gives it the name `to` in one step. Both
-// must be on one volume. When it is not placed, `from` is left where it was. The placed file has
-// the mode of the file it replaced, or else the mode a new file gets under the user's umask:
-// never the partial file's private one.
-PlaceResult move_into_place(const QString& from, const QString& to, Placement how);
+// Flushes the finished partial file `from` to the disk and gives it the name `to` in one step.
+// Both must be on one volume. When it is not placed, `from` is left where it was. The placed file
+// has the mode of the file it replaced, or else what any new file in its folder gets (its
+// made_mode(), the umask's or the default ACL's): never the partial file's private one.
+PlaceResult move_into_place(const PartialFile& from, const QString& to, Placement how);
 
 // What is at a path: enough to tell whether the file there changed since (another writer put a
 // file under an output's name, an input was replaced after its probe).
