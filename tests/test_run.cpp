@@ -1991,7 +1991,7 @@ class TestRun : public QObject {
         QTemporaryDir out;
         fake.set_probe(kProbe10s);
         fake.set_convert("time=00:00:05.00\r", 0, true);
-        const int limit = name_limit(out.path());
+        const int limit = name_limit(out.path()).most;
         const QString base = QString(limit - 3, u'n');  // with ".ts", as long as a name may be
         Run run(out.path());
         const JobPtr first = run.add("/in/a/" + base + ".ts");

@@ -25,7 +25,8 @@ bool OutputNames::wrote_for(const QString& output, const QString& input) const {
     return writer != writers_.cend() && *writer == file_key(input);
 }
 
-QString OutputNames::choose(const QString& wanted, const QString& input, int limit) const {
+QString OutputNames::choose(const QString& wanted, const QString& input,
+                            const NameLimit& limit) const {
     if (writers_.isEmpty() && writing_.isEmpty()) return wanted;
     QString candidate = wanted;
     for (int n = 2; taken(candidate, input); ++n) candidate = fit_name(numbered(wanted, n), limit);

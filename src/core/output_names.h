@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include "safe_output.h"
+
 namespace orx {
 
 // The outputs one run has written, so that two different inputs with one base name (clip.mkv
@@ -17,7 +19,7 @@ class OutputNames {
   public:
     // The path the job converting `input` should write, given the name it would have; a
     // numbered name is shortened to `limit` (see fit_name) when it would not fit.
-    QString choose(const QString& wanted, const QString& input, int limit = 255) const;
+    QString choose(const QString& wanted, const QString& input, const NameLimit& limit = {}) const;
     // Records that this run wrote `output` for `input`.
     void wrote(const QString& output, const QString& input);
     // Whether a job of this run writes `output` now or wrote it for another input than `input`.

@@ -20,6 +20,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -296,7 +299,7 @@ void remove_dead_partials(const QString& folder) {
     }
 }
 
-int name_limit(const QString& folder) {
+NameLimit name_limit(const QString& folder) {
 #ifdef Q_OS_WIN
     // A component takes 255 units, and a whole path longer than MAX_PATH less its end is one
     // that most programs (Explorer, players, the rename itself without "\\?\") cannot open: the
@@ -305,26 +308,33 @@ int name_limit(const QString& folder) {
     constexpr int kComponent = 255, kWholePath = MAX_PATH - 1, kLeast = 16;
     const int folder_units =
         int(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).size());
-    return std::clamp(kWholePath - folder_units - 1, kLeast, kComponent);
+    return {std::clamp(kWholePath - folder_units - 1, kLeast, kComponent), NameLimit::Unit::Utf16};
+#elif defined(Q_OS_LINUX)
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0) return {};
+    return read_name_limit(qint64(fs.f_type), qint64(fs.f_namelen));
 #else
     const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 && limit < 100000 ? int(limit) : 255;
+    return limit > 0 && limit < 100000 ? NameLimit{int(limit)} : NameLimit{};
 #endif
 }
 
-qsizetype name_units(const QString& name) {
-#ifdef Q_OS_WIN
-    return name.size();
-#else
-    return QFile::encodeName(name).size();
+#ifdef Q_OS_LINUX
+NameLimit read_name_limit(qint64 /*type*/, qint64 reported) {
+    return reported > 0 && reported < 100000 ? NameLimit{int(reported), NameLimit::Unit::Bytes}
+                                             : NameLimit{};
+}
 #endif
+
+qsizetype NameLimit::size_of(const QString& name) const {
+    return unit == Unit::Utf16 ? name.size() : QFile::encodeName(name).size();
 }
 
-QString fit_name(const QString& path, int limit) {
+QString fit_name(const QString& path, const NameLimit& limit) {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const QString folder = path.left(slash + 1);
     const QString name = path.mid(slash + 1);
-    if (name_units(name) <= limit) return path;
+    if (limit.size_of(name) <= limit.most) return path;
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot > 0 ? name.mid(dot) : QString();
     QString base = name.left(name.size() - ext.size());
@@ -332,7 +342,7 @@ QString fit_name(const QString& path, int limit) {
     // Cut from the middle, where a name says least: its start and its end (a number, a part)
     // tell one file from another.
     QString head = base.left(base.size() / 2), tail = base.mid(base.size() / 2);
-    const auto fits = [&] { return name_units(head + mark + tail + ext) <= limit; };
+    const auto fits = [&] { return limit.size_of(head + mark + tail + ext) <= limit.most; };
     while (!fits() && (!head.isEmpty() || !tail.isEmpty())) {
         if (head.size() >= tail.size() && !head.isEmpty()) {
             head.chop(head.size() >= 2 && head.back().isLowSurrogate() ? 2 : 1);

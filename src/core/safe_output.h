@@ -71,14 +71,32 @@ void remove_dead_partials(const QString& folder);
 // file's, or whose lock is held, is never touched.
 void remove_left_partial(const QString& path);
 
-// The most a file name may hold in `folder`'s file system (bytes, or UTF-16 units on Windows,
-// where the whole path must also fit in MAX_PATH).
-int name_limit(const QString& folder);
-// The size of a file name in the units name_limit counts.
-qsizetype name_units(const QString& name);
+// The most a file name may hold in a folder's file system, in what that file system counts: the
+// bytes of the name as the system encodes it, or UTF-16 units (Windows).
+struct NameLimit {
+    enum class Unit { Bytes, Utf16 };
+#ifdef Q_OS_WIN
+    static constexpr Unit kPlatformUnit = Unit::Utf16;
+#else
+    static constexpr Unit kPlatformUnit = Unit::Bytes;
+#endif
+    int most = 255;
+    Unit unit = kPlatformUnit;
+
+    // The size of a file name in these units.
+    qsizetype size_of(const QString& name) const;
+    bool operator==(const NameLimit&) const = default;
+};
+// `folder`'s file system's limit; on Windows the whole path must also fit in MAX_PATH.
+NameLimit name_limit(const QString& folder);
+#ifdef Q_OS_LINUX
+// What the figure a file system reports for its names (statfs' f_namelen, which is pathconf's
+// NAME_MAX) means, given the file system's type (statfs' f_type).
+NameLimit read_name_limit(qint64 type, qint64 reported);
+#endif
 // `path` with its file name shortened in the middle, its extension kept, so that the name holds at
-// most `limit` units of the platform's file names ("…" marks the cut); unchanged when it fits.
-QString fit_name(const QString& path, int limit);
+// most `limit` ("…" marks the cut); unchanged when it fits.
+QString fit_name(const QString& path, const NameLimit& limit);
 
 // How a finished file takes its name.
 enum class Placement {
