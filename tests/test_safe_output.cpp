@@ -128,6 +128,75 @@ class TestSafeOutput : public QObject {
         // ACL passes through the mask, which is the mode's group part.
         QVERIFY2(partial_mode >= 0 && (partial_mode & 077) == 0, qPrintable(octal(partial_mode)));
     }
+
+    // A file system tells the longest name it takes (statfs' f_namelen, pathconf's NAME_MAX).
+    // FAT's long names and exFAT's names are 255 UTF-16 units, and Linux's drivers for them tell
+    // 1530: read as bytes, a 256-character name on a stick would pass, to fail at the rename after
+    // the whole conversion. The types are statfs' f_type: ext4, Btrfs, FAT (vfat), exFAT.
+    void a_file_system_s_name_figure_is_read_in_its_own_units_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("reported");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<bool>("utf16");
+        QTest::newRow("ext4") << qint64(0xef53) << qint64(255) << 255 << false;
+        QTest::newRow("Btrfs") << qint64(0x9123683e) << qint64(255) << 255 << false;
+        QTest::newRow("FAT") << qint64(0x4d44) << qint64(1530) << 255 << true;
+        QTest::newRow("exFAT") << qint64(0x2011bab0) << qint64(1530) << 255 << true;
+        QTest::newRow("no figure") << qint64(0xef53) << qint64(0) << 255 << false;
+    }
+    void a_file_system_s_name_figure_is_read_in_its_own_units() {
+        QFETCH(qint64, type);
+        QFETCH(qint64, reported);
+        QFETCH(int, most);
+        QFETCH(bool, utf16);
+        const NameLimit limit = read_name_limit(type, reported);
+        QCOMPARE(limit.most, most);
+        QCOMPARE(limit.unit == NameLimit::Unit::Utf16, utf16);
+    }
+
+    // A name is fitted to what its file system takes, counted as that file system counts:
+    // UTF-16 units on a FAT or exFAT stick, where 200 kana (600 bytes) fit whole, and bytes on
+    // ext4, where they do not. An emoji is two units, never cut in half.
+    void a_name_is_fitted_to_what_its_file_system_takes_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("reported");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kept");
+        const QString kana(196, QChar(0x3042));
+        QString emoji;
+        for (int i = 0; i < 130; ++i) emoji += QString::fromUcs4(U"\U0001F600", 1);
+        QTest::newRow("256 letters, FAT")
+            << qint64(0x4d44) << qint64(1530) << QString(252, u'n') + ".mp4" << false;
+        QTest::newRow("200 kana, FAT") << qint64(0x4d44) << qint64(1530) << kana + ".mp4" << true;
+        QTest::newRow("200 kana, ext4") << qint64(0xef53) << qint64(255) << kana + ".mp4" << false;
+        QTest::newRow("130 emoji, exFAT")
+            << qint64(0x2011bab0) << qint64(1530) << emoji + ".mp4" << false;
+    }
+    void a_name_is_fitted_to_what_its_file_system_takes() {
+        QFETCH(qint64, type);
+        QFETCH(qint64, reported);
+        QFETCH(QString, name);
+        QFETCH(bool, kept);
+        const bool fat = type != 0xef53;
+        const QString folder = QStringLiteral("/media/stick/");
+        const QString fitted = fit_name(folder + name, read_name_limit(type, reported));
+        QVERIFY(fitted.startsWith(folder));
+        const QString fitted_name = fitted.mid(folder.size());
+        if (kept) {
+            QCOMPARE(fitted_name, name);
+            return;
+        }
+        QVERIFY2(fitted_name.contains(u'\u2026') && fitted_name.endsWith(".mp4"),
+                 qPrintable(fitted_name));
+        // As long as the file system takes, less at most a character the cut could not split.
+        const qsizetype size = fat ? fitted_name.size() : fitted_name.toUtf8().size();
+        QVERIFY2(size <= 255 && size >= 252, qPrintable(QString::number(size)));
+        for (qsizetype i = 0; i < fitted_name.size(); ++i) {
+            QVERIFY(!fitted_name[i].isLowSurrogate());
+            if (fitted_name[i].isHighSurrogate())
+                QVERIFY(i + 1 < fitted_name.size() && fitted_name[++i].isLowSurrogate());
+        }
+    }
 #endif
 };
 

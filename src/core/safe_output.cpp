@@ -312,7 +312,8 @@ NameLimit name_limit(const QString& folder) {
 #elif defined(Q_OS_LINUX)
     struct statfs fs {};
     if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0) return {};
-    return read_name_limit(qint64(fs.f_type), qint64(fs.f_namelen));
+    // f_type is a 32-bit magic number, whatever the width of its field.
+    return read_name_limit(qint64(quint32(fs.f_type)), qint64(fs.f_namelen));
 #else
     const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     return limit > 0 && limit < 100000 ? NameLimit{int(limit)} : NameLimit{};
@@ -320,7 +321,16 @@ NameLimit name_limit(const QString& folder) {
 }
 
 #ifdef Q_OS_LINUX
-NameLimit read_name_limit(qint64 /*type*/, qint64 reported) {
+NameLimit read_name_limit(qint64 type, qint64 reported) {
+    // FAT's long names and exFAT's names are 255 UTF-16 units, and Linux's drivers tell that
+    // limit as 1530: the units times the most bytes one unit takes in any character set they
+    // give names in. Counted in bytes, a 256-character name would pass and fail at the rename,
+    // after the whole conversion. A smaller figure is kept as told.
+    constexpr qint64 kFat = 0x4d44, kExfat = 0x2011bab0;
+    constexpr int kUtf16Units = 255;
+    if (type == kFat || type == kExfat)
+        return {reported > 0 ? int(std::min<qint64>(reported, kUtf16Units)) : kUtf16Units,
+                NameLimit::Unit::Utf16};
     return reported > 0 && reported < 100000 ? NameLimit{int(reported), NameLimit::Unit::Bytes}
                                              : NameLimit{};
 }

@@ -72,7 +72,7 @@ void remove_dead_partials(const QString& folder);
 void remove_left_partial(const QString& path);
 
 // The most a file name may hold in a folder's file system, in what that file system counts: the
-// bytes of the name as the system encodes it, or UTF-16 units (Windows).
+// bytes of the name as the system encodes it, or UTF-16 units (Windows; FAT and exFAT anywhere).
 struct NameLimit {
     enum class Unit { Bytes, Utf16 };
 #ifdef Q_OS_WIN
