@@ -36,7 +36,8 @@ const QString& output_folder() {
     return folder;
 }
 
-void check_output(const QString& input, const QString& fmt, int limit, bool same_folder) {
+void check_output(const QString& input, const QString& fmt, const NameLimit& limit,
+                  bool same_folder) {
     const QString folder = output_folder();
     const QString base = output_base_name(input);
     for (const QChar c : base) check(!is_separator(c), "a base name holds no separator", base);
@@ -49,14 +50,14 @@ void check_output(const QString& input, const QString& fmt, int limit, bool same
         check(!is_separator(c), "the output's name holds no separator", name);
     check(!name.isEmpty() && name != u"." && name != u"..", "the output's name is a file's", name);
     check(name.endsWith(u'.' + fmt), "the output keeps the format's extension", name);
-    check(name_units(name) <= limit, "the output's name fits the file system", name);
+    check(limit.size_of(name) <= limit.most, "the output's name fits the file system", name);
     check(whole_utf16(name), "the output's name has no half characters", name);
     check(QDir::cleanPath(fitted) == fitted, "the output's path has no . or .. in it", fitted);
     check(!is_partial_name(name), "an output is never taken for a partial file", name);
     check(fitted != input || (same_folder && usual == input),
           "only an input in the output folder under the output's own name is its output", fitted);
     // A name that fits is kept as it is.
-    if (name_units(usual.mid(folder.size() + 1)) <= limit)
+    if (limit.size_of(usual.mid(folder.size() + 1)) <= limit.most)
         check(fitted == usual, "a name that fits is not shortened", usual);
 }
 
@@ -66,7 +67,7 @@ int fuzz_output_names(const uint8_t* data, size_t size) {
     const QByteArray bytes = bytes_of(data, size);
     // No file's name holds a NUL byte, or is longer than its file system takes.
     if (bytes.contains('\0') || bytes.size() - bytes.lastIndexOf('/') - 1 > 255) return 0;
-    static const int limit = name_limit(output_folder());
+    static const NameLimit limit = name_limit(output_folder());
     // The bytes as the file system gives a name, under a folder elsewhere and in the output
     // folder itself; a separator in them stands for folders above the file.
     const QString name = QFile::decodeName(bytes);
@@ -75,7 +76,7 @@ int fuzz_output_names(const uint8_t* data, size_t size) {
     check_output(QStringLiteral("/media/in/") + name, fmt, limit, false);
     check_output(output_folder() + u'/' + name, fmt, limit, true);
     // A file system with a smaller limit (a name of a few units still fits).
-    check_output(output_folder() + u'/' + name, fmt, 16, true);
+    check_output(output_folder() + u'/' + name, fmt, NameLimit{16}, true);
     return 0;
 }
 

@@ -1677,7 +1677,7 @@ class TestRun : public QObject {
         if (there == "read-only file") QVERIFY(QFile::setPermissions(to, QFile::ReadOwner));
         if (there == "folder") QVERIFY(QDir(dir.path()).mkdir("clip.mp4"));
         const PlaceResult placed =
-            move_into_place(from, to, replace ? Placement::Replace : Placement::OnlyIfFree);
+            move_into_place(partial, to, replace ? Placement::Replace : Placement::OnlyIfFree);
         QCOMPARE(placed.placed, moved);
         QCOMPARE(placed.taken, taken);
         QCOMPARE(placed.why.isEmpty(), moved);
@@ -1991,7 +1991,7 @@ class TestRun : public QObject {
         QTemporaryDir out;
         fake.set_probe(kProbe10s);
         fake.set_convert("time=00:00:05.00\r", 0, true);
-        const int limit = name_limit(out.path());
+        const int limit = name_limit(out.path()).most;
         const QString base = QString(limit - 3, u'n');  // with ".ts", as long as a name may be
         Run run(out.path());
         const JobPtr first = run.add("/in/a/" + base + ".ts");

@@ -136,7 +136,8 @@ qint64 skew_ms(const PartialFile& partial) {
 // away and another's file never replaced. `written` is the name the file took, or the last one
 // tried. Returns the system's reason when the file could not be placed at all.
 QString place_output(const PartialFile& partial, const QString& outfile, const FileState& before,
-                     const QString& input, int limit, RunState& run, QString& written) {
+                     const QString& input, const NameLimit& limit, RunState& run,
+                     QString& written) {
     written = outfile;
     bool replace = false;
     if (before.exists && file_state(outfile) == before) {
@@ -144,15 +145,15 @@ QString place_output(const PartialFile& partial, const QString& outfile, const F
         replace = before.changed_ms <= run.began_ms + skew_ms(partial) ||
                   run.outputs.wrote_for(outfile, input);
     }
-    PlaceResult placed = move_into_place(partial.path(), outfile,
-                                         replace ? Placement::Replace : Placement::OnlyIfFree);
+    PlaceResult placed =
+        move_into_place(partial, outfile, replace ? Placement::Replace : Placement::OnlyIfFree);
     for (int n = 2; !placed.placed && placed.taken && n < 10000; ++n) {
         {
             const std::lock_guard lock(run.lock);
             written = fit_name(OutputNames::numbered(outfile, n), limit);
             if (run.outputs.taken(written, input)) continue;
         }
-        placed = move_into_place(partial.path(), written, Placement::OnlyIfFree);
+        placed = move_into_place(partial, written, Placement::OnlyIfFree);
     }
     return placed.placed ? QString() : placed.why;
 }
@@ -203,7 +204,8 @@ JobRun job_run(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_
 // The output name a job has taken: no other job of the run writes under it until the job ends.
 class OutputClaim {
   public:
-    OutputClaim(RunState& run, const QString& usual, const QString& input, int limit) : run_(&run) {
+    OutputClaim(RunState& run, const QString& usual, const QString& input, const NameLimit& limit)
+        : run_(&run) {
         const std::lock_guard lock(run.lock);
         name_ = run.outputs.choose(usual, input, limit);
         // The name is the job's for the rest of the run, written or not, unless it is an input
@@ -229,8 +231,8 @@ class OutputClaim {
 
 // What the job will write, and how.
 struct Plan {
-    QString usual;  // the output's name by the settings
-    int limit;      // the longest file name the output's folder takes
+    QString usual;    // the output's name by the settings
+    NameLimit limit;  // the longest file name the output's folder takes
     OutputClaim output;
     FileState before;     // what was at the output's name when the job began
     PartialFile partial;  // the file FFmpeg writes, given the output's name once judged whole
@@ -364,7 +366,7 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const QString usual = output_path(folder, j.path, format);
     // A name the folder's file system cannot take is known now, not after the whole conversion:
     // the job takes one shortened in the middle, and its row says so as for "(2)".
-    const int limit = name_limit(QFileInfo(usual).absolutePath());
+    const NameLimit limit = name_limit(QFileInfo(usual).absolutePath());
     OutputClaim output(j.run, fit_name(usual, limit), j.path, limit);
     const QString& outfile = output.name();
     // FFmpeg writes beside the output, and the output's name is given to the file only once it

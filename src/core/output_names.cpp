@@ -43,7 +43,8 @@ bool OutputNames::wrote_for(const QString& output, const QString& input) const {
     return holder != holders_.cend() && *holder == file_key(input);
 }
 
-QString OutputNames::choose(const QString& wanted, const QString& input, int limit) const {
+QString OutputNames::choose(const QString& wanted, const QString& input,
+                            const NameLimit& limit) const {
     if (isEmpty()) return wanted;
     QString candidate = wanted;
     for (int n = 2; taken(candidate, input); ++n) candidate = fit_name(numbered(wanted, n), limit);
@@ -68,7 +69,7 @@ void OutputNames::wrote(const QString& output, const QString& input) {
     written_.insert(key);
 }
 
-int NameLimits::of(const QString& folder) {
+NameLimit NameLimits::of(const QString& folder) {
     const auto known = known_.constFind(folder);
     if (known != known_.cend()) return *known;
     // A tree's folders are made by the first job that needs them; until then their file system
@@ -79,7 +80,7 @@ int NameLimits::of(const QString& folder) {
         if (parent == asked) break;
         asked = parent;
     }
-    const int limit = name_limit(asked);
+    const NameLimit limit = name_limit(asked);
     known_.insert(folder, limit);
     return limit;
 }
@@ -126,7 +127,7 @@ QString usual_output(const Settings& settings, const ConversionFile& job) {
 WantedOutput wanted_output(const Settings& settings, const ConversionFile& job,
                            NameLimits& limits) {
     const QString usual = usual_output(settings, job);
-    const int limit = limits.of(QFileInfo(usual).path());
+    const NameLimit limit = limits.of(QFileInfo(usual).path());
     return {job.path, fit_name(usual, limit), limit};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion_queue.h"
+#include "safe_output.h"
 
 namespace orx {
 
@@ -21,7 +22,7 @@ class OutputNames {
   public:
     // The path the job converting `input` should write, given the name it would have; a
     // numbered name is shortened to `limit` (see fit_name) when it would not fit.
-    QString choose(const QString& wanted, const QString& input, int limit = 255) const;
+    QString choose(const QString& wanted, const QString& input, const NameLimit& limit = {}) const;
     // `output` is `input`'s from now on: its name is taken for every other input, whether or not
     // it is ever written (a skipped file, another shard's, one converted by an earlier run).
     void hold(const QString& output, const QString& input);
@@ -49,10 +50,10 @@ class OutputNames {
 // 10,000 files lives in a few hundred. A folder not made yet is asked of the nearest one that is.
 class NameLimits {
   public:
-    int of(const QString& folder);
+    NameLimit of(const QString& folder);
 
   private:
-    QHash<QString, int> known_;
+    QHash<QString, NameLimit> known_;
 };
 
 // The input's last path component less its last extension; a name with nothing but points
@@ -77,7 +78,7 @@ struct WantedOutput {
     // The usual name as the job really writes it: shortened in the middle ("…") where the
     // folder's file system takes no name that long.
     QString usual;
-    int limit = 255;  // the longest name the folder takes
+    NameLimit limit;  // the longest name the folder takes
 };
 WantedOutput wanted_output(const Settings& settings, const ConversionFile& job, NameLimits& limits);
 

@@ -20,6 +20,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +58,7 @@ struct MadePartial {
     int file = -1;
 #endif
     qint64 stamp_ms = 0;  // the new file's time, by the file system's clock; 0 when unknown
+    int mode = -1;        // the mode the folder gave it; -1 when unknown
 };
 
 }  // namespace
@@ -70,7 +74,8 @@ PartialFile::PartialFile(PartialFile&& other) noexcept
 #else
       fd_(std::exchange(other.fd_, -1)),
 #endif
-      clock_offset_ms_(other.clock_offset_ms_) {
+      clock_offset_ms_(other.clock_offset_ms_),
+      made_mode_(other.made_mode_) {
 }
 
 PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
@@ -83,6 +88,7 @@ PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
 #endif
         clock_offset_ms_ = other.clock_offset_ms_;
+        made_mode_ = other.made_mode_;
     }
     return *this;
 }
@@ -211,22 +217,27 @@ namespace {
 MadePartial make_locked(const QString& fresh_path, const QString& part) {
     const QByteArray fresh = QFile::encodeName(fresh_path);
     const QByteArray named = QFile::encodeName(part);
-    const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Made as cp or touch make a file, so that the kernel and the file system give it what any
+    // new file in the folder gets: 0666 less the umask, or the folder's default ACL, which
+    // ignores the umask (a group share's "g::rw" gives the group its access even under 077).
+    const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return {errno == EEXIST ? Making::Taken : Making::Failed};
+    struct stat made {};
+    const bool stated = ::fstat(fd, &made) == 0;
+    // Private while it is written, and while a crash leaves it: a replaced output may have been
+    // private. On an ACL the mode's group part is its mask, so that its named entries are shut
+    // out too, and kept: the noted mode, given back, opens them again as they were made.
+    ::fchmod(fd, 0600);
     // A file system without locks cannot prove this file alive; but neither can any sweep there
     // prove it dead, and a sweep leaves what it cannot lock.
     try_lock(fd);
-    struct stat made {};
-    if (::fstat(fd, &made) != 0 || ::access(named.constData(), F_OK) == 0 ||
+    if (!stated || ::access(named.constData(), F_OK) == 0 ||
         ::rename(fresh.constData(), named.constData()) != 0) {
         ::close(fd);
         ::unlink(fresh.constData());
         return {Making::Taken};
     }
-    // Private while it is written, whatever the umask; it gets its final mode as it takes its
-    // name.
-    ::fchmod(fd, 0600);
-    return {Making::Made, fd, ms_of(made.st_mtim)};
+    return {Making::Made, fd, ms_of(made.st_mtim), int(made.st_mode & 07777)};
 }
 }  // namespace
 
@@ -267,6 +278,7 @@ PartialFile PartialFile::claim(const QString& outfile) {
 #else
         partial.fd_ = made.file;
 #endif
+        partial.made_mode_ = made.mode;
         const qint64 after = QDateTime::currentMSecsSinceEpoch();
         if (made.stamp_ms != 0) partial.clock_offset_ms_ = made.stamp_ms - (before + after) / 2;
         return partial;
@@ -287,7 +299,7 @@ void remove_dead_partials(const QString& folder) {
     }
 }
 
-int name_limit(const QString& folder) {
+NameLimit name_limit(const QString& folder) {
 #ifdef Q_OS_WIN
     // A component takes 255 units, and a whole path longer than MAX_PATH less its end is one
     // that most programs (Explorer, players, the rename itself without "\\?\") cannot open: the
@@ -296,26 +308,43 @@ int name_limit(const QString& folder) {
     constexpr int kComponent = 255, kWholePath = MAX_PATH - 1, kLeast = 16;
     const int folder_units =
         int(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).size());
-    return std::clamp(kWholePath - folder_units - 1, kLeast, kComponent);
+    return {std::clamp(kWholePath - folder_units - 1, kLeast, kComponent), NameLimit::Unit::Utf16};
+#elif defined(Q_OS_LINUX)
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0) return {};
+    // f_type is a 32-bit magic number, whatever the width of its field.
+    return read_name_limit(qint64(quint32(fs.f_type)), qint64(fs.f_namelen));
 #else
     const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 && limit < 100000 ? int(limit) : 255;
+    return limit > 0 && limit < 100000 ? NameLimit{int(limit)} : NameLimit{};
 #endif
 }
 
-qsizetype name_units(const QString& name) {
-#ifdef Q_OS_WIN
-    return name.size();
-#else
-    return QFile::encodeName(name).size();
+#ifdef Q_OS_LINUX
+NameLimit read_name_limit(qint64 type, qint64 reported) {
+    // FAT's long names and exFAT's names are 255 UTF-16 units, and Linux's drivers tell that
+    // limit as 1530: the units times the most bytes one unit takes in any character set they
+    // give names in. Counted in bytes, a 256-character name would pass and fail at the rename,
+    // after the whole conversion. A smaller figure is kept as told.
+    constexpr qint64 kFat = 0x4d44, kExfat = 0x2011bab0;
+    constexpr int kUtf16Units = 255;
+    if (type == kFat || type == kExfat)
+        return {reported > 0 ? int(std::min<qint64>(reported, kUtf16Units)) : kUtf16Units,
+                NameLimit::Unit::Utf16};
+    return reported > 0 && reported < 100000 ? NameLimit{int(reported), NameLimit::Unit::Bytes}
+                                             : NameLimit{};
+}
 #endif
+
+qsizetype NameLimit::size_of(const QString& name) const {
+    return unit == Unit::Utf16 ? name.size() : QFile::encodeName(name).size();
 }
 
-QString fit_name(const QString& path, int limit) {
+QString fit_name(const QString& path, const NameLimit& limit) {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const QString folder = path.left(slash + 1);
     const QString name = path.mid(slash + 1);
-    if (name_units(name) <= limit) return path;
+    if (limit.size_of(name) <= limit.most) return path;
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot > 0 ? name.mid(dot) : QString();
     QString base = name.left(name.size() - ext.size());
@@ -323,7 +352,7 @@ QString fit_name(const QString& path, int limit) {
     // Cut from the middle, where a name says least: its start and its end (a number, a part)
     // tell one file from another.
     QString head = base.left(base.size() / 2), tail = base.mid(base.size() / 2);
-    const auto fits = [&] { return name_units(head + mark + tail + ext) <= limit; };
+    const auto fits = [&] { return limit.size_of(head + mark + tail + ext) <= limit.most; };
     while (!fits() && (!head.isEmpty() || !tail.isEmpty())) {
         if (head.size() >= tail.size() && !head.isEmpty()) {
             head.chop(head.size() >= 2 && head.back().isLowSurrogate() ? 2 : 1);
@@ -365,8 +394,8 @@ QString system_text(DWORD code) {
 }
 }  // namespace
 
-PlaceResult move_into_place(const QString& from, const QString& to, Placement how) {
-    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+PlaceResult move_into_place(const PartialFile& from, const QString& to, Placement how) {
+    const std::wstring source = QDir::toNativeSeparators(from.path()).toStdWString();
     const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
     // Its writer holds it open, locked, until it has its name.
     HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE,
@@ -422,40 +451,26 @@ int rename_if_free(const QByteArray& from, const QByteArray& to) {
     return errno;
 }
 
-// The mode a new file gets under the user's umask. The kernel tells the umask without changing
-// it; umask() itself can only be read by setting it, for every thread at once.
-mode_t new_file_mode() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (!line.startsWith("Umask:")) continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok) return mode_t(0666 & ~mask);
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mode_t(0666 & ~mask);
-}
-
-// The mode the finished file takes with its name: that of the file it replaces, or a new
-// file's. The partial file was private while it was written; the output is for whoever may
-// read the folder.
-void give_final_mode(const QByteArray& source, const QByteArray& target, Placement how) {
+// The mode the finished file takes with its name: that of the file it replaces, or what the
+// folder gave the partial file as it was made, which a new file there gets (the umask's, or the
+// default ACL's, whose entries chmod() opens again through the mask). The partial file was
+// private while it was written; the output is for whoever may read the folder. One whose mode is
+// unknown was made by FFmpeg, as any new file, and keeps what it got.
+void give_final_mode(const PartialFile& partial, const QByteArray& source, const QByteArray& target,
+                     Placement how) {
     struct stat there {};
-    const mode_t mode = how == Placement::Replace && ::stat(target.constData(), &there) == 0 &&
-                                S_ISREG(there.st_mode)
-                            ? mode_t(there.st_mode & 07777)
-                            : new_file_mode();
-    ::chmod(source.constData(), mode);
+    if (how == Placement::Replace && ::stat(target.constData(), &there) == 0 &&
+        S_ISREG(there.st_mode))
+        ::chmod(source.constData(), mode_t(there.st_mode & 07777));
+    else if (partial.made_mode() >= 0)
+        ::chmod(source.constData(), mode_t(partial.made_mode()));
 }
 }  // namespace
 
-PlaceResult move_into_place(const QString& from, const QString& to, Placement how) {
-    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+PlaceResult move_into_place(const PartialFile& from, const QString& to, Placement how) {
+    const QByteArray source = QFile::encodeName(from.path()), target = QFile::encodeName(to);
     if (const int error = sync_file(source, O_RDONLY)) return {false, false, errno_text(error)};
-    give_final_mode(source, target, how);
+    give_final_mode(from, source, target, how);
     // rename() replaces a file of that name in one step: a reader sees the old file or the new.
     const int error = how == Placement::Replace
                           ? (std::rename(source.constData(), target.constData()) == 0 ? 0 : errno)

@@ -26,6 +26,10 @@ class PartialFile {
     // Makes a new partial file beside `outfile`, for its owner alone, and takes its lock. When
     // it cannot be made, the object holds no lock but still names a partial path, so that
     // FFmpeg says why, naming it.
+    //
+    // It is made as any new file in its folder is (0666 less the umask, or the folder's default
+    // ACL, or whatever its file system gives), and that mode is noted before it is made private:
+    // given back as it takes the output's name, the mode brings back the ACL's own entries too.
     static PartialFile claim(const QString& outfile);
     PartialFile(PartialFile&& other) noexcept;
     PartialFile& operator=(PartialFile&& other) noexcept;
@@ -40,6 +44,9 @@ class PartialFile {
     // The file system's clock less this machine's, as the new file's time told when it was made:
     // a network folder's server keeps its own time.
     qint64 clock_offset_ms() const { return clock_offset_ms_; }
+    // The mode its folder gave it as it was made, what any new file there gets; -1 when unknown
+    // (it was not made) and on Windows, where the file keeps its folder's access list.
+    int made_mode() const { return made_mode_; }
     // Lets go of the lock at once.
     void release();
 
@@ -51,6 +58,7 @@ class PartialFile {
     int fd_ = -1;
 #endif
     qint64 clock_offset_ms_ = 0;
+    int made_mode_ = -1;
 };
 
 // Whether a file name is that of a partial file.
@@ -63,14 +71,32 @@ void remove_dead_partials(const QString& folder);
 // file's, or whose lock is held, is never touched.
 void remove_left_partial(const QString& path);
 
-// The most a file name may hold in `folder`'s file system (bytes, or UTF-16 units on Windows,
-// where the whole path must also fit in MAX_PATH).
-int name_limit(const QString& folder);
-// The size of a file name in the units name_limit counts.
-qsizetype name_units(const QString& name);
+// The most a file name may hold in a folder's file system, in what that file system counts: the
+// bytes of the name as the system encodes it, or UTF-16 units (Windows; FAT and exFAT anywhere).
+struct NameLimit {
+    enum class Unit { Bytes, Utf16 };
+#ifdef Q_OS_WIN
+    static constexpr Unit kPlatformUnit = Unit::Utf16;
+#else
+    static constexpr Unit kPlatformUnit = Unit::Bytes;
+#endif
+    int most = 255;
+    Unit unit = kPlatformUnit;
+
+    // The size of a file name in these units.
+    qsizetype size_of(const QString& name) const;
+    bool operator==(const NameLimit&) const = default;
+};
+// `folder`'s file system's limit; on Windows the whole path must also fit in MAX_PATH.
+NameLimit name_limit(const QString& folder);
+#ifdef Q_OS_LINUX
+// What the figure a file system reports for its names (statfs' f_namelen, which is pathconf's
+// NAME_MAX) means, given the file system's type (statfs' f_type).
+NameLimit read_name_limit(qint64 type, qint64 reported);
+#endif
 // `path` with its file name shortened in the middle, its extension kept, so that the name holds at
-// most `limit` units of the platform's file names ("…" marks the cut); unchanged when it fits.
-QString fit_name(const QString& path, int limit);
+// most `limit` ("…" marks the cut); unchanged when it fits.
+QString fit_name(const QString& path, const NameLimit& limit);
 
 // How a finished file takes its name.
 enum class Placement {
@@ -82,11 +108,11 @@ struct PlaceResult {
     bool taken = false;  // the name was not free, or its file could not be replaced
     QString why;         // the system's reason when not placed
 };
-// Flushes the finished file at `from` to the disk and gives it the name `to` in one step. Both
-// must be on one volume. When it is not placed, `from` is left where it was. The placed file has
-// the mode of the file it replaced, or else the mode a new file gets under the user's umask:
-// never the partial file's private one.
-PlaceResult move_into_place(const QString& from, const QString& to, Placement how);
+// Flushes the finished partial file `from` to the disk and gives it the name `to` in one step.
+// Both must be on one volume. When it is not placed, `from` is left where it was. The placed file
+// has the mode of the file it replaced, or else what any new file in its folder gets (its
+// made_mode(), the umask's or the default ACL's): never the partial file's private one.
+PlaceResult move_into_place(const PartialFile& from, const QString& to, Placement how);
 
 // What is at a path: enough to tell whether the file there changed since (another writer put a
 // file under an output's name, an input was replaced after its probe).
