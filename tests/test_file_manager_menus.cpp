@@ -61,6 +61,41 @@ const QByteArray kUserActions =
     "\t<command>sha256sum %F &gt; sums.txt</command>\n\t<description></description>\n"
     "\t<patterns>*.iso</patterns>\n\t<other-files/>\n</action>\n</actions>\n";
 
+// The actions a system gives every user who has no uca.xml of their own, as Debian's Thunar
+// installs them in /etc/xdg.
+const QByteArray kSystemActions =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n"
+    "<action>\n\t<icon>utilities-terminal</icon>\n\t<name>Open Terminal Here</name>\n"
+    "\t<submenu></submenu>\n\t<unique-id>1000000000000000-1</unique-id>\n"
+    "\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
+    "\t<description>Example for a custom action</description>\n\t<range></range>\n"
+    "\t<patterns>*</patterns>\n\t<startup-notify/>\n\t<directories/>\n</action>\n"
+    "<action>\n\t<icon>edit-find</icon>\n\t<name>Search for files</name>\n"
+    "\t<unique-id>1000000000000000-2</unique-id>\n\t<command>catfish --path=%f</command>\n"
+    "\t<description></description>\n\t<patterns>*</patterns>\n\t<directories/>\n</action>\n"
+    "</actions>\n";
+
+// One action, for a file that must not be read or for one the user adds in Thunar.
+QByteArray one_action(const QByteArray& id) {
+    return "<action>\n\t<icon></icon>\n\t<name>" + id + "</name>\n\t<unique-id>" + id +
+           "</unique-id>\n\t<command>echo %F</command>\n\t<description></description>\n"
+           "\t<patterns>*</patterns>\n\t<other-files/>\n</action>\n";
+}
+
+QStringList action_ids(const QByteArray& xml) {
+    QStringList ids;
+    const QRegularExpression id(R"(<unique-id>\s*([^<]*?)\s*</unique-id>)");
+    for (const auto& match : id.globalMatch(QString::fromUtf8(xml))) ids << match.captured(1);
+    return ids;
+}
+
+QStringList our_action_ids() {
+    QStringList ids;
+    for (const OutputFormat& format : output_formats())
+        ids << "orx-converter-to-" + QString::fromLatin1(format.extension);
+    return ids;
+}
+
 }  // namespace
 
 class TestFileManagerMenus : public QObject {
@@ -144,6 +179,93 @@ class TestFileManagerMenus : public QObject {
         QVERIFY(merge_thunar_actions("<actions><action>", true, &error).isEmpty());
         QVERIFY(!error.isEmpty());
         QVERIFY(merge_thunar_actions("<html/>", true, &error).isEmpty());
+    }
+
+    // Thunar reads the user's uca.xml, and only when there is none the first of the system's
+    // config folders that holds one. Adding ours keeps in the menu whatever Thunar showed, the
+    // system's actions too; removing them brings back the menu of before, and a user who had no
+    // file of their own is again given the system's, as it is then.
+    void thunar_shows_what_it_showed_before_data() {
+        QTest::addColumn<QByteArray>("system");   // empty: the system has none
+        QTest::addColumn<QByteArray>("user");     // empty: the user has none
+        QTest::addColumn<bool>("user_adds_one");  // the user adds an action in between
+        QTest::newRow("the system's actions") << kSystemActions << QByteArray() << false;
+        QTest::newRow("the system's, and one the user adds")
+            << kSystemActions << QByteArray() << true;
+        QTest::newRow("the user's own file") << kSystemActions << kUserActions << false;
+        QTest::newRow("no actions at all") << QByteArray() << QByteArray() << false;
+    }
+    void thunar_shows_what_it_showed_before() {
+        QFETCH(QByteArray, system);
+        QFETCH(QByteArray, user);
+        QFETCH(bool, user_adds_one);
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        // The first folder holds no actions; the last one's are never read, the second's are first.
+        const QStringList dirs{dir.filePath("empty"), dir.filePath("system"),
+                               dir.filePath("later")};
+        const QString mine = home + "/Thunar/uca.xml";
+        const QString systems = dirs[1] + "/Thunar/uca.xml";
+        for (const QString& folder : QStringList{home} + dirs)
+            QVERIFY(QDir().mkpath(folder + "/Thunar"));
+        if (!system.isEmpty()) {
+            write_file(systems, system);
+            write_file(dirs[2] + "/Thunar/uca.xml",
+                       "<actions>\n" + one_action("not-the-first-folder") + "</actions>\n");
+        }
+        if (!user.isEmpty()) write_file(mine, user);
+        auto shown = [&] {
+            for (const QString& folder : QStringList{home} + dirs)
+                if (QFileInfo::exists(folder + "/Thunar/uca.xml"))
+                    return action_ids(read_file(folder + "/Thunar/uca.xml"));
+            return QStringList();
+        };
+        auto change = [&](const QString& how) {
+            QProcess program;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", home);
+            env.insert("XDG_CONFIG_DIRS", dirs.join(':'));
+            env.insert("LANGUAGE", "en");
+            program.setProcessEnvironment(env);
+            program.start(ORX_CONVERTER, {"--file-manager-menus", how});
+            if (!program.waitForFinished(20000)) return QByteArray("did not finish");
+            return program.exitCode() == 0 ? program.readAllStandardOutput()
+                                           : program.readAllStandardError();
+        };
+        const QStringList before = shown();
+
+        const QByteArray added = change("add");
+        // Thunar reads its actions once, when it starts.
+        QVERIFY2(added.contains("Thunar shows it once it is started again: thunar -q"),
+                 added.constData());
+        QProcess lint;
+        lint.start("xmllint", {"--noout", mine});
+        QVERIFY(lint.waitForFinished(20000));
+        QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+        QCOMPARE(shown(), before + our_action_ids());
+
+        QStringList expected = before;
+        if (user_adds_one) {
+            // One the user adds in Thunar's own dialog, which puts it last.
+            QByteArray text = read_file(mine);
+            text.replace("</actions>", one_action("added-in-thunar") + "</actions>");
+            write_file(mine, text);
+            expected << "added-in-thunar";
+        }
+        const QByteArray removed = change("remove");
+        QVERIFY2(removed.contains("Thunar shows it once it is started again: thunar -q"),
+                 removed.constData());
+        QCOMPARE(shown(), expected);
+        if (!system.isEmpty()) QCOMPARE(read_file(systems), system);
+
+        // A later change of the system's actions reaches a user who never had a file of their
+        // own, as before the add.
+        if (user.isEmpty() && !user_adds_one && !system.isEmpty()) {
+            QByteArray text = system;
+            text.replace("</actions>", one_action("a-later-system-action") + "</actions>");
+            write_file(systems, text);
+            QCOMPARE(shown(), before + QStringList{"a-later-system-action"});
+        }
     }
 
     // Each menu's command, with its field code expanded to awkward names, converts each file
