@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -6,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <algorithm>
 #include <csignal>
 
@@ -148,6 +150,25 @@ class TestFileManagerMenus : public QObject {
             for (const char* key : {"\nName=", "\nExec=", "\nSelection=", "\nExtensions="})
                 QVERIFY2(text.contains(key), key);
             QCOMPARE(text.count('['), 1 + text.count("Name[") + text.count("Comment["));
+        }
+    }
+
+    // The package installs the menus with the modes write_menu_files gives them, owned by root:
+    // each a file to read, which KIO runs from a file root owns, and not a program (lintian
+    // warns of a run bit on a file that is none).
+    void the_packaged_menus_are_files_to_read() {
+        QTemporaryDir dir;
+        QProcess write;
+        write.start(ORX_WRITE_MENU_FILES, {dir.path()});
+        QVERIFY(write.waitForFinished(20000));
+        QVERIFY2(write.exitCode() == 0, write.readAllStandardError().constData());
+        for (const MenuFile& file : system_menu_files()) {
+            const QString path = dir.filePath(file.path);
+            struct stat status {};
+            QVERIFY2(::stat(QFile::encodeName(path).constData(), &status) == 0, qPrintable(path));
+            QCOMPARE(QString::number(status.st_mode & 07777, 8) + ' ' + file.path,
+                     "644 " + file.path);
+            QCOMPARE(read_file(path), file.text);
         }
     }
 

@@ -290,16 +290,15 @@ const QStringList& accepted_media_types() {
 
 std::vector<MenuFile> system_menu_files(const QString& program) {
     std::vector<MenuFile> files;
-    // Dolphin runs a service menu outside its own folders only when the file may be executed.
     files.push_back({QStringLiteral("kio/servicemenus/orx-converter-convert-to.desktop"),
-                     dolphin_service_menu(program), true});
+                     dolphin_service_menu(program)});
     for (const OutputFormat& format : output_formats()) {
         files.push_back({QStringLiteral("nemo/actions/orx-converter-to-%1.nemo_action")
                              .arg(QString::fromLatin1(format.extension)),
-                         nemo_action(program, format), false});
+                         nemo_action(program, format)});
     }
     files.push_back({QStringLiteral("nautilus-python/extensions/orx_converter_convert_to.py"),
-                     nautilus_extension(program), false});
+                     nautilus_extension(program)});
     return files;
 }
 

@@ -19,11 +19,12 @@ QString menu_command(const QString& program, const QString& format);
 // The media types the desktop entry offers "Open with" for and the service menu is shown for.
 const QStringList& accepted_media_types();
 
-// A file a package installs, by its path under the data folder (/usr/share), and its text.
+// A file a package installs, by its path under the data folder (/usr/share), and its text. Each
+// is a file to read, installed 0644: KIO runs a service menu that root owns without the run bit
+// (only one that another user owns needs it).
 struct MenuFile {
     QString path;
     QByteArray text;
-    bool executable = false;
 };
 // KDE Dolphin's service menu, Cinnamon Nemo's actions and GNOME Nautilus' nautilus-python
 // extension, in every language the program speaks.
