@@ -64,18 +64,23 @@ const QByteArray kUserActions =
     "\t<patterns>*.iso</patterns>\n\t<other-files/>\n</action>\n</actions>\n";
 
 // The actions a system gives every user who has no uca.xml of their own, as Debian's Thunar
-// installs them in /etc/xdg.
+// installs them in /etc/xdg, shortened: a document type of its own, a comment, no ids.
 const QByteArray kSystemActions =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n"
-    "<action>\n\t<icon>utilities-terminal</icon>\n\t<name>Open Terminal Here</name>\n"
-    "\t<submenu></submenu>\n\t<unique-id>1000000000000000-1</unique-id>\n"
-    "\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
-    "\t<description>Example for a custom action</description>\n\t<range></range>\n"
-    "\t<patterns>*</patterns>\n\t<startup-notify/>\n\t<directories/>\n</action>\n"
-    "<action>\n\t<icon>edit-find</icon>\n\t<name>Search for files</name>\n"
-    "\t<unique-id>1000000000000000-2</unique-id>\n\t<command>catfish --path=%f</command>\n"
-    "\t<description></description>\n\t<patterns>*</patterns>\n\t<directories/>\n</action>\n"
-    "</actions>\n";
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE actions [\n"
+    "  <!ELEMENT actions (action)+>\n"
+    "  <!ELEMENT action (icon|patterns|name|unique-id|command|description|directories)*>\n"
+    "  <!ELEMENT name (#PCDATA)>\n  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
+    "  <!ELEMENT startup-notify EMPTY>\n]>\n\n"
+    "<!--\n  Default thunar-uca configuration file, which gets installed system-wide.\n-->\n\n"
+    "<actions>\n\n  <action>\n    <icon>utilities-terminal</icon>\n    <patterns>*</patterns>\n"
+    "    <name>Open Terminal Here</name>\n    <name xml:lang=\"de\">Terminal hier öffnen</name>\n"
+    "    <command>for f in %F; do if [ -d \"$f\" ]; then exo-open --working-directory \"$f\" "
+    "--launch TerminalEmulator; fi done</command>\n"
+    "    <description>Example for a custom action</description>\n    <startup-notify/>\n"
+    "    <directories/>\n  </action>\n\n"
+    "  <action>\n    <icon>edit-find</icon>\n    <patterns>*</patterns>\n"
+    "    <name>Search for files</name>\n    <command>catfish --path=%f</command>\n"
+    "    <description></description>\n    <directories/>\n  </action>\n\n</actions>\n";
 
 // One action, for a file that must not be read or for one the user adds in Thunar.
 QByteArray one_action(const QByteArray& id) {
@@ -84,18 +89,20 @@ QByteArray one_action(const QByteArray& id) {
            "\t<patterns>*</patterns>\n\t<other-files/>\n</action>\n";
 }
 
-QStringList action_ids(const QByteArray& xml) {
-    QStringList ids;
-    const QRegularExpression id(R"(<unique-id>\s*([^<]*?)\s*</unique-id>)");
-    for (const auto& match : id.globalMatch(QString::fromUtf8(xml))) ids << match.captured(1);
-    return ids;
+// The actions of a uca.xml as Thunar lists them, by their names.
+QStringList action_names(const QByteArray& xml) {
+    QStringList names;
+    const QRegularExpression name(R"(<action>.*?<name>([^<]*)</name>.*?</action>)",
+                                  QRegularExpression::DotMatchesEverythingOption);
+    for (const auto& match : name.globalMatch(QString::fromUtf8(xml))) names << match.captured(1);
+    return names;
 }
 
-QStringList our_action_ids() {
-    QStringList ids;
+QStringList our_action_names() {
+    QStringList names;
     for (const OutputFormat& format : output_formats())
-        ids << "orx-converter-to-" + QString::fromLatin1(format.extension);
-    return ids;
+        names << QString::fromLatin1(format.extension).toUpper();
+    return names;
 }
 
 }  // namespace
@@ -238,7 +245,7 @@ class TestFileManagerMenus : public QObject {
         auto shown = [&] {
             for (const QString& folder : QStringList{home} + dirs)
                 if (QFileInfo::exists(folder + "/Thunar/uca.xml"))
-                    return action_ids(read_file(folder + "/Thunar/uca.xml"));
+                    return action_names(read_file(folder + "/Thunar/uca.xml"));
             return QStringList();
         };
         auto change = [&](const QString& how) {
@@ -254,6 +261,7 @@ class TestFileManagerMenus : public QObject {
                                            : program.readAllStandardError();
         };
         const QStringList before = shown();
+        QCOMPARE(before.isEmpty(), system.isEmpty() && user.isEmpty());
 
         const QByteArray added = change("add");
         // Thunar reads its actions once, when it starts.
@@ -263,7 +271,7 @@ class TestFileManagerMenus : public QObject {
         lint.start("xmllint", {"--noout", mine});
         QVERIFY(lint.waitForFinished(20000));
         QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
-        QCOMPARE(shown(), before + our_action_ids());
+        QCOMPARE(shown(), before + our_action_names());
 
         QStringList expected = before;
         if (user_adds_one) {
