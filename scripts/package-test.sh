@@ -25,7 +25,9 @@ fi
 
 deb=$(ls "$root"/orx-converter_*_amd64.deb)
 echo "== lintian"
-lintian --fail-on error "$deb"
+# Any warning fails the test as an error does; one that is no fault of the package would be
+# overridden in the package, with its reason, rather than let through here.
+lintian --fail-on error,warning "$deb"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/pkg"
@@ -34,9 +36,15 @@ desktop-file-validate "$work"/pkg/usr/share/applications/*.desktop
 desktop-file-validate "$work"/pkg/usr/share/kio/servicemenus/*.desktop
 
 echo "== file manager menus"
-# "Convert to" in Dolphin (a runnable service menu), Nemo (an action per format) and Nautilus (a
-# nautilus-python extension that Python can read).
-test -x "$work"/pkg/usr/share/kio/servicemenus/orx-converter-convert-to.desktop
+# "Convert to" in Dolphin (a service menu), Nemo (an action per format) and Nautilus (a
+# nautilus-python extension that Python can read), each a file to read that root owns, 0644:
+# KIO runs a service menu owned by root without the run bit.
+menus=$(dpkg-deb -c "$deb" | grep -E ' \./usr/share/(kio|nemo|nautilus-python)/.*[^/]$')
+grep -q ' \./usr/share/kio/servicemenus/orx-converter-convert-to\.desktop$' <<<"$menus"
+if grep -v '^-rw-r--r-- root/root ' <<<"$menus"; then
+    echo "FAILED: a menu above is not root's 0644"
+    exit 1
+fi
 for format in mp4 mov avi flv mp3 wav mkv; do
     grep -q "^Exec=orx-converter --to $format --beside -- %F$" \
         "$work/pkg/usr/share/nemo/actions/orx-converter-to-$format.nemo_action"

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -6,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <algorithm>
 #include <csignal>
 
@@ -60,6 +62,48 @@ const QByteArray kUserActions =
     "<action>\n\t<icon></icon>\n\t<name>Checksum</name>\n\t<unique-id>1234567890-2</unique-id>\n"
     "\t<command>sha256sum %F &gt; sums.txt</command>\n\t<description></description>\n"
     "\t<patterns>*.iso</patterns>\n\t<other-files/>\n</action>\n</actions>\n";
+
+// The actions a system gives every user who has no uca.xml of their own, as Debian's Thunar
+// installs them in /etc/xdg, shortened: a document type of its own, a comment, no ids.
+const QByteArray kSystemActions =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE actions [\n"
+    "  <!ELEMENT actions (action)+>\n"
+    "  <!ELEMENT action (icon|patterns|name|unique-id|command|description|directories)*>\n"
+    "  <!ELEMENT name (#PCDATA)>\n  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
+    "  <!ELEMENT startup-notify EMPTY>\n]>\n\n"
+    "<!--\n  Default thunar-uca configuration file, which gets installed system-wide.\n-->\n\n"
+    "<actions>\n\n  <action>\n    <icon>utilities-terminal</icon>\n    <patterns>*</patterns>\n"
+    "    <name>Open Terminal Here</name>\n    <name xml:lang=\"de\">Terminal hier öffnen</name>\n"
+    "    <command>for f in %F; do if [ -d \"$f\" ]; then exo-open --working-directory \"$f\" "
+    "--launch TerminalEmulator; fi done</command>\n"
+    "    <description>Example for a custom action</description>\n    <startup-notify/>\n"
+    "    <directories/>\n  </action>\n\n"
+    "  <action>\n    <icon>edit-find</icon>\n    <patterns>*</patterns>\n"
+    "    <name>Search for files</name>\n    <command>catfish --path=%f</command>\n"
+    "    <description></description>\n    <directories/>\n  </action>\n\n</actions>\n";
+
+// One action, for a file that must not be read or for one the user adds in Thunar.
+QByteArray one_action(const QByteArray& id) {
+    return "<action>\n\t<icon></icon>\n\t<name>" + id + "</name>\n\t<unique-id>" + id +
+           "</unique-id>\n\t<command>echo %F</command>\n\t<description></description>\n"
+           "\t<patterns>*</patterns>\n\t<other-files/>\n</action>\n";
+}
+
+// The actions of a uca.xml as Thunar lists them, by their names.
+QStringList action_names(const QByteArray& xml) {
+    QStringList names;
+    const QRegularExpression name(R"(<action>.*?<name>([^<]*)</name>.*?</action>)",
+                                  QRegularExpression::DotMatchesEverythingOption);
+    for (const auto& match : name.globalMatch(QString::fromUtf8(xml))) names << match.captured(1);
+    return names;
+}
+
+QStringList our_action_names() {
+    QStringList names;
+    for (const OutputFormat& format : output_formats())
+        names << QString::fromLatin1(format.extension).toUpper();
+    return names;
+}
 
 }  // namespace
 
@@ -116,6 +160,25 @@ class TestFileManagerMenus : public QObject {
         }
     }
 
+    // The package installs the menus with the modes write_menu_files gives them, owned by root:
+    // each a file to read, which KIO runs from a file root owns, and not a program (lintian
+    // warns of a run bit on a file that is none).
+    void the_packaged_menus_are_files_to_read() {
+        QTemporaryDir dir;
+        QProcess write;
+        write.start(ORX_WRITE_MENU_FILES, {dir.path()});
+        QVERIFY(write.waitForFinished(20000));
+        QVERIFY2(write.exitCode() == 0, write.readAllStandardError().constData());
+        for (const MenuFile& file : system_menu_files()) {
+            const QString path = dir.filePath(file.path);
+            struct stat status {};
+            QVERIFY2(::stat(QFile::encodeName(path).constData(), &status) == 0, qPrintable(path));
+            QCOMPARE(QString::number(status.st_mode & 07777, 8) + ' ' + file.path,
+                     "644 " + file.path);
+            QCOMPARE(read_file(path), file.text);
+        }
+    }
+
     // Thunar's uca.xml is the user's own: our actions come and go, the user's stay as they were.
     void thunar_keeps_the_users_own_actions() {
         QTemporaryDir dir;
@@ -144,6 +207,94 @@ class TestFileManagerMenus : public QObject {
         QVERIFY(merge_thunar_actions("<actions><action>", true, &error).isEmpty());
         QVERIFY(!error.isEmpty());
         QVERIFY(merge_thunar_actions("<html/>", true, &error).isEmpty());
+    }
+
+    // Thunar reads the user's uca.xml, and only when there is none the first of the system's
+    // config folders that holds one. Adding ours keeps in the menu whatever Thunar showed, the
+    // system's actions too; removing them brings back the menu of before, and a user who had no
+    // file of their own is again given the system's, as it is then.
+    void thunar_shows_what_it_showed_before_data() {
+        QTest::addColumn<QByteArray>("system");   // empty: the system has none
+        QTest::addColumn<QByteArray>("user");     // empty: the user has none
+        QTest::addColumn<bool>("user_adds_one");  // the user adds an action in between
+        QTest::newRow("the system's actions") << kSystemActions << QByteArray() << false;
+        QTest::newRow("the system's, and one the user adds")
+            << kSystemActions << QByteArray() << true;
+        QTest::newRow("the user's own file") << kSystemActions << kUserActions << false;
+        QTest::newRow("no actions at all") << QByteArray() << QByteArray() << false;
+    }
+    void thunar_shows_what_it_showed_before() {
+        QFETCH(QByteArray, system);
+        QFETCH(QByteArray, user);
+        QFETCH(bool, user_adds_one);
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        // The first folder holds no actions; the last one's are never read, the second's are first.
+        const QStringList dirs{dir.filePath("empty"), dir.filePath("system"),
+                               dir.filePath("later")};
+        const QString mine = home + "/Thunar/uca.xml";
+        const QString systems = dirs[1] + "/Thunar/uca.xml";
+        for (const QString& folder : QStringList{home} + dirs)
+            QVERIFY(QDir().mkpath(folder + "/Thunar"));
+        if (!system.isEmpty()) {
+            write_file(systems, system);
+            write_file(dirs[2] + "/Thunar/uca.xml",
+                       "<actions>\n" + one_action("not-the-first-folder") + "</actions>\n");
+        }
+        if (!user.isEmpty()) write_file(mine, user);
+        auto shown = [&] {
+            for (const QString& folder : QStringList{home} + dirs)
+                if (QFileInfo::exists(folder + "/Thunar/uca.xml"))
+                    return action_names(read_file(folder + "/Thunar/uca.xml"));
+            return QStringList();
+        };
+        auto change = [&](const QString& how) {
+            QProcess program;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", home);
+            env.insert("XDG_CONFIG_DIRS", dirs.join(':'));
+            env.insert("LANGUAGE", "en");
+            program.setProcessEnvironment(env);
+            program.start(ORX_CONVERTER, {"--file-manager-menus", how});
+            if (!program.waitForFinished(20000)) return QByteArray("did not finish");
+            return program.exitCode() == 0 ? program.readAllStandardOutput()
+                                           : program.readAllStandardError();
+        };
+        const QStringList before = shown();
+        QCOMPARE(before.isEmpty(), system.isEmpty() && user.isEmpty());
+
+        const QByteArray added = change("add");
+        // Thunar reads its actions once, when it starts.
+        QVERIFY2(added.contains("Thunar shows it once it is started again: thunar -q"),
+                 added.constData());
+        QProcess lint;
+        lint.start("xmllint", {"--noout", mine});
+        QVERIFY(lint.waitForFinished(20000));
+        QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+        QCOMPARE(shown(), before + our_action_names());
+
+        QStringList expected = before;
+        if (user_adds_one) {
+            // One the user adds in Thunar's own dialog, which puts it last.
+            QByteArray text = read_file(mine);
+            text.replace("</actions>", one_action("added-in-thunar") + "</actions>");
+            write_file(mine, text);
+            expected << "added-in-thunar";
+        }
+        const QByteArray removed = change("remove");
+        QVERIFY2(removed.contains("Thunar shows it once it is started again: thunar -q"),
+                 removed.constData());
+        QCOMPARE(shown(), expected);
+        if (!system.isEmpty()) QCOMPARE(read_file(systems), system);
+
+        // A later change of the system's actions reaches a user who never had a file of their
+        // own, as before the add.
+        if (user.isEmpty() && !user_adds_one && !system.isEmpty()) {
+            QByteArray text = system;
+            text.replace("</actions>", one_action("a-later-system-action") + "</actions>");
+            write_file(systems, text);
+            QCOMPARE(shown(), before + QStringList{"a-later-system-action"});
+        }
     }
 
     // Each menu's command, with its field code expanded to awkward names, converts each file

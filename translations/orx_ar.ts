@@ -201,6 +201,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>أُزيلت قائمة «تحويل إلى» من Thunar ‏(%1).</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>سيُظهر Thunar ذلك بعد تشغيله من جديد: thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

@@ -197,6 +197,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>Das Menü „Umwandeln in“ wurde aus Thunar entfernt (%1).</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>Thunar zeigt es, sobald es neu gestartet wurde: thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

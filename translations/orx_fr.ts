@@ -197,6 +197,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>Le menu « Convertir en » a été retiré de Thunar (%1).</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>Thunar l’affiche une fois relancé : thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

@@ -197,6 +197,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>Il menu «Converti in» è stato rimosso da Thunar (%1).</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>Thunar lo mostra dopo essere stato riavviato: thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

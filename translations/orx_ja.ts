@@ -196,6 +196,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>「変換先」メニューを Thunar から削除しました（%1）。</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>Thunar を起動し直すと表示されます：thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

@@ -197,6 +197,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>O menu &quot;Converter para&quot; foi removido do Thunar (%1).</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>O Thunar mostra a mudança quando é iniciado de novo: thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

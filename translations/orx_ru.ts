@@ -198,6 +198,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>Меню «Преобразовать в» убрано из Thunar (%1).</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>Thunar покажет это после перезапуска: thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

@@ -196,6 +196,10 @@
         <source>The &quot;Convert to&quot; menu was removed from Thunar (%1).</source>
         <translation>已从 Thunar 移除“转换为”菜单（%1）。</translation>
     </message>
+    <message>
+        <source>Thunar shows it once it is started again: thunar -q</source>
+        <translation>Thunar 重新启动后才会显示：thunar -q</translation>
+    </message>
 </context>
 <context>
     <name>orx::JobResult</name>

@@ -290,16 +290,15 @@ const QStringList& accepted_media_types() {
 
 std::vector<MenuFile> system_menu_files(const QString& program) {
     std::vector<MenuFile> files;
-    // Dolphin runs a service menu outside its own folders only when the file may be executed.
     files.push_back({QStringLiteral("kio/servicemenus/orx-converter-convert-to.desktop"),
-                     dolphin_service_menu(program), true});
+                     dolphin_service_menu(program)});
     for (const OutputFormat& format : output_formats()) {
         files.push_back({QStringLiteral("nemo/actions/orx-converter-to-%1.nemo_action")
                              .arg(QString::fromLatin1(format.extension)),
-                         nemo_action(program, format), false});
+                         nemo_action(program, format)});
     }
     files.push_back({QStringLiteral("nautilus-python/extensions/orx_converter_convert_to.py"),
-                     nautilus_extension(program), false});
+                     nautilus_extension(program)});
     return files;
 }
 
@@ -463,19 +462,58 @@ QString thunar_actions_path() {
 }
 
 namespace {
-MenusChange change_user_menus(bool add) {
+
+// Thunar shows the actions of the user's uca.xml, and only where the user has none those of the
+// first of the system's config folders that holds one: "Open Terminal Here" and whatever else
+// the system gives every user. Empty when no folder has one.
+QString thunar_system_actions_path() {
+#ifdef Q_OS_WIN
+    return {};
+#else
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty()) dirs = QStringLiteral("/etc/xdg");
+    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(dir)) continue;  // such an entry is no folder at all
+        const QString path = QDir(dir).filePath(QStringLiteral("Thunar/uca.xml"));
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+#endif
+}
+
+// The file whose actions Thunar shows: the user's, else the system's; empty when there is none.
+QString thunar_shown_actions_path() {
     const QString path = thunar_actions_path();
-    QByteArray existing;
-    if (QFile file(path); file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return {false,
+    return QFileInfo::exists(path) ? path : thunar_system_actions_path();
+}
+
+// Reads `path` into `text`; false, with `failure` said, when it cannot. Nothing when `path` is
+// empty.
+bool read_actions(const QString& path, QByteArray* text, MenusChange* failure) {
+    if (path.isEmpty()) return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *failure = {false,
                     QCoreApplication::translate("orx::FileManagerMenus", "Cannot read %1: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString())};
-        existing = file.readAll();
-    } else if (!add) {
+        return false;
+    }
+    *text = file.readAll();
+    return true;
+}
+
+MenusChange change_user_menus(bool add) {
+    const QString path = thunar_actions_path();
+    const QString system = thunar_system_actions_path();
+    // A user who has no file of their own starts from the system's: the user's file is read in
+    // its place, and an add that wrote ours alone would take the system's actions away.
+    const QString from = thunar_shown_actions_path();
+    QByteArray existing;
+    MenusChange failure;
+    if (!read_actions(from, &existing, &failure)) return failure;
+    if (!add && !existing.contains(kIdPrefix.toUtf8()))
         return {true, QCoreApplication::translate("orx::FileManagerMenus",
                                                   "The \"Convert to\" menu is not in Thunar.")};
-    }
     QString why;
     const QByteArray merged = merge_thunar_actions(existing, add, &why);
     if (merged.isEmpty())
@@ -483,7 +521,30 @@ MenusChange change_user_menus(bool add) {
                            "orx::FileManagerMenus",
                            "%1 is not a file of Thunar's actions, and was left as it "
                            "is: %2")
-                           .arg(QDir::toNativeSeparators(path), why)};
+                           .arg(QDir::toNativeSeparators(from), why)};
+    // Thunar reads its actions only when it starts.
+    const QString restart = QCoreApplication::translate(
+        "orx::FileManagerMenus", "Thunar shows it once it is started again: thunar -q");
+    const QString removed =
+        QCoreApplication::translate("orx::FileManagerMenus",
+                                    "The \"Convert to\" menu was removed from Thunar (%1).")
+            .arg(QDir::toNativeSeparators(path)) +
+        u' ' + restart;
+    if (!add) {
+        // Where what is left is just what Thunar shows without the user's file, the file goes:
+        // the user is back to the system's actions, as before the add, and gets their later
+        // changes. The system's own may be ours, which only the user's file then hides.
+        QByteArray system_text;
+        if (!read_actions(system, &system_text, &failure)) return failure;
+        if (!system_text.contains(kIdPrefix.toUtf8()) &&
+            merged == merge_thunar_actions(system_text, false, nullptr)) {
+            if (QFile file(path); file.exists() && !file.remove())
+                return {false,
+                        QCoreApplication::translate("orx::FileManagerMenus", "Cannot write %1: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString())};
+            return {true, removed};
+        }
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written whole under another name and renamed over the old file: a full disk or a crash
     // never leaves the user's actions half written.
@@ -491,14 +552,11 @@ MenusChange change_user_menus(bool add) {
     if (!file.open(QIODevice::WriteOnly) || file.write(merged) != merged.size() || !file.commit())
         return {false, QCoreApplication::translate("orx::FileManagerMenus", "Cannot write %1: %2")
                            .arg(QDir::toNativeSeparators(path), file.errorString())};
-    return {
-        true,
-        add ? QCoreApplication::translate("orx::FileManagerMenus",
-                                          "The \"Convert to\" menu was added to Thunar (%1).")
-                  .arg(QDir::toNativeSeparators(path))
-            : QCoreApplication::translate("orx::FileManagerMenus",
-                                          "The \"Convert to\" menu was removed from Thunar (%1).")
-                  .arg(QDir::toNativeSeparators(path))};
+    if (!add) return {true, removed};
+    return {true, QCoreApplication::translate("orx::FileManagerMenus",
+                                              "The \"Convert to\" menu was added to Thunar (%1).")
+                          .arg(QDir::toNativeSeparators(path)) +
+                      u' ' + restart};
 }
 }  // namespace
 
@@ -511,7 +569,7 @@ MenusChange remove_user_menus() {
 }
 
 bool user_menus_added() {
-    QFile file(thunar_actions_path());
+    QFile file(thunar_shown_actions_path());
     return file.open(QIODevice::ReadOnly) && file.readAll().contains(kIdPrefix.toUtf8());
 }
 

@@ -10,16 +10,15 @@
 #include "file_manager_menus.h"
 
 namespace {
-bool write(const QString& path, const QByteArray& text, bool executable) {
+// Written 0644 whatever the umask: the package installs each file with the mode it has here.
+bool write(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         return false;
     file.close();
-    const QFile::Permissions read =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    const QFile::Permissions run = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    return file.setPermissions(executable ? read | run : read);
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                               QFile::ReadOther);
 }
 }  // namespace
 
@@ -27,13 +26,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--nsis"))
-        return write(args[1], orx::explorer_verbs_nsh(), false) ? 0 : 1;
+        return write(args[1], orx::explorer_verbs_nsh()) ? 0 : 1;
     if (args.size() != 1) {
         std::fputs("usage: write_menu_files DIR | --nsis FILE\n", stderr);
         return 2;
     }
     for (const orx::MenuFile& file : orx::system_menu_files()) {
-        if (!write(QDir(args[0]).filePath(file.path), file.text, file.executable)) {
+        if (!write(QDir(args[0]).filePath(file.path), file.text)) {
             std::fprintf(stderr, "write_menu_files: cannot write %s\n", qPrintable(file.path));
             return 1;
         }
