@@ -357,13 +357,14 @@ class TestSingleInstance : public QObject {
         start.start(kFakeFfmpeg, {"-i", "x.wav"});
         QVERIFY(start.waitForStarted());
         const quint64 after = hand_over_clock();
-        std::vector<quint64> seen;
+        std::vector<ProgramProcess> seen;
         QTRY_VERIFY_WITH_TIMEOUT((seen = other_starts(kFakeFfmpeg)).size() == 1, 10000);
-        QVERIFY2(seen.front() + slack >= before && seen.front() <= after + slack,
-                 qPrintable(QString("made at %1, started between %2 and %3")
-                                .arg(seen.front())
-                                .arg(before)
-                                .arg(after)));
+        QCOMPARE(seen.front().start.pid, start.processId());
+        const quint64 made = seen.front().start.started;
+        QVERIFY2(
+            made + slack >= before && made <= after + slack,
+            qPrintable(
+                QString("made at %1, started between %2 and %3").arg(made).arg(before).arg(after)));
         start.kill();
         QVERIFY(start.waitForFinished());
         QTRY_VERIFY(other_starts(kFakeFfmpeg).empty());

@@ -210,8 +210,8 @@ quint64 process_started() {
     return hand_over_clock();
 }
 
-std::vector<quint64> other_starts(const QString& program) {
-    std::vector<quint64> found;
+std::vector<ProgramProcess> other_starts(const QString& program) {
+    std::vector<ProgramProcess> found;
     const QString wanted = QFileInfo(program).canonicalFilePath();
     if (wanted.isEmpty()) return found;
 #ifdef Q_OS_WIN
@@ -230,7 +230,8 @@ std::vector<quint64> other_starts(const QString& program) {
         if (QueryFullProcessImageNameW(process, 0, image, &size) &&
             QDir::fromNativeSeparators(QString::fromWCharArray(image, int(size)))
                     .compare(wanted, Qt::CaseInsensitive) == 0) {
-            if (const quint64 created = creation_time(process)) found.push_back(created);
+            if (const quint64 created = creation_time(process))
+                found.push_back({{qint64(entry.th32ProcessID), created}});
         }
         CloseHandle(process);
     }
@@ -250,7 +251,7 @@ std::vector<quint64> other_starts(const QString& program) {
         const ssize_t size = readlink(("/proc/" + name + "/exe").constData(), exe, sizeof exe);
         if (size <= 0 || QByteArray(exe, size) != target) continue;
         if (const quint64 created = creation_time(QStringLiteral("/proc/") + QString(name)))
-            found.push_back(created);
+            found.push_back({{name.toLongLong(), created}});
     }
     closedir(proc);
 #endif
@@ -567,66 +568,80 @@ void SingleInstance::release() {
     if (lock_.isLocked()) lock_.unlock();
 }
 
+HandOverHold::HandOverHold(Clock now_ms, Processes processes)
+    : now_ms_(std::move(now_ms)), processes_(std::move(processes)) {}
+
+void HandOverHold::hear(const StartId& start, const QStringList& paths, const JobTarget& target) {
+    if (paths.isEmpty()) return;
+    last_heard_ms_ = now_ms_();
+    held_.emplace(start.started, Files{paths, target});
+    heard_.insert(start.started);
+}
+
+std::vector<HandOverHold::Files> HandOverHold::settle() {
+    if (held_.empty()) return {};
+    const qint64 quiet = now_ms_() - last_heard_ms_;
+    if (quiet < kHandOverSettleMs) return {};
+    // A start that began before the newest one heard and is still on its way (loading its
+    // libraries, which on a loaded machine one start may take much longer to do than the
+    // next) is waited for, so that its files take their place. It is one of this moment's
+    // starts when it began within a moment of one heard: a burst of starts is a chain of
+    // such, however long the machine takes to start them all, and a window opened long
+    // ago is no part of it. Nothing is held for ever: once no start has been heard for
+    // kHandOverSettleLongestMs, the files go in as they are.
+    const quint64 newest = held_.rbegin()->first;
+    constexpr quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
+    const auto of_this_moment = [this](quint64 started) {
+        const auto next = heard_.lower_bound(started);
+        if (next != heard_.end() && *next - started < moment_ns) return true;
+        return next != heard_.begin() && started - *std::prev(next) < moment_ns;
+    };
+    if (quiet < kHandOverSettleLongestMs) {
+        for (const ProgramProcess& process : processes_()) {
+            const quint64 started = process.start.started;
+            if (started < newest && !heard_.count(started) && of_this_moment(started)) return {};
+        }
+    }
+    std::vector<Files> files = take();
+    // What began a moment before the newest start cannot be on its way any more.
+    while (!heard_.empty() && *heard_.begin() + moment_ns < newest) heard_.erase(heard_.begin());
+    return files;
+}
+
+std::vector<HandOverHold::Files> HandOverHold::take() {
+    std::vector<Files> files;
+    for (auto& [started, held] : std::exchange(held_, {})) files.push_back(std::move(held));
+    return files;
+}
+
 void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own,
                      const JobTarget& own_target, quint64 own_started, const QString& program) {
-    // The files of the starts heard in the last moment, by when each start began; the same
-    // moment's starts keep the order they were heard in.
-    struct Held {
-        QStringList paths;
-        JobTarget target;
-    };
-    struct Settling {
-        std::multimap<quint64, Held> held;
-        std::set<quint64> heard;  // when the starts heard lately began, queued or held
-        QTimer timer;
-        QElapsedTimer quiet;  // since the last start was heard
-    };
-    auto settling = std::make_shared<Settling>();
-    settling->timer.setSingleShot(true);
-    settling->timer.setInterval(kHandOverSettleMs);
     const QString starts_of = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
+    struct Settling {
+        QElapsedTimer clock;
+        HandOverHold hold;
+        QTimer timer;
+        explicit Settling(const QString& starts_of)
+            : hold([this] { return clock.elapsed(); },
+                   [starts_of] { return other_starts(starts_of); }) {
+            clock.start();
+        }
+    };
+    auto settling = std::make_shared<Settling>(starts_of);
+    settling->timer.setSingleShot(true);
     // The timer goes with `settling`, which the hand-overs' connection keeps.
-    QObject::connect(
-        &settling->timer, &QTimer::timeout, &app, [&app, starts_of, held = settling.get()] {
-            // A start that began before the newest one heard and is still on its way (loading its
-            // libraries, which on a loaded machine one start may take much longer to do than the
-            // next) is waited for, so that its files take their place. It is one of this moment's
-            // starts when it began within a moment of one heard: a burst of starts is a chain of
-            // such, however long the machine takes to start them all, and a window opened long
-            // ago is no part of it. Nothing is held for ever: once no start has been heard for
-            // kHandOverSettleLongestMs, the files go in as they are.
-            const quint64 newest = held->held.rbegin()->first;
-            constexpr quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
-            const auto of_this_moment = [held](quint64 started) {
-                const auto next = held->heard.lower_bound(started);
-                if (next != held->heard.end() && *next - started < moment_ns) return true;
-                return next != held->heard.begin() && started - *std::prev(next) < moment_ns;
-            };
-            if (held->quiet.elapsed() < kHandOverSettleLongestMs) {
-                for (const quint64 started : other_starts(starts_of)) {
-                    if (started < newest && !held->heard.count(started) &&
-                        of_this_moment(started)) {
-                        held->timer.start(kHandOverSettleMs / 3);
-                        return;
-                    }
-                }
-            }
-            held->timer.setInterval(kHandOverSettleMs);
-            // Each start's files join as a drop of their own, with their own target; a run they ask
-            // for starts with the first of them and the others join it.
-            for (const auto& [started, files] : std::exchange(held->held, {}))
-                app.drop_paths(files.paths, files.target);
-            // What began a moment before the newest start cannot be on its way any more.
-            while (!held->heard.empty() && *held->heard.begin() + moment_ns < newest)
-                held->heard.erase(held->heard.begin());
-        });
+    QObject::connect(&settling->timer, &QTimer::timeout, &app, [&app, held = settling.get()] {
+        // Each start's files join as a drop of their own, with their own target; a run they ask
+        // for starts with the first of them and the others join it.
+        for (const HandOverHold::Files& files : held->hold.settle())
+            app.drop_paths(files.paths, files.target);
+        if (held->hold.holding()) held->timer.start(kHandOverSettleMs / 3);
+    });
     auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started) {
         if (paths.isEmpty()) return;
         // A start that did not say when it began counts as beginning now.
         if (started == 0) started = hand_over_clock();
-        settling->quiet.start();
-        settling->held.emplace(started, Held{paths, target});
-        settling->heard.insert(started);
+        settling->hold.hear({0, started}, paths, target);
         settling->timer.start(kHandOverSettleMs);
     };
     hold(own, own_target, own_started);

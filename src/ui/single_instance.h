@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "conversion_file.h"
@@ -52,8 +55,18 @@ QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, q
 quint64 hand_over_clock();
 // When this process was made, by that clock; now when that cannot be read.
 quint64 process_started();
-// When each other process of `program` this user runs was made, by that clock.
-std::vector<quint64> other_starts(const QString& program);
+// A start of the program: its process and when that was made, by that clock.
+struct StartId {
+    qint64 pid = 0;
+    quint64 started = 0;
+    friend bool operator==(const StartId&, const StartId&) = default;
+};
+// A process of the program other than this one.
+struct ProgramProcess {
+    StartId start;
+};
+// Each other process of `program` this user runs, with when it was made.
+std::vector<ProgramProcess> other_starts(const QString& program);
 
 // What the bytes read so far amount to.
 struct HandOverRead {
@@ -158,6 +171,36 @@ class SingleInstance {
     InstanceAddress address_;
     QLockFile lock_;
     HandOverServer server_;
+};
+
+// Holds the files of starts that come at once, so that they join the queue in the order the
+// starts were made however the starts' connections happen to come. Driven by a clock and by the
+// program's processes, so that any order of events can be played to it.
+class HandOverHold {
+  public:
+    using Clock = std::function<qint64()>;  // milliseconds, never going back
+    using Processes = std::function<std::vector<ProgramProcess>()>;
+    struct Files {
+        QStringList paths;
+        JobTarget target;
+    };
+    HandOverHold(Clock now_ms, Processes processes);
+
+    // The files of `start`, heard now; none are nothing to hold.
+    void hear(const StartId& start, const QStringList& paths, const JobTarget& target);
+    bool holding() const { return !held_.empty(); }
+    // Everything held, in the order the starts were made, once nothing is waited for any more;
+    // nothing while the files wait.
+    std::vector<Files> settle();
+
+  private:
+    std::vector<Files> take();
+
+    Clock now_ms_;
+    Processes processes_;
+    std::multimap<quint64, Files> held_;
+    std::set<quint64> heard_;  // when the starts heard lately began, queued or held
+    qint64 last_heard_ms_ = 0;
 };
 
 // Makes every hand-over to `server` a drop of its paths on `app`'s window, and brings the
