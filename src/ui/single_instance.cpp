@@ -30,6 +30,7 @@
 #include <vector>
 #else
 #include <dirent.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -404,11 +405,35 @@ QString HandOverServer::full_server_name() const {
 struct HandOverServer::Pending {
     QByteArray bytes;
     bool done = false;
+    qint64 pid = 0;  // the sender's process
 };
+
+namespace {
+// The process at the other end of a connection this server took; 0 when that cannot be told.
+// Asked of the connection itself, which the sender cannot make say another.
+qint64 client_process(QLocalSocket& socket) {
+#ifdef Q_OS_WIN
+    ULONG pid = 0;
+    if (!GetNamedPipeClientProcessId(reinterpret_cast<HANDLE>(socket.socketDescriptor()), &pid))
+        return 0;
+    return qint64(pid);
+#elif defined(Q_OS_LINUX)
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return 0;
+    return qint64(peer.pid);
+#else
+    Q_UNUSED(socket);
+    return 0;
+#endif
+}
+}  // namespace
 
 void HandOverServer::take_connection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto pending = std::make_shared<Pending>();
+        pending->pid = client_process(*socket);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A sender that stops half-way, or that never hangs up after its answer, must not hold
         // its connection, or its memory, for ever.
@@ -452,7 +477,7 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
     // Taken before the answer goes: once it has its answer, the other start may end at once.
     print_diagnostic(
         QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
-    emit handed_over(read.paths, read.target, read.started);
+    emit handed_over(read.paths, read.target, read.started, pending.pid);
     socket->write(&kHandOverAck, 1);
     socket->flush();
     // The other start hangs up once it has read the answer; this end waits for that (or for the
@@ -568,49 +593,74 @@ void SingleInstance::release() {
     if (lock_.isLocked()) lock_.unlock();
 }
 
+namespace {
+// Whether start `a` was made before start `b`. Linux tells when a process was made in 10 ms
+// ticks, in which a shell makes several starts; within one it hands out process numbers in
+// increasing order. Windows' process numbers say nothing of order.
+bool made_before(const StartId& a, const StartId& b) {
+    if (a.started != b.started) return a.started < b.started;
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return a.pid < b.pid;
+#endif
+}
+
+bool among(const std::vector<StartId>& starts, const StartId& start) {
+    return std::find(starts.begin(), starts.end(), start) != starts.end();
+}
+}  // namespace
+
 HandOverHold::HandOverHold(Clock now_ms, Processes processes)
     : now_ms_(std::move(now_ms)), processes_(std::move(processes)) {}
 
 void HandOverHold::hear(const StartId& start, const QStringList& paths, const JobTarget& target) {
     if (paths.isEmpty()) return;
     last_heard_ms_ = now_ms_();
-    held_.emplace(start.started, Files{paths, target});
-    heard_.insert(start.started);
+    held_.push_back({start, Files{paths, target}});
+    if (!among(heard_, start)) heard_.push_back(start);
 }
 
 std::vector<HandOverHold::Files> HandOverHold::settle() {
     if (held_.empty()) return {};
     const qint64 quiet = now_ms_() - last_heard_ms_;
     if (quiet < kHandOverSettleMs) return {};
-    // A start that began before the newest one heard and is still on its way (loading its
-    // libraries, which on a loaded machine one start may take much longer to do than the
-    // next) is waited for, so that its files take their place. It is one of this moment's
-    // starts when it began within a moment of one heard: a burst of starts is a chain of
-    // such, however long the machine takes to start them all, and a window opened long
-    // ago is no part of it. Nothing is held for ever: once no start has been heard for
-    // kHandOverSettleLongestMs, the files go in as they are.
-    const quint64 newest = held_.rbegin()->first;
-    constexpr quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
-    const auto of_this_moment = [this](quint64 started) {
-        const auto next = heard_.lower_bound(started);
-        if (next != heard_.end() && *next - started < moment_ns) return true;
-        return next != heard_.begin() && started - *std::prev(next) < moment_ns;
+    const std::vector<ProgramProcess> processes = processes_();
+    // A start heard or given up on whose process has gone is never seen again: a process made
+    // later with its number was made at another time.
+    const auto gone = [&processes](const StartId& start) {
+        return std::none_of(processes.begin(), processes.end(),
+                            [&start](const ProgramProcess& p) { return p.start == start; });
     };
-    if (quiet < kHandOverSettleLongestMs) {
-        for (const ProgramProcess& process : processes_()) {
-            const quint64 started = process.start.started;
-            if (started < newest && !heard_.count(started) && of_this_moment(started)) return {};
-        }
+    std::erase_if(heard_, gone);
+    std::erase_if(passed_, gone);
+    // A start made before the newest one heard and still on its way (loading its libraries,
+    // which on a loaded machine one start may take seconds longer to do than the next) is waited
+    // for, so that its files take their place. A start is told by its process and when that
+    // was made: several are made in one tick of the clock that tells it.
+    StartId newest = held_.front().start;
+    for (const Held& held : held_)
+        if (!made_before(held.start, newest)) newest = held.start;
+    std::vector<StartId> on_their_way;
+    for (const ProgramProcess& process : processes) {
+        const StartId& start = process.start;
+        if (!made_before(newest, start) && !among(heard_, start) && !among(passed_, start))
+            on_their_way.push_back(start);
     }
-    std::vector<Files> files = take();
-    // What began a moment before the newest start cannot be on its way any more.
-    while (!heard_.empty() && *heard_.begin() + moment_ns < newest) heard_.erase(heard_.begin());
-    return files;
+    if (!on_their_way.empty()) {
+        if (quiet < kHandOverSettleLongestMs) return {};
+        // A start that has not come in all that time is not waited for again.
+        passed_.insert(passed_.end(), on_their_way.begin(), on_their_way.end());
+    }
+    return take();
 }
 
 std::vector<HandOverHold::Files> HandOverHold::take() {
+    // Those made in the same tick on Windows keep the order they were heard in.
+    std::stable_sort(held_.begin(), held_.end(),
+                     [](const Held& a, const Held& b) { return made_before(a.start, b.start); });
     std::vector<Files> files;
-    for (auto& [started, held] : std::exchange(held_, {})) files.push_back(std::move(held));
+    for (Held& held : std::exchange(held_, {})) files.push_back(std::move(held.files));
     return files;
 }
 
@@ -637,25 +687,26 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
             app.drop_paths(files.paths, files.target);
         if (held->hold.holding()) held->timer.start(kHandOverSettleMs / 3);
     });
-    auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started) {
+    auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started,
+                           qint64 pid) {
         if (paths.isEmpty()) return;
         // A start that did not say when it began counts as beginning now.
         if (started == 0) started = hand_over_clock();
-        settling->hold.hear({0, started}, paths, target);
+        settling->hold.hear({pid, started}, paths, target);
         settling->timer.start(kHandOverSettleMs);
     };
-    hold(own, own_target, own_started);
+    hold(own, own_target, own_started, QCoreApplication::applicationPid());
     // Held at once, before the start is told its files arrived and goes: a start that has gone
     // is no longer among those on their way, so until then it must be among those heard. (Queued,
     // the settling could come between, and release the files before it.) The drop, which may
     // raise a message box, comes later from the timer, outside the socket's handler.
-    QObject::connect(
-        &server, &HandOverServer::handed_over, &app,
-        [&app, hold](const QStringList& paths, const JobTarget& target, quint64 started) {
-            hold(paths, target, started);
-            QMetaObject::invokeMethod(
-                &app, [&app] { app.bring_to_front(); }, Qt::QueuedConnection);
-        });
+    QObject::connect(&server, &HandOverServer::handed_over, &app,
+                     [&app, hold](const QStringList& paths, const JobTarget& target,
+                                  quint64 started, qint64 pid) {
+                         hold(paths, target, started, pid);
+                         QMetaObject::invokeMethod(
+                             &app, [&app] { app.bring_to_front(); }, Qt::QueuedConnection);
+                     });
 }
 
 }  // namespace orx

@@ -6,10 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "conversion_file.h"
@@ -119,8 +117,10 @@ class HandOverServer : public QObject {
 
   signals:
     // A well-formed hand-over has come; `paths` are absolute, perhaps none. `started` is 0 when
-    // the other start did not say when it began.
-    void handed_over(const QStringList& paths, const orx::JobTarget& target, quint64 started);
+    // the other start did not say when it began; `pid` is its process, 0 when that cannot be
+    // told.
+    void handed_over(const QStringList& paths, const orx::JobTarget& target, quint64 started,
+                     qint64 pid);
 
   private:
     struct Pending;
@@ -176,6 +176,11 @@ class SingleInstance {
 // Holds the files of starts that come at once, so that they join the queue in the order the
 // starts were made however the starts' connections happen to come. Driven by a clock and by the
 // program's processes, so that any order of events can be played to it.
+//
+// The files wait kHandOverSettleMs after the last start heard, and for as long as a process of
+// the program made before the newest start heard is still on its way, neither heard nor given up
+// on. Nothing is held for ever: once no start has been heard for kHandOverSettleLongestMs the
+// files go in, and the starts still on their way then are not waited for again.
 class HandOverHold {
   public:
     using Clock = std::function<qint64()>;  // milliseconds, never going back
@@ -194,23 +199,26 @@ class HandOverHold {
     std::vector<Files> settle();
 
   private:
+    struct Held {
+        StartId start;
+        Files files;
+    };
     std::vector<Files> take();
 
     Clock now_ms_;
     Processes processes_;
-    std::multimap<quint64, Files> held_;
-    std::set<quint64> heard_;  // when the starts heard lately began, queued or held
+    std::vector<Held> held_;       // in the order heard
+    std::vector<StartId> heard_;   // the starts heard whose processes may still be there
+    std::vector<StartId> passed_;  // the starts on their way that were given up on
     qint64 last_heard_ms_ = 0;
 };
 
 // Makes every hand-over to `server` a drop of its paths on `app`'s window, and brings the
 // window to the front. Files with their own target start converting at once, or join the run.
 // Starts that come at once (a file manager starting the program once per selected file) are
-// heard in whatever order their connections happen to come: their files are held until
-// kHandOverSettleMs after the last of them, and as long as a start of `program` (this program
-// when empty) that began before the newest of them, within kHandOverSettleLongestMs of one heard,
-// is still on its way, while starts are heard at least every kHandOverSettleLongestMs; then they
-// are queued in the order the starts began.
+// heard in whatever order their connections happen to come: their files are held by a
+// HandOverHold, which watches the processes of `program` (this program when empty), and are
+// queued in the order the starts were made.
 // `own` are the first start's files, which take their place among them by `started`.
 inline constexpr int kHandOverSettleMs = 150;
 inline constexpr int kHandOverSettleLongestMs = 3000;
