@@ -360,6 +360,7 @@ class TestSingleInstance : public QObject {
         std::vector<ProgramProcess> seen;
         QTRY_VERIFY_WITH_TIMEOUT((seen = other_starts(kFakeFfmpeg)).size() == 1, 10000);
         QCOMPARE(seen.front().start.pid, start.processId());
+        QVERIFY(!seen.front().window);
         const quint64 made = seen.front().start.started;
         QVERIFY2(
             made + slack >= before && made <= after + slack,
@@ -370,10 +371,47 @@ class TestSingleInstance : public QObject {
         QTRY_VERIFY(other_starts(kFakeFfmpeg).empty());
     }
 
+    // A window of the program open elsewhere (another display, another session) is no start on
+    // its way: it is seen as a window. A window opened with files shows them at once though, and
+    // a Start pressed while they are held converts them.
+    void a_window_elsewhere_is_no_start_on_its_way() {
+        const QByteArray own_suffix = qgetenv("ORX_INSTANCE_SUFFIX");
+        qputenv("ORX_INSTANCE_SUFFIX", own_suffix + "-elsewhere");
+        const QString elsewhere_name = instance_address().server_name;
+        const qint64 elsewhere = start({}, "elsewhere")->processId();
+        qputenv("ORX_INSTANCE_SUFFIX", own_suffix);
+        QVERIFY(served_within(elsewhere_name, 20000));
+        const std::vector<ProgramProcess> seen = other_starts(ORX_CONVERTER);
+        const auto found = std::find_if(seen.begin(), seen.end(), [&](const ProgramProcess& p) {
+            return p.start.pid == elsewhere;
+        });
+        QVERIFY(found != seen.end());
+        QVERIFY(found->window);
+
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        first.app.ffmpeg_path = kRealFfmpeg;
+        QTemporaryDir media, out;
+        first.app.queue.set_output_folder(out.path());
+        const QString clip = make_media(media.path(), "clip.mp3", false, 0.2);
+        take_hand_overs(first.instance.server(), first.app, {clip}, {}, process_started(),
+                        ORX_CONVERTER);
+        QSignalSpy runs(&first.app.run_control, &RunController::started);
+        first.app.start_conversion();  // before the event loop has run: the clip is held
+        QTRY_COMPARE_WITH_TIMEOUT(first.dialogs.messages.size(), 1, 30000);
+        QVERIFY2(first.dialogs.messages[0].startsWith("Conversion Complete|"),
+                 qPrintable(first.dialogs.messages[0]));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(first.queued(), QStringList{clip});
+        QVERIFY(QFileInfo::exists(QDir(out.path()).filePath("clip.mp4")));
+    }
+
     // The hold, played a made-up order of starts. `processes` are the program's other processes
-    // meanwhile, "PID TICK", made in that 10 ms tick of the clock. Each step is "hear MS PID TICK
-    // FILE" (that start's file heard at MS) or "look MS FILES" (the files that go in at MS, in
-    // their order; "-" for none).
+    // meanwhile, "PID TICK", made in that 10 ms tick of the clock, "PID TICK window" for one that
+    // keeps a window. Each step is "hear MS PID TICK FILE" (that start's file heard at MS; "-"
+    // for none),
+    // "look MS FILES" (the files that go in at MS, in their order; "-" for none) or "start MS
+    // FILES" (Start pressed at MS, and the files it takes).
     void starts_at_once_go_in_the_order_they_were_made_data() {
         QTest::addColumn<QStringList>("processes");
         QTest::addColumn<QStringList>("steps");
@@ -398,8 +436,17 @@ class TestSingleInstance : public QObject {
         QTest::newRow("a start made long before, on its way")
             << QStringList{"101 5", "102 900"}
             << QStringList{"hear 0 102 900 b", "look 150 -", "hear 1000 101 5 a", "look 1150 a b"};
+        QTest::newRow("a start that only brought the window forward")
+            << QStringList{"101 5", "102 9"}
+            << QStringList{"hear 0 101 5 -", "hear 10 102 9 b", "look 160 b"};
         QTest::newRow("a start made after the newest")
             << QStringList{"103 20"} << QStringList{"hear 0 102 9 b", "look 150 b"};
+        QTest::newRow("a window elsewhere, opened just before")
+            << QStringList{"101 5 window"} << QStringList{"hear 0 102 9 b", "look 150 b"};
+        QTest::newRow("Start while files are held")
+            << QStringList{"101 5", "102 9"}
+            << QStringList{"hear 0 102 9 b", "start 50 b", "look 3000 -", "hear 3100 101 5 a",
+                           "look 3250 a"};
         QTest::newRow("a start that never comes")
             << QStringList{"101 5", "102 9", "104 400"}
             << QStringList{"hear 0 102 9 b", "look 2999 -", "look 3000 b", "hear 3100 104 400 c",
@@ -412,23 +459,30 @@ class TestSingleInstance : public QObject {
         std::vector<ProgramProcess> running;
         for (const QString& process : processes) {
             const QStringList words = process.split(' ');
-            running.push_back({{words[0].toLongLong(), words[1].toULongLong() * tick}});
+            running.push_back({{words[0].toLongLong(), words[1].toULongLong() * tick},
+                               words.value(2) == "window"});
         }
         qint64 now = 0;
         HandOverHold hold([&now] { return now; }, [&running] { return running; });
+        int waiting = 0;  // files heard that have not gone in
         for (const QString& step : steps) {
             const QStringList words = step.split(' ');
             now = words[1].toLongLong();
             if (words[0] == "hear") {
-                const QString file = QDir::rootPath() + words[4];
-                hold.hear({words[2].toLongLong(), words[3].toULongLong() * tick}, {file}, {});
+                QStringList files;
+                if (words[4] != "-") files << QDir::rootPath() + words[4];
+                hold.hear({words[2].toLongLong(), words[3].toULongLong() * tick}, files, {});
+                waiting += int(files.size());
                 continue;
             }
             QStringList went;
-            for (const HandOverHold::Files& files : hold.settle())
+            for (const HandOverHold::Files& files :
+                 words[0] == "start" ? hold.take() : hold.settle())
                 for (const QString& path : files.paths) went << path.mid(QDir::rootPath().size());
             QCOMPARE(went.join(' '), words.mid(2).join(' ') == "-" ? "" : words.mid(2).join(' '));
-            QCOMPARE(hold.holding(), went.isEmpty());
+            // What has not gone is still held, to be looked at again.
+            if (!went.isEmpty()) waiting = 0;
+            QCOMPARE(hold.holding(), waiting > 0);
         }
     }
 

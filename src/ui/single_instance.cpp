@@ -27,12 +27,16 @@
 #include <sddl.h>
 #include <tlhelp32.h>
 
+#include <string>
 #include <vector>
 #else
 #include <dirent.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <climits>
 #endif
@@ -211,6 +215,70 @@ quint64 process_started() {
     return hand_over_clock();
 }
 
+namespace {
+// A start that keeps a window says so in a name that lasts exactly as long as its process, so
+// that a window open elsewhere (another display or session) is never taken for a start still
+// on its way: on Windows an event in the session's name space, on Linux an abstract socket name,
+// which the system removes with the process, however it ends.
+#ifdef Q_OS_WIN
+std::wstring window_mark(qint64 pid) {
+    return L"Local\\orx-converter-window-" + std::to_wstring(pid);
+}
+#elif defined(Q_OS_LINUX)
+struct WindowMark {
+    sockaddr_un address{};
+    socklen_t size = 0;
+};
+WindowMark window_mark(qint64 pid) {
+    const QByteArray name = QByteArrayLiteral("orx-converter-") + QByteArray::number(::getuid()) +
+                            "-window-" + QByteArray::number(pid);
+    WindowMark mark;
+    mark.address.sun_family = AF_UNIX;
+    // An abstract name begins with a zero byte and is as long as the size given.
+    std::copy(name.begin(), name.end(), mark.address.sun_path + 1);
+    mark.size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    return mark;
+}
+#endif
+
+void mark_as_window() {
+    static bool marked = false;
+    if (marked) return;
+    marked = true;
+#ifdef Q_OS_WIN
+    // Never closed: it goes with the process.
+    CreateEventW(nullptr, TRUE, FALSE, window_mark(GetCurrentProcessId()).c_str());
+#elif defined(Q_OS_LINUX)
+    // Never closed: it goes with the process, and no child inherits it.
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    const WindowMark mark = window_mark(::getpid());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&mark.address), mark.size) != 0) ::close(fd);
+#endif
+}
+
+bool is_window(qint64 pid) {
+#ifdef Q_OS_WIN
+    HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, window_mark(pid).c_str());
+    if (!event) return false;
+    CloseHandle(event);
+    return true;
+#elif defined(Q_OS_LINUX)
+    // A datagram socket connects only to a name that is bound, and sends nothing doing so.
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const WindowMark mark = window_mark(pid);
+    const bool bound =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&mark.address), mark.size) == 0;
+    ::close(fd);
+    return bound;
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
+}
+}  // namespace
+
 std::vector<ProgramProcess> other_starts(const QString& program) {
     std::vector<ProgramProcess> found;
     const QString wanted = QFileInfo(program).canonicalFilePath();
@@ -221,9 +289,15 @@ std::vector<ProgramProcess> other_starts(const QString& program) {
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     const DWORD own = GetCurrentProcessId();
+    DWORD own_session = 0;
+    ProcessIdToSessionId(own, &own_session);
     for (BOOL more = Process32FirstW(snapshot, &entry); more;
          more = Process32NextW(snapshot, &entry)) {
         if (entry.th32ProcessID == own) continue;
+        // Another session's starts meet a window of their own there.
+        DWORD session = 0;
+        if (!ProcessIdToSessionId(entry.th32ProcessID, &session) || session != own_session)
+            continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (!process) continue;
         wchar_t image[MAX_PATH * 4];
@@ -231,8 +305,10 @@ std::vector<ProgramProcess> other_starts(const QString& program) {
         if (QueryFullProcessImageNameW(process, 0, image, &size) &&
             QDir::fromNativeSeparators(QString::fromWCharArray(image, int(size)))
                     .compare(wanted, Qt::CaseInsensitive) == 0) {
-            if (const quint64 created = creation_time(process))
-                found.push_back({{qint64(entry.th32ProcessID), created}});
+            if (const quint64 created = creation_time(process)) {
+                const qint64 pid = qint64(entry.th32ProcessID);
+                found.push_back({{pid, created}, is_window(pid)});
+            }
         }
         CloseHandle(process);
     }
@@ -251,8 +327,10 @@ std::vector<ProgramProcess> other_starts(const QString& program) {
         // Another user's processes do not tell; they are no starts of this user's.
         const ssize_t size = readlink(("/proc/" + name + "/exe").constData(), exe, sizeof exe);
         if (size <= 0 || QByteArray(exe, size) != target) continue;
-        if (const quint64 created = creation_time(QStringLiteral("/proc/") + QString(name)))
-            found.push_back({{name.toLongLong(), created}});
+        if (const quint64 created = creation_time(QStringLiteral("/proc/") + QString(name))) {
+            const qint64 pid = name.toLongLong();
+            found.push_back({{pid, created}, is_window(pid)});
+        }
     }
     closedir(proc);
 #endif
@@ -545,6 +623,13 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths, int patienc
 
 SingleInstance::Role SingleInstance::start(const QStringList& paths, const JobTarget& target,
                                            quint64 started, int patience_ms) {
+    const Role role = meet(paths, target, started, patience_ms);
+    if (role != Role::Handed) mark_as_window();
+    return role;
+}
+
+SingleInstance::Role SingleInstance::meet(const QStringList& paths, const JobTarget& target,
+                                          quint64 started, int patience_ms) {
     auto alone = [](const QString& why) {
         print_diagnostic(why + QStringLiteral(": this start opens a window of its own."));
         return Role::Alone;
@@ -615,10 +700,11 @@ HandOverHold::HandOverHold(Clock now_ms, Processes processes)
     : now_ms_(std::move(now_ms)), processes_(std::move(processes)) {}
 
 void HandOverHold::hear(const StartId& start, const QStringList& paths, const JobTarget& target) {
+    // A start that only brings the window forward is no longer on its way either.
+    if (!among(heard_, start)) heard_.push_back(start);
     if (paths.isEmpty()) return;
     last_heard_ms_ = now_ms_();
     held_.push_back({start, Files{paths, target}});
-    if (!among(heard_, start)) heard_.push_back(start);
 }
 
 std::vector<HandOverHold::Files> HandOverHold::settle() {
@@ -636,7 +722,8 @@ std::vector<HandOverHold::Files> HandOverHold::settle() {
     std::erase_if(passed_, gone);
     // A start made before the newest one heard and still on its way (loading its libraries,
     // which on a loaded machine one start may take seconds longer to do than the next) is waited
-    // for, so that its files take their place. A start is told by its process and when that
+    // for, so that its files take their place. A window, however lately opened, is no start on
+    // its way. A start is told by its process and when that
     // was made: several are made in one tick of the clock that tells it.
     StartId newest = held_.front().start;
     for (const Held& held : held_)
@@ -644,7 +731,8 @@ std::vector<HandOverHold::Files> HandOverHold::settle() {
     std::vector<StartId> on_their_way;
     for (const ProgramProcess& process : processes) {
         const StartId& start = process.start;
-        if (!made_before(newest, start) && !among(heard_, start) && !among(passed_, start))
+        if (!process.window && !made_before(newest, start) && !among(heard_, start) &&
+            !among(passed_, start))
             on_their_way.push_back(start);
     }
     if (!on_their_way.empty()) {
@@ -689,13 +777,16 @@ void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStri
     });
     auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started,
                            qint64 pid) {
-        if (paths.isEmpty()) return;
         // A start that did not say when it began counts as beginning now.
         if (started == 0) started = hand_over_clock();
         settling->hold.hear({pid, started}, paths, target);
-        settling->timer.start(kHandOverSettleMs);
+        if (!paths.isEmpty()) settling->timer.start(kHandOverSettleMs);
     };
     hold(own, own_target, own_started, QCoreApplication::applicationPid());
+    app.take_held_files = [&app, settling] {
+        for (const HandOverHold::Files& files : settling->hold.take())
+            app.drop_paths(files.paths, files.target);
+    };
     // Held at once, before the start is told its files arrived and goes: a start that has gone
     // is no longer among those on their way, so until then it must be among those heard. (Queued,
     // the settling could come between, and release the files before it.) The drop, which may

@@ -62,8 +62,10 @@ struct StartId {
 // A process of the program other than this one.
 struct ProgramProcess {
     StartId start;
+    bool window = false;  // past its start: it keeps a window of its own, no start on its way
 };
-// Each other process of `program` this user runs, with when it was made.
+// Each other process of `program` this user runs (on Windows, in this login session, where
+// starts meet), with when it was made and whether it has become a window.
 std::vector<ProgramProcess> other_starts(const QString& program);
 
 // What the bytes read so far amount to.
@@ -159,7 +161,8 @@ class SingleInstance {
     // just taken the lock comes to listen.
     Role start(const QStringList& paths, int patience_ms = 5000);
     // The same for files with their own target, from a start that began at `started`
-    // (hand_over_clock()).
+    // (hand_over_clock()). A start that keeps a window (First, Alone) says so to other_starts()
+    // from then on.
     Role start(const QStringList& paths, const JobTarget& target, quint64 started,
                int patience_ms = 5000);
     HandOverServer& server() { return server_; }
@@ -168,6 +171,8 @@ class SingleInstance {
     void release();
 
   private:
+    Role meet(const QStringList& paths, const JobTarget& target, quint64 started, int patience_ms);
+
     InstanceAddress address_;
     QLockFile lock_;
     HandOverServer server_;
@@ -178,9 +183,10 @@ class SingleInstance {
 // program's processes, so that any order of events can be played to it.
 //
 // The files wait kHandOverSettleMs after the last start heard, and for as long as a process of
-// the program made before the newest start heard is still on its way, neither heard nor given up
-// on. Nothing is held for ever: once no start has been heard for kHandOverSettleLongestMs the
-// files go in, and the starts still on their way then are not waited for again.
+// the program made before the newest start heard is still on its way: neither heard nor given up
+// on, nor a window (of another display or session, which its own starts meet). Nothing is held for
+// ever: once no start has been heard for kHandOverSettleLongestMs the files go in, and the starts
+// still on their way then are not waited for again.
 class HandOverHold {
   public:
     using Clock = std::function<qint64()>;  // milliseconds, never going back
@@ -191,19 +197,21 @@ class HandOverHold {
     };
     HandOverHold(Clock now_ms, Processes processes);
 
-    // The files of `start`, heard now; none are nothing to hold.
+    // The files of `start`, heard now; with none, it only brought the window forward.
     void hear(const StartId& start, const QStringList& paths, const JobTarget& target);
     bool holding() const { return !held_.empty(); }
     // Everything held, in the order the starts were made, once nothing is waited for any more;
     // nothing while the files wait.
     std::vector<Files> settle();
+    // Everything held, in the order the starts were made, at once: Start was pressed, and
+    // converts them rather than find the queue empty.
+    std::vector<Files> take();
 
   private:
     struct Held {
         StartId start;
         Files files;
     };
-    std::vector<Files> take();
 
     Clock now_ms_;
     Processes processes_;
