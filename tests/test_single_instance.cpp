@@ -357,23 +357,147 @@ class TestSingleInstance : public QObject {
         start.start(kFakeFfmpeg, {"-i", "x.wav"});
         QVERIFY(start.waitForStarted());
         const quint64 after = hand_over_clock();
-        std::vector<quint64> seen;
+        std::vector<ProgramProcess> seen;
         QTRY_VERIFY_WITH_TIMEOUT((seen = other_starts(kFakeFfmpeg)).size() == 1, 10000);
-        QVERIFY2(seen.front() + slack >= before && seen.front() <= after + slack,
-                 qPrintable(QString("made at %1, started between %2 and %3")
-                                .arg(seen.front())
-                                .arg(before)
-                                .arg(after)));
+        QCOMPARE(seen.front().start.pid, start.processId());
+        QVERIFY(!seen.front().window);
+        const quint64 made = seen.front().start.started;
+        QVERIFY2(
+            made + slack >= before && made <= after + slack,
+            qPrintable(
+                QString("made at %1, started between %2 and %3").arg(made).arg(before).arg(after)));
         start.kill();
         QVERIFY(start.waitForFinished());
         QTRY_VERIFY(other_starts(kFakeFfmpeg).empty());
     }
 
+    // A window of the program open elsewhere (another display, another session) is no start on
+    // its way: it is seen as a window. A window opened with files shows them at once though, and
+    // a Start pressed while they are held converts them.
+    void a_window_elsewhere_is_no_start_on_its_way() {
+        const QByteArray own_suffix = qgetenv("ORX_INSTANCE_SUFFIX");
+        qputenv("ORX_INSTANCE_SUFFIX", own_suffix + "-elsewhere");
+        const QString elsewhere_name = instance_address().server_name;
+        const qint64 elsewhere = start({}, "elsewhere")->processId();
+        qputenv("ORX_INSTANCE_SUFFIX", own_suffix);
+        QVERIFY(served_within(elsewhere_name, 20000));
+        const std::vector<ProgramProcess> seen = other_starts(ORX_CONVERTER);
+        const auto found = std::find_if(seen.begin(), seen.end(), [&](const ProgramProcess& p) {
+            return p.start.pid == elsewhere;
+        });
+        QVERIFY(found != seen.end());
+        QVERIFY(found->window);
+
+        InProcessFirst first;
+        QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
+        first.app.ffmpeg_path = kRealFfmpeg;
+        QTemporaryDir media, out;
+        first.app.queue.set_output_folder(out.path());
+        const QString clip = make_media(media.path(), "clip.mp3", false, 0.2);
+        take_hand_overs(first.instance.server(), first.app, {clip}, {}, process_started(),
+                        ORX_CONVERTER);
+        QSignalSpy runs(&first.app.run_control, &RunController::started);
+        first.app.start_conversion();  // before the event loop has run: the clip is held
+        QTRY_COMPARE_WITH_TIMEOUT(first.dialogs.messages.size(), 1, 30000);
+        QVERIFY2(first.dialogs.messages[0].startsWith("Conversion Complete|"),
+                 qPrintable(first.dialogs.messages[0]));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(first.queued(), QStringList{clip});
+        QVERIFY(QFileInfo::exists(QDir(out.path()).filePath("clip.mp4")));
+    }
+
+    // The hold, played a made-up order of starts. `processes` are the program's other processes
+    // meanwhile, "PID TICK", made in that 10 ms tick of the clock, "PID TICK window" for one that
+    // keeps a window. Each step is "hear MS PID TICK FILE" (that start's file heard at MS; "-"
+    // for none),
+    // "look MS FILES" (the files that go in at MS, in their order; "-" for none) or "start MS
+    // FILES" (Start pressed at MS, and the files it takes).
+    void starts_at_once_go_in_the_order_they_were_made_data() {
+        QTest::addColumn<QStringList>("processes");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("alone") << QStringList{}
+                               << QStringList{"hear 0 102 9 b", "look 149 -", "look 150 b"};
+        QTest::newRow("heard out of order")
+            << QStringList{"101 5", "102 9"}
+            << QStringList{"hear 0 102 9 b", "hear 20 101 5 a", "look 169 -", "look 170 a b"};
+#ifndef Q_OS_WIN
+        // Within a tick, Linux hands out process numbers in the order it makes processes.
+        QTest::newRow("made in one tick, heard out of order")
+            << QStringList{"101 5", "102 5", "103 5"}
+            << QStringList{"hear 0 103 5 c", "hear 10 101 5 a", "look 160 -", "hear 200 102 5 b",
+                           "look 350 a b c"};
+        QTest::newRow("a later start of the same tick is not waited for")
+            << QStringList{"101 5", "102 5"} << QStringList{"hear 0 101 5 a", "look 150 a"};
+#endif
+        QTest::newRow("a start on its way")
+            << QStringList{"101 5", "102 9"}
+            << QStringList{"hear 0 102 9 b", "look 150 -", "look 2900 -", "hear 2950 101 5 a",
+                           "look 3100 a b"};
+        QTest::newRow("a start made long before, on its way")
+            << QStringList{"101 5", "102 900"}
+            << QStringList{"hear 0 102 900 b", "look 150 -", "hear 1000 101 5 a", "look 1150 a b"};
+        QTest::newRow("a start that only brought the window forward")
+            << QStringList{"101 5", "102 9"}
+            << QStringList{"hear 0 101 5 -", "hear 10 102 9 b", "look 160 b"};
+        QTest::newRow("a start made after the newest")
+            << QStringList{"103 20"} << QStringList{"hear 0 102 9 b", "look 150 b"};
+        QTest::newRow("a window elsewhere, opened just before")
+            << QStringList{"101 5 window"} << QStringList{"hear 0 102 9 b", "look 150 b"};
+        QTest::newRow("Start while files are held")
+            << QStringList{"101 5", "102 9"}
+            << QStringList{"hear 0 102 9 b", "start 50 b", "look 3000 -", "hear 3100 101 5 a",
+                           "look 3250 a"};
+        QTest::newRow("a start that never comes")
+            << QStringList{"101 5", "102 9", "104 400"}
+            << QStringList{"hear 0 102 9 b", "look 2999 -", "look 3000 b", "hear 3100 104 400 c",
+                           "look 3250 c"};
+    }
+    void starts_at_once_go_in_the_order_they_were_made() {
+        QFETCH(QStringList, processes);
+        QFETCH(QStringList, steps);
+        const quint64 tick = 10'000'000;
+        std::vector<ProgramProcess> running;
+        for (const QString& process : processes) {
+            const QStringList words = process.split(' ');
+            running.push_back({{words[0].toLongLong(), words[1].toULongLong() * tick},
+                               words.value(2) == "window"});
+        }
+        qint64 now = 0;
+        HandOverHold hold([&now] { return now; }, [&running] { return running; });
+        int waiting = 0;  // files heard that have not gone in
+        for (const QString& step : steps) {
+            const QStringList words = step.split(' ');
+            now = words[1].toLongLong();
+            if (words[0] == "hear") {
+                QStringList files;
+                if (words[4] != "-") files << QDir::rootPath() + words[4];
+                hold.hear({words[2].toLongLong(), words[3].toULongLong() * tick}, files, {});
+                waiting += int(files.size());
+                continue;
+            }
+            QStringList went;
+            for (const HandOverHold::Files& files :
+                 words[0] == "start" ? hold.take() : hold.settle())
+                for (const QString& path : files.paths) went << path.mid(QDir::rootPath().size());
+            QCOMPARE(went.join(' '), words.mid(2).join(' ') == "-" ? "" : words.mid(2).join(' '));
+            // What has not gone is still held, to be looked at again.
+            if (!went.isEmpty()) waiting = 0;
+            QCOMPARE(hold.holding(), waiting > 0);
+        }
+    }
+
     // A file manager that starts the program once for each selected file (Explorer does):
     // fifty starts within a second, one file each with its own target, all reach the one
     // window, which queues them in the order the starts came and converts them in one run, each
-    // beside its input, without Start being pressed.
+    // beside its input, without Start being pressed. Started 20 ms apart, or back to back as a
+    // shell loop starts them, several in each tick of the clock that tells when they were made.
+    void fifty_starts_at_once_join_one_window_in_their_order_data() {
+        QTest::addColumn<int>("gap_ms");
+        QTest::newRow("20 ms apart") << 20;
+        QTest::newRow("back to back") << 0;
+    }
     void fifty_starts_at_once_join_one_window_in_their_order() {
+        QFETCH(int, gap_ms);
         InProcessFirst first;
         QCOMPARE(first.instance.start({}), SingleInstance::Role::First);
         take_hand_overs(first.instance.server(), first.app, {}, {}, 0, ORX_CONVERTER);
@@ -395,7 +519,7 @@ class TestSingleInstance : public QObject {
         }
         QVERIFY(QFile::remove(clip));
 #ifdef Q_OS_WIN
-        // No shell here: the test starts them itself, one every 20 ms, as Explorer starts them,
+        // No shell here: the test starts them itself, one every `gap_ms`, as Explorer starts them,
         // while the window goes on.
         std::vector<std::unique_ptr<QProcess>> starts;
         QElapsedTimer clock;
@@ -406,7 +530,7 @@ class TestSingleInstance : public QObject {
             start.setProcessEnvironment(program_environment());
             start.setProcessChannelMode(QProcess::MergedChannels);
             start.start(ORX_CONVERTER, {"--to", "wav", "--beside", input});
-            QTest::qWait(20);
+            if (gap_ms > 0) QTest::qWait(gap_ms);
         }
         const auto all_ended = [&] {
             return std::all_of(starts.begin(), starts.end(), [](const auto& start) {
@@ -423,7 +547,7 @@ class TestSingleInstance : public QObject {
             QVERIFY2(!out.contains("window of its own"), out.constData());
         }
 #else
-        // Started by a shell, one every 20 ms, as a file manager starts them; each start's exit
+        // Started by a shell, one every `gap_ms`, as a file manager starts them; each start's exit
         // status and output go to files of its own.
         QTemporaryDir logs;
         QFile script(logs.filePath("starts.sh"));
@@ -431,7 +555,7 @@ class TestSingleInstance : public QObject {
         script.write(
             "i=0\nfor f in \"$@\"; do\n"
             "  \"$ORX_CONVERTER\" --to wav --beside \"$f\" >\"$LOGS/$i.out\" 2>&1 &\n"
-            "  eval \"pid$i=$!\"; i=$((i + 1)); sleep 0.02\ndone\n"
+            "  eval \"pid$i=$!\"; i=$((i + 1)); [ \"$GAP\" = 0 ] || sleep \"$GAP\"\ndone\n"
             "j=0\nwhile [ $j -lt $i ]; do\n"
             "  eval \"wait \\$pid$j\"; echo $? >\"$LOGS/$j.rc\"; j=$((j + 1))\ndone\n");
         script.close();
@@ -439,6 +563,7 @@ class TestSingleInstance : public QObject {
         QProcessEnvironment env = program_environment();
         env.insert("ORX_CONVERTER", ORX_CONVERTER);
         env.insert("LOGS", logs.path());
+        env.insert("GAP", QString::number(gap_ms / 1000.0));
         starts.setProcessEnvironment(env);
         QElapsedTimer clock;
         clock.start();
@@ -657,6 +782,7 @@ class TestSingleInstance : public QObject {
         QTemporaryDir media;
         write_file(media.filePath("a.mkv"), "x");
         QProcess* second = start({media.filePath("a.mkv")}, "second");
+        const qint64 second_pid = second->processId();
         QTest::qWait(500);
         QCOMPARE(second->state(), QProcess::Running);
         HandOverServer server;
@@ -666,6 +792,8 @@ class TestSingleInstance : public QObject {
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(heard.size(), 1);
         QCOMPARE(heard[0][0].toStringList(), QStringList{media.filePath("a.mkv")});
+        // Told by its process, whatever its message says.
+        QCOMPARE(heard[0][3].toLongLong(), second_pid);
     }
 
 #ifdef Q_OS_WIN

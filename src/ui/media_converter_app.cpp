@@ -338,6 +338,7 @@ void MediaConverterApp::start_conversion() {
     // The button is disabled during a run, but the command can be reached from elsewhere too;
     // a second run would convert the same jobs beside the first.
     if (run_control.is_running() || starting_) return;
+    if (take_held_files) take_held_files();
     intake_->start_when_restored([this] { start_now(); });
 }
 

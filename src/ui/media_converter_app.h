@@ -106,6 +106,10 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     // Those files are looked for on a thread of their own; until that look is over, Start shows
     // that it is looking, and Stop ends the look.
     void start_conversion();
+    // Gives the files that other starts handed over and that are still held so that they join
+    // in the order the starts were made (take_hand_overs): Start takes them first, and converts
+    // them rather than find the queue empty.
+    std::function<void()> take_held_files;
     // Whether Start is looking for files converted before, or asking about them.
     bool is_starting() const { return starting_; }
     // How long Start waits for that look before it shows that it is looking: a queue of ordinary

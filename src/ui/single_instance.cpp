@@ -27,11 +27,16 @@
 #include <sddl.h>
 #include <tlhelp32.h>
 
+#include <string>
 #include <vector>
 #else
 #include <dirent.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <climits>
 #endif
@@ -210,8 +215,72 @@ quint64 process_started() {
     return hand_over_clock();
 }
 
-std::vector<quint64> other_starts(const QString& program) {
-    std::vector<quint64> found;
+namespace {
+// A start that keeps a window says so in a name that lasts exactly as long as its process, so
+// that a window open elsewhere (another display or session) is never taken for a start still
+// on its way: on Windows an event in the session's name space, on Linux an abstract socket name,
+// which the system removes with the process, however it ends.
+#ifdef Q_OS_WIN
+std::wstring window_mark(qint64 pid) {
+    return L"Local\\orx-converter-window-" + std::to_wstring(pid);
+}
+#elif defined(Q_OS_LINUX)
+struct WindowMark {
+    sockaddr_un address{};
+    socklen_t size = 0;
+};
+WindowMark window_mark(qint64 pid) {
+    const QByteArray name = QByteArrayLiteral("orx-converter-") + QByteArray::number(::getuid()) +
+                            "-window-" + QByteArray::number(pid);
+    WindowMark mark;
+    mark.address.sun_family = AF_UNIX;
+    // An abstract name begins with a zero byte and is as long as the size given.
+    std::copy(name.begin(), name.end(), mark.address.sun_path + 1);
+    mark.size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+    return mark;
+}
+#endif
+
+void mark_as_window() {
+    static bool marked = false;
+    if (marked) return;
+    marked = true;
+#ifdef Q_OS_WIN
+    // Never closed: it goes with the process.
+    CreateEventW(nullptr, TRUE, FALSE, window_mark(GetCurrentProcessId()).c_str());
+#elif defined(Q_OS_LINUX)
+    // Never closed: it goes with the process, and no child inherits it.
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    const WindowMark mark = window_mark(::getpid());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&mark.address), mark.size) != 0) ::close(fd);
+#endif
+}
+
+bool is_window(qint64 pid) {
+#ifdef Q_OS_WIN
+    HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, window_mark(pid).c_str());
+    if (!event) return false;
+    CloseHandle(event);
+    return true;
+#elif defined(Q_OS_LINUX)
+    // A datagram socket connects only to a name that is bound, and sends nothing doing so.
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const WindowMark mark = window_mark(pid);
+    const bool bound =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&mark.address), mark.size) == 0;
+    ::close(fd);
+    return bound;
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
+}
+}  // namespace
+
+std::vector<ProgramProcess> other_starts(const QString& program) {
+    std::vector<ProgramProcess> found;
     const QString wanted = QFileInfo(program).canonicalFilePath();
     if (wanted.isEmpty()) return found;
 #ifdef Q_OS_WIN
@@ -220,9 +289,15 @@ std::vector<quint64> other_starts(const QString& program) {
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     const DWORD own = GetCurrentProcessId();
+    DWORD own_session = 0;
+    ProcessIdToSessionId(own, &own_session);
     for (BOOL more = Process32FirstW(snapshot, &entry); more;
          more = Process32NextW(snapshot, &entry)) {
         if (entry.th32ProcessID == own) continue;
+        // Another session's starts meet a window of their own there.
+        DWORD session = 0;
+        if (!ProcessIdToSessionId(entry.th32ProcessID, &session) || session != own_session)
+            continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (!process) continue;
         wchar_t image[MAX_PATH * 4];
@@ -230,7 +305,10 @@ std::vector<quint64> other_starts(const QString& program) {
         if (QueryFullProcessImageNameW(process, 0, image, &size) &&
             QDir::fromNativeSeparators(QString::fromWCharArray(image, int(size)))
                     .compare(wanted, Qt::CaseInsensitive) == 0) {
-            if (const quint64 created = creation_time(process)) found.push_back(created);
+            if (const quint64 created = creation_time(process)) {
+                const qint64 pid = qint64(entry.th32ProcessID);
+                found.push_back({{pid, created}, is_window(pid)});
+            }
         }
         CloseHandle(process);
     }
@@ -249,8 +327,10 @@ std::vector<quint64> other_starts(const QString& program) {
         // Another user's processes do not tell; they are no starts of this user's.
         const ssize_t size = readlink(("/proc/" + name + "/exe").constData(), exe, sizeof exe);
         if (size <= 0 || QByteArray(exe, size) != target) continue;
-        if (const quint64 created = creation_time(QStringLiteral("/proc/") + QString(name)))
-            found.push_back(created);
+        if (const quint64 created = creation_time(QStringLiteral("/proc/") + QString(name))) {
+            const qint64 pid = name.toLongLong();
+            found.push_back({{pid, created}, is_window(pid)});
+        }
     }
     closedir(proc);
 #endif
@@ -403,11 +483,35 @@ QString HandOverServer::full_server_name() const {
 struct HandOverServer::Pending {
     QByteArray bytes;
     bool done = false;
+    qint64 pid = 0;  // the sender's process
 };
+
+namespace {
+// The process at the other end of a connection this server took; 0 when that cannot be told.
+// Asked of the connection itself, which the sender cannot make say another.
+qint64 client_process(QLocalSocket& socket) {
+#ifdef Q_OS_WIN
+    ULONG pid = 0;
+    if (!GetNamedPipeClientProcessId(reinterpret_cast<HANDLE>(socket.socketDescriptor()), &pid))
+        return 0;
+    return qint64(pid);
+#elif defined(Q_OS_LINUX)
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return 0;
+    return qint64(peer.pid);
+#else
+    Q_UNUSED(socket);
+    return 0;
+#endif
+}
+}  // namespace
 
 void HandOverServer::take_connection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto pending = std::make_shared<Pending>();
+        pending->pid = client_process(*socket);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A sender that stops half-way, or that never hangs up after its answer, must not hold
         // its connection, or its memory, for ever.
@@ -451,7 +555,7 @@ void HandOverServer::read_from(QLocalSocket* socket, Pending& pending) {
     // Taken before the answer goes: once it has its answer, the other start may end at once.
     print_diagnostic(
         QStringLiteral("Handed over by another start: %1 paths").arg(read.paths.size()));
-    emit handed_over(read.paths, read.target, read.started);
+    emit handed_over(read.paths, read.target, read.started, pending.pid);
     socket->write(&kHandOverAck, 1);
     socket->flush();
     // The other start hangs up once it has read the answer; this end waits for that (or for the
@@ -519,6 +623,13 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths, int patienc
 
 SingleInstance::Role SingleInstance::start(const QStringList& paths, const JobTarget& target,
                                            quint64 started, int patience_ms) {
+    const Role role = meet(paths, target, started, patience_ms);
+    if (role != Role::Handed) mark_as_window();
+    return role;
+}
+
+SingleInstance::Role SingleInstance::meet(const QStringList& paths, const JobTarget& target,
+                                          quint64 started, int patience_ms) {
     auto alone = [](const QString& why) {
         print_diagnostic(why + QStringLiteral(": this start opens a window of its own."));
         return Role::Alone;
@@ -567,80 +678,126 @@ void SingleInstance::release() {
     if (lock_.isLocked()) lock_.unlock();
 }
 
+namespace {
+// Whether start `a` was made before start `b`. Linux tells when a process was made in 10 ms
+// ticks, in which a shell makes several starts; within one it hands out process numbers in
+// increasing order. Windows' process numbers say nothing of order.
+bool made_before(const StartId& a, const StartId& b) {
+    if (a.started != b.started) return a.started < b.started;
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return a.pid < b.pid;
+#endif
+}
+
+bool among(const std::vector<StartId>& starts, const StartId& start) {
+    return std::find(starts.begin(), starts.end(), start) != starts.end();
+}
+}  // namespace
+
+HandOverHold::HandOverHold(Clock now_ms, Processes processes)
+    : now_ms_(std::move(now_ms)), processes_(std::move(processes)) {}
+
+void HandOverHold::hear(const StartId& start, const QStringList& paths, const JobTarget& target) {
+    // A start that only brings the window forward is no longer on its way either.
+    if (!among(heard_, start)) heard_.push_back(start);
+    if (paths.isEmpty()) return;
+    last_heard_ms_ = now_ms_();
+    held_.push_back({start, Files{paths, target}});
+}
+
+std::vector<HandOverHold::Files> HandOverHold::settle() {
+    if (held_.empty()) return {};
+    const qint64 quiet = now_ms_() - last_heard_ms_;
+    if (quiet < kHandOverSettleMs) return {};
+    const std::vector<ProgramProcess> processes = processes_();
+    // A start heard or given up on whose process has gone is never seen again: a process made
+    // later with its number was made at another time.
+    const auto gone = [&processes](const StartId& start) {
+        return std::none_of(processes.begin(), processes.end(),
+                            [&start](const ProgramProcess& p) { return p.start == start; });
+    };
+    std::erase_if(heard_, gone);
+    std::erase_if(passed_, gone);
+    // A start made before the newest one heard and still on its way (loading its libraries,
+    // which on a loaded machine one start may take seconds longer to do than the next) is waited
+    // for, so that its files take their place. A window, however lately opened, is no start on
+    // its way. A start is told by its process and when that
+    // was made: several are made in one tick of the clock that tells it.
+    StartId newest = held_.front().start;
+    for (const Held& held : held_)
+        if (!made_before(held.start, newest)) newest = held.start;
+    std::vector<StartId> on_their_way;
+    for (const ProgramProcess& process : processes) {
+        const StartId& start = process.start;
+        if (!process.window && !made_before(newest, start) && !among(heard_, start) &&
+            !among(passed_, start))
+            on_their_way.push_back(start);
+    }
+    if (!on_their_way.empty()) {
+        if (quiet < kHandOverSettleLongestMs) return {};
+        // A start that has not come in all that time is not waited for again.
+        passed_.insert(passed_.end(), on_their_way.begin(), on_their_way.end());
+    }
+    return take();
+}
+
+std::vector<HandOverHold::Files> HandOverHold::take() {
+    // Those made in the same tick on Windows keep the order they were heard in.
+    std::stable_sort(held_.begin(), held_.end(),
+                     [](const Held& a, const Held& b) { return made_before(a.start, b.start); });
+    std::vector<Files> files;
+    for (Held& held : std::exchange(held_, {})) files.push_back(std::move(held.files));
+    return files;
+}
+
 void take_hand_overs(HandOverServer& server, MediaConverterApp& app, const QStringList& own,
                      const JobTarget& own_target, quint64 own_started, const QString& program) {
-    // The files of the starts heard in the last moment, by when each start began; the same
-    // moment's starts keep the order they were heard in.
-    struct Held {
-        QStringList paths;
-        JobTarget target;
-    };
-    struct Settling {
-        std::multimap<quint64, Held> held;
-        std::set<quint64> heard;  // when the starts heard lately began, queued or held
-        QTimer timer;
-        QElapsedTimer quiet;  // since the last start was heard
-    };
-    auto settling = std::make_shared<Settling>();
-    settling->timer.setSingleShot(true);
-    settling->timer.setInterval(kHandOverSettleMs);
     const QString starts_of = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
+    struct Settling {
+        QElapsedTimer clock;
+        HandOverHold hold;
+        QTimer timer;
+        explicit Settling(const QString& starts_of)
+            : hold([this] { return clock.elapsed(); },
+                   [starts_of] { return other_starts(starts_of); }) {
+            clock.start();
+        }
+    };
+    auto settling = std::make_shared<Settling>(starts_of);
+    settling->timer.setSingleShot(true);
     // The timer goes with `settling`, which the hand-overs' connection keeps.
-    QObject::connect(
-        &settling->timer, &QTimer::timeout, &app, [&app, starts_of, held = settling.get()] {
-            // A start that began before the newest one heard and is still on its way (loading its
-            // libraries, which on a loaded machine one start may take much longer to do than the
-            // next) is waited for, so that its files take their place. It is one of this moment's
-            // starts when it began within a moment of one heard: a burst of starts is a chain of
-            // such, however long the machine takes to start them all, and a window opened long
-            // ago is no part of it. Nothing is held for ever: once no start has been heard for
-            // kHandOverSettleLongestMs, the files go in as they are.
-            const quint64 newest = held->held.rbegin()->first;
-            constexpr quint64 moment_ns = quint64(kHandOverSettleLongestMs) * 1000000ULL;
-            const auto of_this_moment = [held](quint64 started) {
-                const auto next = held->heard.lower_bound(started);
-                if (next != held->heard.end() && *next - started < moment_ns) return true;
-                return next != held->heard.begin() && started - *std::prev(next) < moment_ns;
-            };
-            if (held->quiet.elapsed() < kHandOverSettleLongestMs) {
-                for (const quint64 started : other_starts(starts_of)) {
-                    if (started < newest && !held->heard.count(started) &&
-                        of_this_moment(started)) {
-                        held->timer.start(kHandOverSettleMs / 3);
-                        return;
-                    }
-                }
-            }
-            held->timer.setInterval(kHandOverSettleMs);
-            // Each start's files join as a drop of their own, with their own target; a run they ask
-            // for starts with the first of them and the others join it.
-            for (const auto& [started, files] : std::exchange(held->held, {}))
-                app.drop_paths(files.paths, files.target);
-            // What began a moment before the newest start cannot be on its way any more.
-            while (!held->heard.empty() && *held->heard.begin() + moment_ns < newest)
-                held->heard.erase(held->heard.begin());
-        });
-    auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started) {
-        if (paths.isEmpty()) return;
+    QObject::connect(&settling->timer, &QTimer::timeout, &app, [&app, held = settling.get()] {
+        // Each start's files join as a drop of their own, with their own target; a run they ask
+        // for starts with the first of them and the others join it.
+        for (const HandOverHold::Files& files : held->hold.settle())
+            app.drop_paths(files.paths, files.target);
+        if (held->hold.holding()) held->timer.start(kHandOverSettleMs / 3);
+    });
+    auto hold = [settling](const QStringList& paths, const JobTarget& target, quint64 started,
+                           qint64 pid) {
         // A start that did not say when it began counts as beginning now.
         if (started == 0) started = hand_over_clock();
-        settling->quiet.start();
-        settling->held.emplace(started, Held{paths, target});
-        settling->heard.insert(started);
-        settling->timer.start(kHandOverSettleMs);
+        settling->hold.hear({pid, started}, paths, target);
+        if (!paths.isEmpty()) settling->timer.start(kHandOverSettleMs);
     };
-    hold(own, own_target, own_started);
+    hold(own, own_target, own_started, QCoreApplication::applicationPid());
+    app.take_held_files = [&app, settling] {
+        for (const HandOverHold::Files& files : settling->hold.take())
+            app.drop_paths(files.paths, files.target);
+    };
     // Held at once, before the start is told its files arrived and goes: a start that has gone
     // is no longer among those on their way, so until then it must be among those heard. (Queued,
     // the settling could come between, and release the files before it.) The drop, which may
     // raise a message box, comes later from the timer, outside the socket's handler.
-    QObject::connect(
-        &server, &HandOverServer::handed_over, &app,
-        [&app, hold](const QStringList& paths, const JobTarget& target, quint64 started) {
-            hold(paths, target, started);
-            QMetaObject::invokeMethod(
-                &app, [&app] { app.bring_to_front(); }, Qt::QueuedConnection);
-        });
+    QObject::connect(&server, &HandOverServer::handed_over, &app,
+                     [&app, hold](const QStringList& paths, const JobTarget& target,
+                                  quint64 started, qint64 pid) {
+                         hold(paths, target, started, pid);
+                         QMetaObject::invokeMethod(
+                             &app, [&app] { app.bring_to_front(); }, Qt::QueuedConnection);
+                     });
 }
 
 }  // namespace orx

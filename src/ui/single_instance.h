@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,8 +53,20 @@ QByteArray encode_hand_over(const QStringList& paths, const JobTarget& target, q
 quint64 hand_over_clock();
 // When this process was made, by that clock; now when that cannot be read.
 quint64 process_started();
-// When each other process of `program` this user runs was made, by that clock.
-std::vector<quint64> other_starts(const QString& program);
+// A start of the program: its process and when that was made, by that clock.
+struct StartId {
+    qint64 pid = 0;
+    quint64 started = 0;
+    friend bool operator==(const StartId&, const StartId&) = default;
+};
+// A process of the program other than this one.
+struct ProgramProcess {
+    StartId start;
+    bool window = false;  // past its start: it keeps a window of its own, no start on its way
+};
+// Each other process of `program` this user runs (on Windows, in this login session, where
+// starts meet), with when it was made and whether it has become a window.
+std::vector<ProgramProcess> other_starts(const QString& program);
 
 // What the bytes read so far amount to.
 struct HandOverRead {
@@ -106,8 +119,10 @@ class HandOverServer : public QObject {
 
   signals:
     // A well-formed hand-over has come; `paths` are absolute, perhaps none. `started` is 0 when
-    // the other start did not say when it began.
-    void handed_over(const QStringList& paths, const orx::JobTarget& target, quint64 started);
+    // the other start did not say when it began; `pid` is its process, 0 when that cannot be
+    // told.
+    void handed_over(const QStringList& paths, const orx::JobTarget& target, quint64 started,
+                     qint64 pid);
 
   private:
     struct Pending;
@@ -146,7 +161,8 @@ class SingleInstance {
     // just taken the lock comes to listen.
     Role start(const QStringList& paths, int patience_ms = 5000);
     // The same for files with their own target, from a start that began at `started`
-    // (hand_over_clock()).
+    // (hand_over_clock()). A start that keeps a window (First, Alone) says so to other_starts()
+    // from then on.
     Role start(const QStringList& paths, const JobTarget& target, quint64 started,
                int patience_ms = 5000);
     HandOverServer& server() { return server_; }
@@ -155,19 +171,62 @@ class SingleInstance {
     void release();
 
   private:
+    Role meet(const QStringList& paths, const JobTarget& target, quint64 started, int patience_ms);
+
     InstanceAddress address_;
     QLockFile lock_;
     HandOverServer server_;
 };
 
+// Holds the files of starts that come at once, so that they join the queue in the order the
+// starts were made however the starts' connections happen to come. Driven by a clock and by the
+// program's processes, so that any order of events can be played to it.
+//
+// The files wait kHandOverSettleMs after the last start heard, and for as long as a process of
+// the program made before the newest start heard is still on its way: neither heard nor given up
+// on, nor a window (of another display or session, which its own starts meet). Nothing is held for
+// ever: once no start has been heard for kHandOverSettleLongestMs the files go in, and the starts
+// still on their way then are not waited for again.
+class HandOverHold {
+  public:
+    using Clock = std::function<qint64()>;  // milliseconds, never going back
+    using Processes = std::function<std::vector<ProgramProcess>()>;
+    struct Files {
+        QStringList paths;
+        JobTarget target;
+    };
+    HandOverHold(Clock now_ms, Processes processes);
+
+    // The files of `start`, heard now; with none, it only brought the window forward.
+    void hear(const StartId& start, const QStringList& paths, const JobTarget& target);
+    bool holding() const { return !held_.empty(); }
+    // Everything held, in the order the starts were made, once nothing is waited for any more;
+    // nothing while the files wait.
+    std::vector<Files> settle();
+    // Everything held, in the order the starts were made, at once: Start was pressed, and
+    // converts them rather than find the queue empty.
+    std::vector<Files> take();
+
+  private:
+    struct Held {
+        StartId start;
+        Files files;
+    };
+
+    Clock now_ms_;
+    Processes processes_;
+    std::vector<Held> held_;       // in the order heard
+    std::vector<StartId> heard_;   // the starts heard whose processes may still be there
+    std::vector<StartId> passed_;  // the starts on their way that were given up on
+    qint64 last_heard_ms_ = 0;
+};
+
 // Makes every hand-over to `server` a drop of its paths on `app`'s window, and brings the
 // window to the front. Files with their own target start converting at once, or join the run.
 // Starts that come at once (a file manager starting the program once per selected file) are
-// heard in whatever order their connections happen to come: their files are held until
-// kHandOverSettleMs after the last of them, and as long as a start of `program` (this program
-// when empty) that began before the newest of them, within kHandOverSettleLongestMs of one heard,
-// is still on its way, while starts are heard at least every kHandOverSettleLongestMs; then they
-// are queued in the order the starts began.
+// heard in whatever order their connections happen to come: their files are held by a
+// HandOverHold, which watches the processes of `program` (this program when empty), and are
+// queued in the order the starts were made.
 // `own` are the first start's files, which take their place among them by `started`.
 inline constexpr int kHandOverSettleMs = 150;
 inline constexpr int kHandOverSettleLongestMs = 3000;
