@@ -832,7 +832,10 @@ class TestJournal : public QObject {
             written.clear();
         }
         if (failure.startsWith("read-only")) {
-            QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", data}), 0);
+            // A killed program's files are let go by the kernel a moment after it is reaped, and
+            // until then the disk is busy.
+            QTRY_COMPARE_WITH_TIMEOUT(QProcess::execute("mount", {"-o", "remount,ro", data}), 0,
+                                      5000);
         } else {
             // The disk is still full when the next start comes, too full for its lock file.
             fill_up(data);
