@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 
+#include "language.h"
 #include "media_converter_app.h"
 #include "test_support.h"
 #include "theme.h"
@@ -891,6 +894,68 @@ class TestWindow : public QObject {
         read_only.undo(videos);
         QVERIFY(QDir(videos).removeRecursively());
         QCOMPARE(default_output_folder(folder), QDir::homePath());
+    }
+
+    // A window manager draws a box's title in its title bar beside its own buttons, and cuts
+    // what does not fit ("Conv… plete"): every message box has room for its title and those
+    // buttons, in every language.
+    void message_boxes_have_room_for_their_titles_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<bool>("question");  // asked with choices rather than told
+        const QList<std::tuple<const char*, const char*, bool>> titles{
+            {"orx::MediaConverterApp", "FFmpeg Missing", false},
+            {"orx::MediaConverterApp", "No Files", false},
+            {"orx::MediaConverterApp", "Invalid Files", false},
+            {"orx::MediaConverterApp", "Cannot Clear", false},
+            {"orx::MediaConverterApp", "Converted Before", true},
+            {"orx::RunNotice", "Conversion Complete", false},
+            {"orx::RunNotice", "Conversion Stopped", false}};
+        for (const QString& code : known_languages()) {
+            for (const auto& [context, title, question] : titles) {
+                QTest::addRow("%s %s", qPrintable(code), title)
+                    << code << QByteArray(context) << QByteArray(title) << question;
+            }
+        }
+    }
+    void message_boxes_have_room_for_their_titles() {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, title);
+        QFETCH(bool, question);
+        QVERIFY(use_language(code));
+        const auto english = qScopeGuard([] { use_language(QStringLiteral("en")); });
+        const QString said = QCoreApplication::translate(context, title);
+        QVERIFY(code == "en" || said != QString::fromLatin1(title));
+        // The box is read once it shows, and closed.
+        int width = -1;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            QCoreApplication::processEvents();
+            width = box->width();
+            box->done(0);
+        });
+        look.start(10);
+        DesktopDialogs desktop;
+        if (question) {
+            desktop.choose(app_->root.get(), said, "1 of 3 files were converted before.",
+                           {"Replace", "Skip"});
+        } else {
+            desktop.message(app_->root.get(), MessageKind::Information, said,
+                            "All files processed.");
+        }
+        // The title in the application's font, bold as window managers often draw it, and beside
+        // it the window's icon and three buttons, each at least a line wide.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int needed = metrics.horizontalAdvance(said) + 4 * metrics.height();
+        QVERIFY2(width >= needed,
+                 qPrintable(
+                     QString("%1 wide for a title %2 wide: %3").arg(width).arg(needed).arg(said)));
     }
 
     void missing_icon_is_reported_and_the_window_shows() {
