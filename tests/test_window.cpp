@@ -706,6 +706,53 @@ class TestWindow : public QObject {
         QFile::remove(app_->ffmpeg_path);
     }
 
+    // "Convert to" from a file manager while the window shows a finished row of an earlier one:
+    // the run converts the files picked, beside them, and asks nothing, not even of a picked file
+    // whose output is there from before. The finished row is not converted again, and a row
+    // added the usual way waits for Start.
+    void convert_to_runs_the_files_picked() {
+        QTemporaryDir media, out;
+        const QDir in(media.path());
+        const QString earlier = make_media(media.path(), "earlier.wav", false, 1.0);
+        const QString waiting = make_media(media.path(), "waiting.wav", false, 1.0);
+        const QString one = make_media(media.path(), "one.wav", false, 0.4);
+        const QString two = make_media(media.path(), "two.wav", false, 0.4);
+        QVERIFY(!earlier.isEmpty() && !waiting.isEmpty() && !one.isEmpty() && !two.isEmpty());
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        const JobTarget mp3{"mp3", true};
+        const QString done = "information|Conversion Complete|All files processed.";
+
+        app_->drop_paths({earlier}, mp3);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages, QStringList{done}, 60000);
+        const QString earlier_out = in.filePath("earlier.mp3");
+        const QDateTime earlier_made = QFileInfo(earlier_out).lastModified();
+        QVERIFY(earlier_made.isValid());
+        // One of the files picked next was converted before too.
+        const QString one_out = in.filePath("one.mp3");
+        QVERIFY(QFile::copy(earlier_out, one_out));
+        app_->add_files({waiting});
+
+        app_->drop_paths({one, two}, mp3);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 60000);
+        QCOMPARE(dialogs_.questions, QStringList());
+        QCOMPARE(dialogs_.messages[1], done);
+        QCOMPARE(QFileInfo(earlier_out).lastModified(), earlier_made);
+        for (const QString& output : {one_out, in.filePath("two.mp3")}) {
+            QCOMPARE(stream_kinds(output), QStringList{"audio"});
+            QVERIFY2(std::abs(media_duration(output) - 0.4) < 0.1, qPrintable(output));
+        }
+        QVERIFY(QDir(out.path()).isEmpty());
+        const QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[1].name, QString("waiting.wav"));
+        QCOMPARE(rows[1].status, QString("Status: queued"));
+        for (const int i : {0, 2, 3})
+            QVERIFY2(rows[i].status.startsWith("Status: completed"), qPrintable(rows[i].status));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
     void every_accepted_kind_converts_with_the_real_ffmpeg() {
         QTemporaryDir media;
         QStringList inputs;

@@ -246,10 +246,11 @@ void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutF
     update_file_list();
     // After the redraw, which takes the line of an earlier addition away.
     say_left_out(left_out);
-    // Files a file manager asked to have converted are converted: a run starts if none goes.
-    if (std::any_of(jobs.begin(), jobs.end(),
-                    [](const JobPtr& job) { return !job->target.isEmpty(); }))
-        start_conversion();
+    // Files a file manager asked to have converted are converted: a run of them starts if none
+    // goes.
+    const auto given = std::find_if(jobs.begin(), jobs.end(),
+                                    [](const JobPtr& job) { return !job->target.isEmpty(); });
+    if (given != jobs.end()) start_given(*given);
 }
 
 void MediaConverterApp::say_left_out(const LeftOutFiles& left_out) {
@@ -294,7 +295,7 @@ void MediaConverterApp::update_file_list() {
     queue_label->setText(queue_heading(queue.size()));
     file_scroll_frame->refresh();
     // The run's files: restored finished work is passed over, and is none of them.
-    run_progress_->set_total(queue.count_after(0));
+    run_progress_->set_total(queue.count_after(run_after_));
 }
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
@@ -341,13 +342,28 @@ void MediaConverterApp::start_conversion() {
     intake_->start_when_restored([this] { start_now(); });
 }
 
-void MediaConverterApp::start_now() {
+void MediaConverterApp::start_given(const JobPtr& first) {
     if (run_control.is_running() || starting_) return;
-    if (!QFileInfo::exists(ffmpeg_path)) {
-        dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
-                         tr("%1 not found.").arg(kFfmpegName));
-        return;
-    }
+    // The rows before the given files are not theirs to convert: finished ones stay as they are
+    // (only Start converts every job again), and queued ones wait for Start.
+    const quint64 after = queue.order_of(first) - 1;
+    intake_->start_when_restored([this, after] {
+        if (run_control.is_running() || starting_ || !ffmpeg_found()) return;
+        // The files were picked to be converted: nothing is asked of them, and nothing is left
+        // to start when they were all removed meanwhile.
+        if (queue.count_after(after) > 0) run_from(after);
+    });
+}
+
+bool MediaConverterApp::ffmpeg_found() {
+    if (QFileInfo::exists(ffmpeg_path)) return true;
+    dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
+                     tr("%1 not found.").arg(kFfmpegName));
+    return false;
+}
+
+void MediaConverterApp::start_now() {
+    if (run_control.is_running() || starting_ || !ffmpeg_found()) return;
     if (queue.size() == 0) {
         dialogs_.message(root.get(), MessageKind::Information, tr("No Files"),
                          tr("No files to convert."));
@@ -394,7 +410,14 @@ void MediaConverterApp::start_with(EarlierOutputsFound found) {
     queue.skip(skipped);
     update_file_list();
     starting_ = false;
-    run_control.start(ffmpeg_path, {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead});
+    run_from(0);
+}
+
+void MediaConverterApp::run_from(quint64 after) {
+    run_after_ = after;
+    run_control.start(
+        ffmpeg_path,
+        {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead, .first_after = after});
 }
 
 void MediaConverterApp::end_starting() {
@@ -410,7 +433,7 @@ void MediaConverterApp::run_started() {
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
-    const qsizetype files = queue.count_after(0);
+    const qsizetype files = queue.count_after(run_after_);
     run_progress_->begin(files);
     journal_->queue_taken();
     sleep_inhibitor_.hold();
@@ -436,6 +459,7 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     start_button->setEnabled(true);
     stop_button->setVisible(false);
     run_progress_->end();
+    run_after_ = 0;
     sleep_inhibitor_.release();
     release_session_end(root.get());
     notify_end_of_run(end);
