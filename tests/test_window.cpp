@@ -58,11 +58,13 @@ struct FakeDialogs : Dialogs {
     void show_text(QWidget*, const QString& title, const QString& text) override {
         texts << title + "|" + text;
     }
-    QStringList questions;  // "title|text|choice|choice…" of each question asked
-    int answer = 0;         // the index of the choice taken; -1 cancels
+    QStringList questions;              // "title|text|choice|choice…" of each question asked
+    int answer = 0;                     // the index of the choice taken; -1 cancels
+    std::function<void()> on_question;  // while the question is open
     int choose(QWidget*, const QString& title, const QString& text,
                const QStringList& choices) override {
         questions << QStringList{title, text, choices.join('|')}.join('|');
+        if (on_question) on_question();
         return answer;
     }
 };
@@ -750,6 +752,48 @@ class TestWindow : public QObject {
         QCOMPARE(rows[1].status, QString("Status: queued"));
         for (const int i : {0, 2, 3})
             QVERIFY2(rows[i].status.startsWith("Status: completed"), qPrintable(rows[i].status));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    // "Convert to" while Start asks about files converted before: Start's run takes the files
+    // given too, and when the user cancels it, they are converted all the same, by a run of
+    // their own that leaves Start's files queued.
+    void convert_to_while_start_asks_data() {
+        QTest::addColumn<int>("answer");  // 0 Replace, -1 Cancel
+        QTest::newRow("replace") << 0;
+        QTest::newRow("cancel") << -1;
+    }
+    void convert_to_while_start_asks() {
+        QFETCH(int, answer);
+        QTemporaryDir media, out;
+        const QDir in(media.path());
+        const QString started = make_media(media.path(), "started.wav", false, 0.4);
+        const QString given = make_media(media.path(), "given.wav", false, 0.4);
+        QVERIFY(!started.isEmpty() && !given.isEmpty());
+        // Converted before, by the look of its output.
+        const QString started_out = make_media(out.path(), "started.mp3", false, 1.0);
+        QVERIFY(!started_out.isEmpty());
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->format_menu->setCurrentText("mp3");
+        app_->add_files({started});
+        dialogs_.answer = answer;
+        dialogs_.on_question = [&] { app_->drop_paths({given}, JobTarget{"mp3", true}); };
+
+        app_->start_conversion();
+        QCOMPARE(dialogs_.questions.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);
+        QCOMPARE(dialogs_.messages[0],
+                 QString("information|Conversion Complete|All files processed."));
+        QCOMPARE(dialogs_.questions.size(), 1);
+        QCOMPARE(stream_kinds(in.filePath("given.mp3")), QStringList{"audio"});
+        const QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows[1].status.startsWith("Status: completed"), qPrintable(rows[1].status));
+        QCOMPARE(rows[0].status, answer < 0 ? QString("Status: queued") : "Status: completed");
+        // Replace converted Start's file again; Cancel left its output from before.
+        QVERIFY(std::abs(media_duration(started_out) - (answer < 0 ? 1.0 : 0.4)) < 0.1);
         QFile::remove(app_->ffmpeg_path);
     }
 

@@ -1,6 +1,7 @@
 #include "media_converter_app.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -188,6 +189,7 @@ void MediaConverterApp::drop_paths(const QStringList& paths, const JobTarget& ta
 
 void MediaConverterApp::end_session() {
     intake_->stop_walks();
+    given_waiting_.reset();
     if (starting_) end_starting();
     // The children are killed and reaped, their partial files removed, and the jobs they were
     // converting go back to "queued", which the journal records.
@@ -281,7 +283,9 @@ void MediaConverterApp::clear_all_files() {
                          tr("Conversion in progress."));
         return;
     }
-    // A Start still looking at the files goes with them.
+    // A Start still looking at the files goes with them, and so does the run of files given
+    // meanwhile.
+    given_waiting_.reset();
     if (starting_) end_starting();
     intake_->clear();
     queue.clear();
@@ -343,16 +347,29 @@ void MediaConverterApp::start_conversion() {
 }
 
 void MediaConverterApp::start_given(const JobPtr& first) {
-    if (run_control.is_running() || starting_) return;
+    if (run_control.is_running()) return;
     // The rows before the given files are not theirs to convert: finished ones stay as they are
     // (only Start converts every job again), and queued ones wait for Start.
     const quint64 after = queue.order_of(first) - 1;
-    intake_->start_when_restored([this, after] {
-        if (run_control.is_running() || starting_ || !ffmpeg_found()) return;
-        // The files were picked to be converted: nothing is asked of them, and nothing is left
-        // to start when they were all removed meanwhile.
-        if (queue.count_after(after) > 0) run_from(after);
-    });
+    intake_->start_when_restored([this, after] { run_given(after); });
+}
+
+void MediaConverterApp::run_given(quint64 after) {
+    if (run_control.is_running()) return;
+    if (starting_) {
+        // Start is looking at the queue or asking about it: its run takes the files too, and
+        // when it does not start, theirs does.
+        if (!given_waiting_) given_waiting_ = after;
+        return;
+    }
+    if (!ffmpeg_found()) return;
+    // The files were picked to be converted: nothing is asked of them, and nothing is left to
+    // start when they were all removed meanwhile.
+    if (queue.count_after(after) > 0) run_from(after);
+}
+
+void MediaConverterApp::run_given_waiting() {
+    if (const auto after = std::exchange(given_waiting_, std::nullopt)) run_given(*after);
 }
 
 bool MediaConverterApp::ffmpeg_found() {
@@ -401,6 +418,7 @@ void MediaConverterApp::start_with(EarlierOutputsFound found) {
             dialogs_.choose(root.get(), tr("Converted Before"), text, {tr("Replace"), tr("Skip")});
         if (choice < 0) {
             end_starting();
+            run_given_waiting();
             return;
         }
         if (choice == 1) skipped = std::move(found.earlier);
@@ -410,6 +428,7 @@ void MediaConverterApp::start_with(EarlierOutputsFound found) {
     queue.skip(skipped);
     update_file_list();
     starting_ = false;
+    given_waiting_.reset();
     run_from(0);
 }
 
@@ -442,8 +461,10 @@ void MediaConverterApp::run_started() {
 
 void MediaConverterApp::stop_conversion() {
     if (starting_ && !run_control.is_running()) {
-        // Stop while Start looks for files converted before: no run starts.
+        // Stop while Start looks for files converted before: Start's run does not start, and
+        // files a file manager gave meanwhile start theirs.
         end_starting();
+        run_given_waiting();
         return;
     }
     if (!run_control.is_running()) return;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "conversion_queue.h"
@@ -164,8 +165,12 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     void draw_job_row(const JobPtr& job);
     void start_now();
     // The run a file manager's "Convert to" starts: its files, from `first` on, as soon as the
-    // restored queue is in; nothing when a run goes or Start is starting one, which they join.
+    // restored queue is in; nothing when a run goes, which they join. While Start looks at the
+    // queue or asks about it, they wait for its run, and start their own if it does not start.
     void start_given(const JobPtr& first);
+    void run_given(quint64 after);
+    // The run of files given while Start was looking or asking, when Start's run did not start.
+    void run_given_waiting();
     // Says so when FFmpeg is not there.
     bool ffmpeg_found();
     // Starts the run of the jobs that joined after the job stamped `after` (0: the whole queue).
@@ -189,6 +194,9 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     bool starting_ = false;
     // The stamp the run under way begins after: 0 for Start's, which takes the whole queue.
     quint64 run_after_ = 0;
+    // Files a file manager gave while Start was looking or asking: the stamp their run begins
+    // after, should Start's not start.
+    std::optional<quint64> given_waiting_;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
