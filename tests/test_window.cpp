@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 
+#include "language.h"
 #include "media_converter_app.h"
 #include "test_support.h"
 #include "theme.h"
@@ -55,11 +58,13 @@ struct FakeDialogs : Dialogs {
     void show_text(QWidget*, const QString& title, const QString& text) override {
         texts << title + "|" + text;
     }
-    QStringList questions;  // "title|text|choice|choice…" of each question asked
-    int answer = 0;         // the index of the choice taken; -1 cancels
+    QStringList questions;              // "title|text|choice|choice…" of each question asked
+    int answer = 0;                     // the index of the choice taken; -1 cancels
+    std::function<void()> on_question;  // while the question is open
     int choose(QWidget*, const QString& title, const QString& text,
                const QStringList& choices) override {
         questions << QStringList{title, text, choices.join('|')}.join('|');
+        if (on_question) on_question();
         return answer;
     }
 };
@@ -757,6 +762,95 @@ class TestWindow : public QObject {
         QCOMPARE(app_->queue.inputs_after(0).front().path, music.filePath("Artist/song.wav"));
     }
 
+    // "Convert to" from a file manager while the window shows a finished row of an earlier one:
+    // the run converts the files picked, beside them, and asks nothing, not even of a picked file
+    // whose output is there from before. The finished row is not converted again, and a row
+    // added the usual way waits for Start.
+    void convert_to_runs_the_files_picked() {
+        QTemporaryDir media, out;
+        const QDir in(media.path());
+        const QString earlier = make_media(media.path(), "earlier.wav", false, 1.0);
+        const QString waiting = make_media(media.path(), "waiting.wav", false, 1.0);
+        const QString one = make_media(media.path(), "one.wav", false, 0.4);
+        const QString two = make_media(media.path(), "two.wav", false, 0.4);
+        QVERIFY(!earlier.isEmpty() && !waiting.isEmpty() && !one.isEmpty() && !two.isEmpty());
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        const JobTarget mp3{"mp3", true};
+        const QString done = "information|Conversion Complete|All files processed.";
+
+        app_->drop_paths({earlier}, mp3);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages, QStringList{done}, 60000);
+        const QString earlier_out = in.filePath("earlier.mp3");
+        const QDateTime earlier_made = QFileInfo(earlier_out).lastModified();
+        QVERIFY(earlier_made.isValid());
+        // One of the files picked next was converted before too.
+        const QString one_out = in.filePath("one.mp3");
+        QVERIFY(QFile::copy(earlier_out, one_out));
+        app_->add_files({waiting});
+
+        app_->drop_paths({one, two}, mp3);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 2, 60000);
+        QCOMPARE(dialogs_.questions, QStringList());
+        QCOMPARE(dialogs_.messages[1], done);
+        QCOMPARE(QFileInfo(earlier_out).lastModified(), earlier_made);
+        for (const QString& output : {one_out, in.filePath("two.mp3")}) {
+            QCOMPARE(stream_kinds(output), QStringList{"audio"});
+            QVERIFY2(std::abs(media_duration(output) - 0.4) < 0.1, qPrintable(output));
+        }
+        QVERIFY(QDir(out.path()).isEmpty());
+        const QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[1].name, QString("waiting.wav"));
+        QCOMPARE(rows[1].status, QString("Status: queued"));
+        for (const int i : {0, 2, 3})
+            QVERIFY2(rows[i].status.startsWith("Status: completed"), qPrintable(rows[i].status));
+        QFile::remove(app_->ffmpeg_path);
+    }
+
+    // "Convert to" while Start asks about files converted before: Start's run takes the files
+    // given too, and when the user cancels it, they are converted all the same, by a run of
+    // their own that leaves Start's files queued.
+    void convert_to_while_start_asks_data() {
+        QTest::addColumn<int>("answer");  // 0 Replace, -1 Cancel
+        QTest::newRow("replace") << 0;
+        QTest::newRow("cancel") << -1;
+    }
+    void convert_to_while_start_asks() {
+        QFETCH(int, answer);
+        QTemporaryDir media, out;
+        const QDir in(media.path());
+        const QString started = make_media(media.path(), "started.wav", false, 0.4);
+        const QString given = make_media(media.path(), "given.wav", false, 0.4);
+        QVERIFY(!started.isEmpty() && !given.isEmpty());
+        // Converted before, by the look of its output.
+        const QString started_out = make_media(out.path(), "started.mp3", false, 1.0);
+        QVERIFY(!started_out.isEmpty());
+        copy_program(kRealFfmpeg, base_.path(), kFfmpegName);
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->format_menu->setCurrentText("mp3");
+        app_->add_files({started});
+        dialogs_.answer = answer;
+        dialogs_.on_question = [&] { app_->drop_paths({given}, JobTarget{"mp3", true}); };
+
+        app_->start_conversion();
+        QCOMPARE(dialogs_.questions.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 60000);
+        QCOMPARE(dialogs_.messages[0],
+                 QString("information|Conversion Complete|All files processed."));
+        QCOMPARE(dialogs_.questions.size(), 1);
+        QCOMPARE(stream_kinds(in.filePath("given.mp3")), QStringList{"audio"});
+        const QList<RowText> rows = shown(*app_);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows[1].status.startsWith("Status: completed"), qPrintable(rows[1].status));
+        QCOMPARE(rows[0].status, answer < 0 ? QString("Status: queued") : "Status: completed");
+        // Replace converted Start's file again; Cancel left its output from before.
+        QVERIFY(std::abs(media_duration(started_out) - (answer < 0 ? 1.0 : 0.4)) < 0.1);
+        QFile::remove(app_->ffmpeg_path);
+    }
+
     void every_accepted_kind_converts_with_the_real_ffmpeg() {
         QTemporaryDir media;
         QStringList inputs;
@@ -945,6 +1039,68 @@ class TestWindow : public QObject {
         read_only.undo(videos);
         QVERIFY(QDir(videos).removeRecursively());
         QCOMPARE(default_output_folder(folder), QDir::homePath());
+    }
+
+    // A window manager draws a box's title in its title bar beside its own buttons, and cuts
+    // what does not fit ("Conv… plete"): every message box has room for its title and those
+    // buttons, in every language.
+    void message_boxes_have_room_for_their_titles_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<bool>("question");  // asked with choices rather than told
+        const QList<std::tuple<const char*, const char*, bool>> titles{
+            {"orx::MediaConverterApp", "FFmpeg Missing", false},
+            {"orx::MediaConverterApp", "No Files", false},
+            {"orx::MediaConverterApp", "Invalid Files", false},
+            {"orx::MediaConverterApp", "Cannot Clear", false},
+            {"orx::MediaConverterApp", "Converted Before", true},
+            {"orx::RunNotice", "Conversion Complete", false},
+            {"orx::RunNotice", "Conversion Stopped", false}};
+        for (const QString& code : known_languages()) {
+            for (const auto& [context, title, question] : titles) {
+                QTest::addRow("%s %s", qPrintable(code), title)
+                    << code << QByteArray(context) << QByteArray(title) << question;
+            }
+        }
+    }
+    void message_boxes_have_room_for_their_titles() {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, title);
+        QFETCH(bool, question);
+        QVERIFY(use_language(code));
+        const auto english = qScopeGuard([] { use_language(QStringLiteral("en")); });
+        const QString said = QCoreApplication::translate(context, title);
+        QVERIFY(code == "en" || said != QString::fromLatin1(title));
+        // The box is read once it shows, and closed.
+        int width = -1;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            QCoreApplication::processEvents();
+            width = box->width();
+            box->done(0);
+        });
+        look.start(10);
+        DesktopDialogs desktop;
+        if (question) {
+            desktop.choose(app_->root.get(), said, "1 of 3 files were converted before.",
+                           {"Replace", "Skip"});
+        } else {
+            desktop.message(app_->root.get(), MessageKind::Information, said,
+                            "All files processed.");
+        }
+        // The title in the application's font, bold as window managers often draw it, and beside
+        // it the window's icon and three buttons, each at least a line wide.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int needed = metrics.horizontalAdvance(said) + 4 * metrics.height();
+        QVERIFY2(width >= needed,
+                 qPrintable(
+                     QString("%1 wide for a title %2 wide: %3").arg(width).arg(needed).arg(said)));
     }
 
     void missing_icon_is_reported_and_the_window_shows() {

@@ -551,7 +551,8 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
     const int slot_count = std::clamp(options.parallel_jobs, 1, kMaxParallelJobs);
     RunState run;
     std::vector<std::unique_ptr<QThread>> threads;
-    quint64 last_taken = 0;  // the queue stamp of the last job this run took on
+    // The queue stamp of the last job this run took on; the run begins after the one it was given.
+    quint64 last_taken = options.first_after;
     quint64 last_known = 0;  // the inputs of the jobs up to this stamp are in `run.inputs`
     int taken = 0;
 

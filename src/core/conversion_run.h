@@ -41,6 +41,10 @@ struct RunOptions {
     // Whether the next jobs are probed while earlier ones convert. Only a test that steps a
     // stand-in converter through its calls one by one turns it off.
     bool probe_ahead = true;
+    // The run takes the jobs that joined after the job stamped this, and those that join while it
+    // goes; 0 for the whole queue. A file manager's "Convert to" runs the files it gave, not the
+    // rows that were there before them.
+    quint64 first_after = 0;
 };
 
 // Writes one diagnostic line to standard output.

@@ -1,6 +1,7 @@
 #include "media_converter_app.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -188,6 +189,7 @@ void MediaConverterApp::drop_paths(const QStringList& paths, const JobTarget& ta
 
 void MediaConverterApp::end_session() {
     intake_->stop_walks();
+    given_waiting_.reset();
     if (starting_) end_starting();
     // The children are killed and reaped, their partial files removed, and the jobs they were
     // converting go back to "queued", which the journal records.
@@ -246,10 +248,11 @@ void MediaConverterApp::add_jobs(const std::vector<JobPtr>& jobs, const LeftOutF
     update_file_list();
     // After the redraw, which takes the line of an earlier addition away.
     say_left_out(left_out);
-    // Files a file manager asked to have converted are converted: a run starts if none goes.
-    if (std::any_of(jobs.begin(), jobs.end(),
-                    [](const JobPtr& job) { return !job->target.isEmpty(); }))
-        start_conversion();
+    // Files a file manager asked to have converted are converted: a run of them starts if none
+    // goes.
+    const auto given = std::find_if(jobs.begin(), jobs.end(),
+                                    [](const JobPtr& job) { return !job->target.isEmpty(); });
+    if (given != jobs.end()) start_given(*given);
 }
 
 void MediaConverterApp::say_left_out(const LeftOutFiles& left_out) {
@@ -280,7 +283,9 @@ void MediaConverterApp::clear_all_files() {
                          tr("Conversion in progress."));
         return;
     }
-    // A Start still looking at the files goes with them.
+    // A Start still looking at the files goes with them, and so does the run of files given
+    // meanwhile.
+    given_waiting_.reset();
     if (starting_) end_starting();
     intake_->clear();
     queue.clear();
@@ -294,7 +299,7 @@ void MediaConverterApp::update_file_list() {
     queue_label->setText(queue_heading(queue.size()));
     file_scroll_frame->refresh();
     // The run's files: restored finished work is passed over, and is none of them.
-    run_progress_->set_total(queue.count_after(0));
+    run_progress_->set_total(queue.count_after(run_after_));
 }
 
 void MediaConverterApp::update_job_row(const JobPtr& job) {
@@ -342,13 +347,41 @@ void MediaConverterApp::start_conversion() {
     intake_->start_when_restored([this] { start_now(); });
 }
 
-void MediaConverterApp::start_now() {
-    if (run_control.is_running() || starting_) return;
-    if (!QFileInfo::exists(ffmpeg_path)) {
-        dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
-                         tr("%1 not found.").arg(kFfmpegName));
+void MediaConverterApp::start_given(const JobPtr& first) {
+    if (run_control.is_running()) return;
+    // The rows before the given files are not theirs to convert: finished ones stay as they are
+    // (only Start converts every job again), and queued ones wait for Start.
+    const quint64 after = queue.order_of(first) - 1;
+    intake_->start_when_restored([this, after] { run_given(after); });
+}
+
+void MediaConverterApp::run_given(quint64 after) {
+    if (run_control.is_running()) return;
+    if (starting_) {
+        // Start is looking at the queue or asking about it: its run takes the files too, and
+        // when it does not start, theirs does.
+        if (!given_waiting_) given_waiting_ = after;
         return;
     }
+    if (!ffmpeg_found()) return;
+    // The files were picked to be converted: nothing is asked of them, and nothing is left to
+    // start when they were all removed meanwhile.
+    if (queue.count_after(after) > 0) run_from(after);
+}
+
+void MediaConverterApp::run_given_waiting() {
+    if (const auto after = std::exchange(given_waiting_, std::nullopt)) run_given(*after);
+}
+
+bool MediaConverterApp::ffmpeg_found() {
+    if (QFileInfo::exists(ffmpeg_path)) return true;
+    dialogs_.message(root.get(), MessageKind::Error, tr("FFmpeg Missing"),
+                     tr("%1 not found.").arg(kFfmpegName));
+    return false;
+}
+
+void MediaConverterApp::start_now() {
+    if (run_control.is_running() || starting_ || !ffmpeg_found()) return;
     if (queue.size() == 0) {
         dialogs_.message(root.get(), MessageKind::Information, tr("No Files"),
                          tr("No files to convert."));
@@ -386,6 +419,7 @@ void MediaConverterApp::start_with(EarlierOutputsFound found) {
             dialogs_.choose(root.get(), tr("Converted Before"), text, {tr("Replace"), tr("Skip")});
         if (choice < 0) {
             end_starting();
+            run_given_waiting();
             return;
         }
         if (choice == 1) skipped = std::move(found.earlier);
@@ -395,7 +429,15 @@ void MediaConverterApp::start_with(EarlierOutputsFound found) {
     queue.skip(skipped);
     update_file_list();
     starting_ = false;
-    run_control.start(ffmpeg_path, {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead});
+    given_waiting_.reset();
+    run_from(0);
+}
+
+void MediaConverterApp::run_from(quint64 after) {
+    run_after_ = after;
+    run_control.start(
+        ffmpeg_path,
+        {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead, .first_after = after});
 }
 
 void MediaConverterApp::end_starting() {
@@ -411,7 +453,7 @@ void MediaConverterApp::run_started() {
     start_button->setEnabled(false);
     stop_button->setEnabled(true);
     stop_button->setVisible(true);
-    const qsizetype files = queue.count_after(0);
+    const qsizetype files = queue.count_after(run_after_);
     run_progress_->begin(files);
     journal_->queue_taken();
     sleep_inhibitor_.hold();
@@ -420,8 +462,10 @@ void MediaConverterApp::run_started() {
 
 void MediaConverterApp::stop_conversion() {
     if (starting_ && !run_control.is_running()) {
-        // Stop while Start looks for files converted before: no run starts.
+        // Stop while Start looks for files converted before: Start's run does not start, and
+        // files a file manager gave meanwhile start theirs.
         end_starting();
+        run_given_waiting();
         return;
     }
     if (!run_control.is_running()) return;
@@ -437,6 +481,7 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     start_button->setEnabled(true);
     stop_button->setVisible(false);
     run_progress_->end();
+    run_after_ = 0;
     sleep_inhibitor_.release();
     release_session_end(root.get());
     notify_end_of_run(end);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "conversion_queue.h"
@@ -128,7 +129,8 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     // tree does not freeze the window; its files join the queue when the walk is done.
     void drop_paths(const QStringList& paths);
     // The same for files with their own target (a file manager's "Convert to"): they start a run
-    // at once, or join the one under way.
+    // of their own at once, which asks nothing and leaves the rows before them as they are, or
+    // join the run under way.
     void drop_paths(const QStringList& paths, const JobTarget& target);
     // The user's session is ending (a logout, a shutdown): the run is stopped as by Stop, with
     // no message, and the journal is written and kept, so that the next start brings the queue
@@ -166,6 +168,17 @@ class MediaConverterApp : public QObject, public WindowWidgets {
 
     void draw_job_row(const JobPtr& job);
     void start_now();
+    // The run a file manager's "Convert to" starts: its files, from `first` on, as soon as the
+    // restored queue is in; nothing when a run goes, which they join. While Start looks at the
+    // queue or asks about it, they wait for its run, and start their own if it does not start.
+    void start_given(const JobPtr& first);
+    void run_given(quint64 after);
+    // The run of files given while Start was looking or asking, when Start's run did not start.
+    void run_given_waiting();
+    // Says so when FFmpeg is not there.
+    bool ffmpeg_found();
+    // Starts the run of the jobs that joined after the job stamped `after` (0: the whole queue).
+    void run_from(quint64 after);
     // What the look for files converted before found: asks, then starts the run or not.
     void start_with(EarlierOutputsFound found);
     // Start stands ready again after a start that did not happen.
@@ -183,6 +196,11 @@ class MediaConverterApp : public QObject, public WindowWidgets {
     // Before a run, the files converted before.
     std::unique_ptr<EarlierOutputs> earlier_;
     bool starting_ = false;
+    // The stamp the run under way begins after: 0 for Start's, which takes the whole queue.
+    quint64 run_after_ = 0;
+    // Files a file manager gave while Start was looking or asking: the stamp their run begins
+    // after, should Start's not start.
+    std::optional<quint64> given_waiting_;
 };
 
 // The program's folder, where the icon, the font and FFmpeg are looked for.
