@@ -72,6 +72,14 @@ double claimed_end(const QString& file) {
     return format["start_time"].toString().toDouble() + format["duration"].toString().toDouble();
 }
 
+// An ID3v2 tag's whole size, from its header's four 7-bit bytes; 0 when there is none.
+qsizetype id3_size(const QByteArray& mp3) {
+    if (mp3.size() < 10 || !mp3.startsWith("ID3")) return 0;
+    qsizetype size = 0;
+    for (int i = 6; i < 10; ++i) size = (size << 7) | (quint8(mp3[i]) & 0x7f);
+    return 10 + size;
+}
+
 }  // namespace
 
 class TestLengths : public QObject {
@@ -90,6 +98,13 @@ class TestLengths : public QObject {
 void TestLengths::initTestCase() {
     QVERIFY(inputs_.isValid());
     const QDir dir(inputs_.path());
+    QByteArray marks = ";FFMETADATA1\n";
+    for (int i = 0; i < 129; ++i) {
+        const QByteArray at = QByteArray::number(i * 100);
+        marks += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + at + "\nEND=" + at + "\ntitle=Mark " +
+                 QByteArray::number(i + 1) + "\n";
+    }
+    write_file(dir.filePath("marks.txt"), marks);
     const QStringList makes{
         // Seven Theora frames 2.5 s apart with 15 s of Vorbis sound, and the same frames alone.
         "-f lavfi -i testsrc=size=96x64:rate=10 -f lavfi -i sine=duration=15 "
@@ -97,12 +112,26 @@ void TestLengths::initTestCase() {
         "-c:v libtheora -c:a libvorbis sparse.ogv",
         "-f lavfi -i testsrc=size=96x64:rate=10 -vf trim=end_frame=7,setpts=N*2.5/TB "
         "-fps_mode passthrough -pix_fmt yuv420p -c:v libtheora sparse_picture.ogv",
+        // 13.1 s of sound with 129 chapter marks of no length 0.1 s apart, cut below.
+        "-f lavfi -i sine=duration=13.1 -i marks.txt -map 0 -map_chapters 1 -c:a libmp3lame "
+        "-b:a 64k marks_whole.mp3",
     };
     for (const QString& make : makes) {
         QString said;
         QVERIFY2(run_ffmpeg(dir.path(), QStringList{"-v", "error", "-y"} + make.split(u' '), &said),
                  qPrintable(make + "\n" + said));
     }
+    // The tag, the header frame, whose frame count still says 13.1 s, one frame of sound, 0.03 s
+    // as FFmpeg decodes it, and the next frame's header, without which FFmpeg doubts it is MP3.
+    const QByteArray whole = read_file(dir.filePath("marks_whole.mp3"));
+    qsizetype end = id3_size(whole);
+    QVERIFY(end > 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        QVERIFY(end + 4 < whole.size() && quint8(whole[end]) == 0xff);
+        // 144 * 64 kb/s / 44.1 kHz bytes, and the padding byte the header's bit 9 adds.
+        end += 208 + ((quint8(whole[end + 2]) >> 1) & 1);
+    }
+    write_file(dir.filePath("marks.mp3"), whole.left(end + 4));
     QVERIFY(!make_media(dir.path(), "lead.mkv", true).isEmpty());
 }
 
@@ -114,6 +143,8 @@ void TestLengths::an_output_lasts_what_its_input_plays_data() {
         QTest::addRow("sparse Theora and Vorbis %s", qPrintable(fmt)) << "sparse.ogv" << fmt;
         QTest::addRow("sparse Theora alone %s", qPrintable(fmt)) << "sparse_picture.ogv" << fmt;
     }
+    for (const QString& fmt : video_formats + QStringList{"mp3", "wav"})
+        QTest::addRow("chapter marks in a short mp3 %s", qPrintable(fmt)) << "marks.mp3" << fmt;
 }
 
 void TestLengths::an_output_lasts_what_its_input_plays() {
