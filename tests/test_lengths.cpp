@@ -105,6 +105,7 @@ void TestLengths::initTestCase() {
                  QByteArray::number(i + 1) + "\n";
     }
     write_file(dir.filePath("marks.txt"), marks);
+    write_file(dir.filePath("late.srt"), "1\n00:00:01,000 --> 00:12:00,000\nHello\n");
     const QStringList makes{
         // Seven Theora frames 2.5 s apart with 15 s of Vorbis sound, and the same frames alone.
         "-f lavfi -i testsrc=size=96x64:rate=10 -f lavfi -i sine=duration=15 "
@@ -115,6 +116,10 @@ void TestLengths::initTestCase() {
         // 13.1 s of sound with 129 chapter marks of no length 0.1 s apart, cut below.
         "-f lavfi -i sine=duration=13.1 -i marks.txt -map 0 -map_chapters 1 -c:a libmp3lame "
         "-b:a 64k marks_whole.mp3",
+        // 30.6 s of film whose one subtitle is shown from 1 s to 720 s.
+        "-f lavfi -i testsrc=size=96x64:rate=10:duration=30.6 -f lavfi -i sine=duration=30.6 "
+        "-i late.srt -map 0 -map 1 -map 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -c:s subrip "
+        "subtitled.mkv",
     };
     for (const QString& make : makes) {
         QString said;
@@ -145,6 +150,8 @@ void TestLengths::an_output_lasts_what_its_input_plays_data() {
     }
     for (const QString& fmt : video_formats + QStringList{"mp3", "wav"})
         QTest::addRow("chapter marks in a short mp3 %s", qPrintable(fmt)) << "marks.mp3" << fmt;
+    for (const QString& fmt : video_formats)
+        QTest::addRow("subtitle past the end %s", qPrintable(fmt)) << "subtitled.mkv" << fmt;
 }
 
 void TestLengths::an_output_lasts_what_its_input_plays() {

@@ -528,10 +528,12 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
     }
     // A subtitle shown past the end of the picture and sound makes the whole file claim its
     // length. FFmpeg 5.1 can shorten only a copied subtitle: setts holds each packet back until
-    // the next, and the last one of an encoded subtitle stream is never let out.
+    // the next, and the last one of an encoded subtitle stream is never let out. For an encoded
+    // one (mov_text, or SubRip in Matroska) that loss is taken: its last line, the one shown past
+    // the end, is left out, and the others end with the picture and sound.
     const double end = media_end(videos, audios);
     for (qsizetype i = 0; i < kept_subtitles.size(); ++i) {
-        if (end > 0 && kept_subtitles[i]->duration > end && subtitle_codecs[i] == u"copy")
+        if (end > 0 && kept_subtitles[i]->duration > end)
             args << "-bsf:s:" + QString::number(i) << subtitle_end_cap(end);
     }
 
