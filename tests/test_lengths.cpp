@@ -175,6 +175,8 @@ void TestLengths::an_output_lasts_what_its_input_plays() {
 
     const double plays = decoded_end(in);
     QVERIFY(plays > 0);
+    // A few of the inputs' 0.1-s frames: FFmpeg decoding avi and flv, which keep no frame's
+    // length, gives the last one 0.3 s. The lengths that were wrong were off by 2 s or more.
     const double tolerance = 0.4;
     const double claims = claimed_end(done.output);
     QVERIFY2(qAbs(claims - plays) < tolerance,
