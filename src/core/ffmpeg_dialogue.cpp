@@ -379,6 +379,10 @@ QString BatchProbeReading::header_prefix() const {
     return QStringLiteral("Input #%1, ").arg(settled_);
 }
 
+QString BatchProbeReading::chapter_prefix() const {
+    return QStringLiteral("Chapter #%1:").arg(settled_);
+}
+
 void BatchProbeReading::take_line(const QString& line) {
     if (settled_ == size()) return;  // FFmpeg's word that it wants an output, or nothing
     if (first_line_) {
@@ -410,6 +414,11 @@ void BatchProbeReading::take_line(const QString& line) {
                 while (line[indent].isSpace()) ++indent;
                 // "#k", however FFmpeg's words spell k ("#02" is input 2 too).
                 own.replace(indent + 7, trimmed.indexOf(u':', 8) - 7, QStringLiteral("#0"));
+            } else if (trimmed.startsWith(chapter_prefix())) {
+                // Its chapters are input 0's too: read as another input's, chapter marks of no
+                // length went unseen and an MP4 claimed to run to the last of them.
+                const qsizetype at = line.indexOf(chapter_prefix());
+                own.replace(at, chapter_prefix().size(), QStringLiteral("Chapter #0:"));
             }
             give(own);
             return;

@@ -189,7 +189,8 @@ class BatchProbeReading {
     void settle(Outcome outcome);
     void give(const QString& line);  // a line of the current input's own
     std::optional<qsizetype> header_start() const;
-    QString header_prefix() const;  // "Input #k, " for the current input
+    QString header_prefix() const;   // "Input #k, " for the current input
+    QString chapter_prefix() const;  // "Chapter #k:" for the current input
 
     std::vector<Input> inputs_;
     QStringList banner_;

@@ -367,12 +367,19 @@ QStringList sparse_video_args() {
     return {"-fps_mode:v:0", "vfr", "-r:v:0", "30"};
 }
 
+// Ogg (Theora) states no frame rate, and FFmpeg reads each of its frames one tick of its
+// time base after the one before it: frames 2.5 s apart, in tenths, come out at 0, 0.1, 2.6 s.
+bool is_ogg(const ProbedInput& input) {
+    return input.container.section(u',', 0, 0) == u"ogg";
+}
+
 // Matroska keeps each frame's time and no frame rate: FFmpeg lists the rate the encoder was
 // given, which says nothing of frames seconds apart. Left to pick a constant rate, FFmpeg fills
 // MP4 and QuickTime with repeats and holds the last frame for seconds; the frames' own times are
 // kept instead, which for a film at a steady rate comes out the same.
 bool rate_unknown(const ProbedInput& input) {
-    return input.container.section(u',', 0, 0) == u"matroska";
+    const QString container = input.container.section(u',', 0, 0);
+    return container == u"matroska" || is_ogg(input);
 }
 
 // How the video keeps its frames' own times, and whether it needs to: no options for a film at a
@@ -463,7 +470,11 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
             // FLV cannot store a decoding time before zero, so FFmpeg delays the whole file by
             // the B-frames' reordering, which is seconds when frames are seconds apart (and
             // from Matroska, nothing tells they are not).
-            if (fmt == u"flv") args << QStringLiteral("-bf:v:0") << QStringLiteral("0");
+            // AVI keeps the frames in decoding order and gives each its time from there, so
+            // B-frames among frames unevenly apart (as FFmpeg reads Ogg's) shift the film's end
+            // by seconds.
+            if (fmt == u"flv" || (fmt == u"avi" && is_ogg(input)))
+                args << QStringLiteral("-bf:v:0") << QStringLiteral("0");
         }
         if (!video) args << audio_only_args(audios);
         return args;
@@ -517,10 +528,12 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
     }
     // A subtitle shown past the end of the picture and sound makes the whole file claim its
     // length. FFmpeg 5.1 can shorten only a copied subtitle: setts holds each packet back until
-    // the next, and the last one of an encoded subtitle stream is never let out.
+    // the next, and the last one of an encoded subtitle stream is never let out. For an encoded
+    // one (mov_text, or SubRip in Matroska) that loss is taken: its last line, the one shown past
+    // the end, is left out, and the others end with the picture and sound.
     const double end = media_end(videos, audios);
     for (qsizetype i = 0; i < kept_subtitles.size(); ++i) {
-        if (end > 0 && kept_subtitles[i]->duration > end && subtitle_codecs[i] == u"copy")
+        if (end > 0 && kept_subtitles[i]->duration > end)
             args << "-bsf:s:" + QString::number(i) << subtitle_end_cap(end);
     }
 
