@@ -7,6 +7,7 @@
 
 #include "conversion_file.h"
 #include "job_result.h"
+#include "quality.h"
 
 namespace orx {
 
@@ -32,6 +33,8 @@ struct JobView {
 struct Settings {
     QString output_format;
     QString output_folder;
+    // A job with a target of its own (a file manager's "Convert to") converts at Balanced.
+    Quality quality = Quality::Balanced;
 };
 
 // A job, its input path and its place in the queue, copied under the lock.
