@@ -1,5 +1,5 @@
 ; Explorer's "Convert to" menu, written by the converter's table of formats and accepted
-; types (src/ui/file_manager_menus.cpp); test_file_manager_menus checks that this file is
+; types (src/desktop/file_manager_menus.cpp); test_file_manager_menus checks that this file is
 ; what the table writes. SHCTX is HKLM for an install for all users, HKCU for one user's.
 ; UTF-8: include it with /CHARSET=UTF8.
 !define ORX_VERBS_KEY "Software\Classes\OrxMediaConverter.ConvertTo"

@@ -157,7 +157,7 @@ void interrupts_over() {
     if (run_over) SetEvent(run_over);
 }
 
-// As the window does (see src/converter/main.cpp): once everything is gone, end without the
+// As the window does (see src/app/main.cpp): once everything is gone, end without the
 // DLLs' detach code, which could wait for ever on a lock a library's thread left taken.
 [[noreturn]] void end_process(int code) {
     std::fflush(nullptr);

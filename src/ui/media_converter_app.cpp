@@ -19,10 +19,24 @@
 #include "output_format.h"
 #include "queue_journal.h"
 #include "queue_view.h"
-#include "session_end.h"
+#include "session_hold.h"
 #include "writable_folder.h"
 
 namespace orx {
+
+namespace {
+
+// The window's native handle, where the system's session manager takes one (Windows): asked for
+// elsewhere, it would give a window not yet shown a native surface for nothing.
+quintptr session_window([[maybe_unused]] QWidget* window) {
+#ifdef Q_OS_WIN
+    return quintptr(window->winId());
+#else
+    return 0;
+#endif
+}
+
+}  // namespace
 
 namespace {
 
@@ -195,7 +209,7 @@ void MediaConverterApp::end_session() {
     // converting go back to "queued", which the journal records.
     run_control.shut_down();
     sleep_inhibitor_.release();
-    release_session_end(root.get());
+    release_session_end(session_window(root.get()));
     journal_->end_session();
 }
 
@@ -457,7 +471,7 @@ void MediaConverterApp::run_started() {
     run_progress_->begin(files);
     journal_->queue_taken();
     sleep_inhibitor_.hold();
-    hold_session_end(root.get(), tr("Converting %n files", nullptr, int(files)));
+    hold_session_end(session_window(root.get()), tr("Converting %n files", nullptr, int(files)));
 }
 
 void MediaConverterApp::stop_conversion() {
@@ -483,7 +497,7 @@ void MediaConverterApp::end_of_run(const RunEnd& end) {
     run_progress_->end();
     run_after_ = 0;
     sleep_inhibitor_.release();
-    release_session_end(root.get());
+    release_session_end(session_window(root.get()));
     notify_end_of_run(end);
     if (end.stopped) {
         dialogs_.message(root.get(), MessageKind::Information, run_notice(end).summary,

@@ -33,19 +33,6 @@ void on_signal(int) {
 }  // namespace
 #endif
 
-void hold_session_end([[maybe_unused]] QWidget* window, [[maybe_unused]] const QString& reason) {
-#ifdef Q_OS_WIN
-    ShutdownBlockReasonCreate(reinterpret_cast<HWND>(window->winId()),
-                              reinterpret_cast<const wchar_t*>(reason.utf16()));
-#endif
-}
-
-void release_session_end([[maybe_unused]] QWidget* window) {
-#ifdef Q_OS_WIN
-    ShutdownBlockReasonDestroy(reinterpret_cast<HWND>(window->winId()));
-#endif
-}
-
 SessionEnd::SessionEnd(MediaConverterApp& app) : QObject(&app), app_(app) {
 #ifdef Q_OS_UNIX
     if (signal_pipe[0] < 0 &&

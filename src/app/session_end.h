@@ -2,16 +2,9 @@
 
 #include <QObject>
 
-class QWidget;
-
 namespace orx {
 
 class MediaConverterApp;
-
-// While a run goes, Windows names `reason` beside the window when the user logs out or shuts
-// down, so that they may wait for the run rather than cut it short; nothing on other systems.
-void hold_session_end(QWidget* window, const QString& reason);
-void release_session_end(QWidget* window);
 
 // The end of the user's session (a logout, a shutdown) as an orderly end that keeps the queue:
 // every FFmpeg is stopped and its partial file removed, the files being converted go back to
