@@ -14,7 +14,7 @@ struct Shard {
 };
 
 // FNV-1a, 64 bits: offset basis 0xcbf29ce484222325, prime 0x100000001b3, one byte at a time
-// (xor, then multiply). Written down in the README so that any tool can tell which shard takes
+// (xor, then multiply). Written down in the manual so that any tool can tell which shard takes
 // a path.
 quint64 fnv1a_64(const QByteArray& bytes);
 // Whether `path` belongs to `shard`: FNV-1a of its UTF-8 bytes, modulo the shard count, is the
