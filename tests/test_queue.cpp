@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "conversion_queue.h"
+#include "output_format.h"
 #include "test_support.h"
 #include "writable_folder.h"
 
@@ -96,6 +97,40 @@ class TestQueue : public QObject {
                      qPrintable(ext + ": " + types.join(' ')));
         }
         QVERIFY(known > accepted_extensions().size() / 2);  // the system's types were read
+    }
+
+    // The manual and the manual pages list what the program takes as the code has it: a type
+    // added to the code and not to them, or listed and not taken, fails here.
+    void the_manual_lists_what_is_accepted() {
+        const QString source = QStringLiteral(ORX_SOURCE_DIR);
+        // The extensions written in `text` from `from` up to `to`.
+        const auto listed = [](const QString& text, const QString& from, const QString& to) {
+            const qsizetype begin = text.indexOf(from);
+            const qsizetype end = text.indexOf(to, begin);
+            if (begin < 0 || end < 0) return QStringList{"(" + from + " … " + to + " not found)"};
+            static const QRegularExpression ext(R"((?<![\w])\.([a-z0-9]+)\b)");
+            QStringList found;
+            for (auto it = ext.globalMatch(text.mid(begin, end - begin)); it.hasNext();)
+                found << "." + it.next().captured(1);
+            found.sort();
+            return found;
+        };
+        QStringList all = accepted_extensions();
+        all.sort();
+        QStringList beyond_outputs = all;
+        for (const QString& format : output_format_names()) beyond_outputs.removeAll("." + format);
+
+        const QString manual = QString::fromUtf8(test::read_file(source + "/docs/manual.md"));
+        QCOMPARE(listed(manual, "**What is taken:**", "(audio)."), beyond_outputs);
+        const QString command_page =
+            QString::fromUtf8(test::read_file(source + "/packaging/linux/orx-convert.1"));
+        QCOMPARE(listed(command_page, "Files are taken by", "A folder brings"), all);
+        // The window's page names a few, each of them taken.
+        const QString window_page =
+            QString::fromUtf8(test::read_file(source + "/packaging/linux/orx-converter.1"));
+        const QStringList some = listed(window_page, "join\n", "and more");
+        QVERIFY(some.size() >= 5);
+        for (const QString& ext : some) QVERIFY2(all.contains(ext), qPrintable(ext));
     }
 
     void new_job_has_its_initial_values() {
