@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "conversion_run.h"
+#include "diagnostic.h"
 #include "hand_over_message.h"
 #include "program_processes.h"
 

@@ -540,12 +540,6 @@ void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_pa
 
 }  // namespace
 
-void print_diagnostic(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
                        std::stop_token stop, const RunOptions& options) {
     const int slot_count = std::clamp(options.parallel_jobs, 1, kMaxParallelJobs);

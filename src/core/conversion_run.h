@@ -6,6 +6,7 @@
 #include <stop_token>
 
 #include "conversion_queue.h"
+#include "diagnostic.h"
 #include "output_names.h"
 
 namespace orx {
@@ -46,9 +47,6 @@ struct RunOptions {
     // rows that were there before them.
     quint64 first_after = 0;
 };
-
-// Writes one diagnostic line to standard output.
-void print_diagnostic(const QString& line);
 
 // The run's dispatcher: converts every job of `queue`, starting them in queue order, up to
 // `options.parallel_jobs` at a time, each on a thread of its own, and returns when the run is

@@ -1,6 +1,6 @@
 #include "sleep_inhibitor.h"
 
-#include "conversion_run.h"
+#include "diagnostic.h"
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
