@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -289,106 +290,108 @@ QString elide_middle(const QString& text, qsizetype width) {
     return text.left(head) + QChar(0x2026) + text.right(width - 1 - head);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
-    // Standard error speaks the system's language; standard output and the JSON fields are read
-    // by programs and stay as they are. Qt's own translation is left out, so that --help, which
-    // goes to standard output, keeps its English frame.
-    orx::use_language(orx::pick_language(QString(), QLocale::system().uiLanguages()), false);
-    const ConvertOptions options = orx::parse_convert_options(QCoreApplication::arguments());
-    const QString program = orx::command_name(QCoreApplication::arguments().value(0));
-    switch (options.action) {
-        case ConvertOptions::Action::Help:
-        case ConvertOptions::Action::Version:
-            write_all(1, options.text.toUtf8());
-            return 0;
-        case ConvertOptions::Action::Error:
-            write_error_text(options.text);
-            return kExitUsage;
-        case ConvertOptions::Action::Run:
-            break;
-    }
-    // Refusals that end the command are said whatever --quiet asks; warnings obey it.
-    const auto refuse = [&](const QString& text, int code) {
-        write_error_text(program + QStringLiteral(": ") + text + u'\n');
-        return code;
-    };
-    const auto warn = [&](const QString& text) {
-        if (!options.quiet)
-            refuse(QCoreApplication::translate("orx::ConvertCommand", "warning: %1").arg(text), 0);
-    };
-
-    // The inputs, as a drop of these paths would bring them to the window's queue.
-    QStringList given;
-    bool read_input = false;
-    for (const QString& path : options.paths) {
-        if (path != QLatin1String("-")) {
-            given << path;
-        } else if (!read_input) {
-            given << orx::split_path_list(read_standard_input(), options.null_separated);
-            read_input = true;
-        }
-    }
-    const QString folder = QDir::cleanPath(
-        QDir(options.output_folder.isEmpty() ? QDir::currentPath() : options.output_folder)
-            .absolutePath());
-    QStringList inputs, places, subfolders;
+// One run of the command, step by step, each step named: a step that ends the command gives its
+// exit status.
+struct Command {
+    const ConvertOptions& options;
+    QString program;  // as the user called it, for what standard error says
+    QString folder;   // the output folder, absolute
+    QString ffmpeg;
+    // The inputs this command converts, each with its place (what its shard follows), its folder
+    // within the tree of the folder given, and the name of its output.
+    QStringList inputs, places, subfolders, outputs;
+    // Every input given and every output name, the other shards' and skipped ones' too.
+    QStringList all_inputs, all_outputs;
     // Names that are not text in the system's encoding arrive with replacement characters, under
     // which no program can open them: each is refused on a line of its own, as a failed file.
     QStringList unreadable;
-    // The walk never enters the output folder: a library whose outputs go inside it would
-    // otherwise convert its own outputs again at every pass.
-    const orx::WalkedPaths walked = orx::walk_given_paths(given, {}, nullptr, folder);
-    for (qsizetype i = 0; i < walked.files.size(); ++i) {
-        const QString& path = walked.files[i];
-        if (orx::left_out_reason(path) == orx::LeftOutReason::UnreadableName) {
-            unreadable << path;
-        } else if (orx::is_accepted_path(path)) {
-            inputs << path;
-            places << walked.places[i];
-            subfolders << walked.subfolders[i];
-        } else {
-            warn(QCoreApplication::translate("orx::ConvertCommand", "skipped, not a media file: %1")
-                     .arg(path));
-        }
+    int results_fd = -1;
+
+    Command(const ConvertOptions& given, QString called)
+        : options(given), program(std::move(called)) {}
+
+    // Refusals that end the command are said whatever --quiet asks; warnings obey it.
+    int refuse(const QString& text, int code) const {
+        write_error_text(program + QStringLiteral(": ") + text + u'\n');
+        return code;
     }
-    unreadable << walked.unreadable;
-    if (inputs.isEmpty() && unreadable.isEmpty())
-        return refuse(QCoreApplication::translate("orx::ConvertCommand", "no input files."),
-                      kExitUsage);
-    // Each input's output name is given over the whole list, before it is sharded or anything
-    // is skipped, in the order of the inputs' places (which every machine tells alike, whatever
-    // order and spelling it was given): so each input gets the same name whichever shard, pass,
-    // order or machine converts it, and a name another input holds (a.flac's a.mp3, when a.wav
-    // wants it too) is never written for it.
-    QStringList outputs;
-    {
-        const orx::Settings settings{options.format, folder};
-        std::vector<qsizetype> by_place(size_t(inputs.size()));
-        std::iota(by_place.begin(), by_place.end(), 0);
-        std::stable_sort(by_place.begin(), by_place.end(), [&](qsizetype a, qsizetype b) {
-            return places[a].compare(places[b]) < 0;
-        });
-        orx::OutputNames names;
-        orx::NameLimits limits;
-        std::vector<orx::WantedOutput> wanted;
-        wanted.reserve(by_place.size());
-        for (const qsizetype i : by_place) {
-            orx::ConversionFile job;
-            job.path = inputs[i];
-            job.subfolder = subfolders[i];
-            wanted.push_back(orx::wanted_output(settings, job, limits));
-        }
-        const std::vector<QString> given_names = orx::assign_outputs(names, wanted);
-        outputs.resize(inputs.size());
-        for (size_t k = 0; k < by_place.size(); ++k) outputs[by_place[k]] = given_names[k];
+    void warn(const QString& text) const {
+        if (!options.quiet)
+            refuse(QCoreApplication::translate("orx::ConvertCommand", "warning: %1").arg(text), 0);
     }
-    // Every name of the list stays its input's in the run, the other shards' too.
-    const QStringList all_inputs = inputs, all_outputs = outputs;
-    if (options.sharded) {
+
+    // The inputs, as a drop of these paths would bring them to the window's queue.
+    std::optional<int> gather_inputs() {
+        QStringList given;
+        bool read_input = false;
+        for (const QString& path : options.paths) {
+            if (path != QLatin1String("-")) {
+                given << path;
+            } else if (!read_input) {
+                given << orx::split_path_list(read_standard_input(), options.null_separated);
+                read_input = true;
+            }
+        }
+        folder = QDir::cleanPath(
+            QDir(options.output_folder.isEmpty() ? QDir::currentPath() : options.output_folder)
+                .absolutePath());
+        // The walk never enters the output folder: a library whose outputs go inside it would
+        // otherwise convert its own outputs again at every pass.
+        const orx::WalkedPaths walked = orx::walk_given_paths(given, {}, nullptr, folder);
+        for (qsizetype i = 0; i < walked.files.size(); ++i) {
+            const QString& path = walked.files[i];
+            if (orx::left_out_reason(path) == orx::LeftOutReason::UnreadableName) {
+                unreadable << path;
+            } else if (orx::is_accepted_path(path)) {
+                inputs << path;
+                places << walked.places[i];
+                subfolders << walked.subfolders[i];
+            } else {
+                warn(QCoreApplication::translate("orx::ConvertCommand",
+                                                 "skipped, not a media file: %1")
+                         .arg(path));
+            }
+        }
+        unreadable << walked.unreadable;
+        if (inputs.isEmpty() && unreadable.isEmpty())
+            return refuse(QCoreApplication::translate("orx::ConvertCommand", "no input files."),
+                          kExitUsage);
+        return std::nullopt;
+    }
+
+    void assign_outputs() {
+        // Each input's output name is given over the whole list, before it is sharded or anything
+        // is skipped, in the order of the inputs' places (which every machine tells alike, whatever
+        // order and spelling it was given): so each input gets the same name whichever shard, pass,
+        // order or machine converts it, and a name another input holds (a.flac's a.mp3, when a.wav
+        // wants it too) is never written for it.
+        {
+            const orx::Settings settings{options.format, folder};
+            std::vector<qsizetype> by_place(size_t(inputs.size()));
+            std::iota(by_place.begin(), by_place.end(), 0);
+            std::stable_sort(by_place.begin(), by_place.end(), [&](qsizetype a, qsizetype b) {
+                return places[a].compare(places[b]) < 0;
+            });
+            orx::OutputNames names;
+            orx::NameLimits limits;
+            std::vector<orx::WantedOutput> wanted;
+            wanted.reserve(by_place.size());
+            for (const qsizetype i : by_place) {
+                orx::ConversionFile job;
+                job.path = inputs[i];
+                job.subfolder = subfolders[i];
+                wanted.push_back(orx::wanted_output(settings, job, limits));
+            }
+            const std::vector<QString> given_names = orx::assign_outputs(names, wanted);
+            outputs.resize(inputs.size());
+            for (size_t k = 0; k < by_place.size(); ++k) outputs[by_place[k]] = given_names[k];
+        }
+        all_inputs = inputs;
+        all_outputs = outputs;
+    }
+
+    std::optional<int> keep_own_shard() {
+        if (!options.sharded) return std::nullopt;
         const qsizetype all = inputs.size() + unreadable.size();
         // A file's shard follows its place, which every spelling of its folder gives alike.
         QStringList kept, kept_subfolders, kept_outputs;
@@ -412,36 +415,46 @@ int main(int argc, char* argv[]) {
                      .arg(all));
             return 0;
         }
-    }
-    // A missing output folder is made, with its parents, as a tree's own folders are.
-    if (!QFileInfo(folder).isDir()) {
-        std::error_code error;
-        if (!QFileInfo::exists(folder))
-            std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()),
-                                                error);
-        if (error) {
-            return refuse(
-                QCoreApplication::translate("orx::ConvertCommand",
-                                            "could not make the output folder %1: %2")
-                    .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message())),
-                kExitUsage);
-        }
-        if (!QFileInfo(folder).isDir()) {
-            return refuse(QCoreApplication::translate("orx::ConvertCommand",
-                                                      "the output folder is not a folder: %1")
-                              .arg(QDir::toNativeSeparators(folder)),
-                          kExitUsage);
-        }
-    }
-    const QString ffmpeg = QDir(QCoreApplication::applicationDirPath()).filePath(kFfmpegName);
-    if (!QFileInfo::exists(ffmpeg)) {
-        return refuse(QCoreApplication::translate("orx::ConvertCommand", "FFmpeg not found: %1")
-                          .arg(QDir::toNativeSeparators(ffmpeg)),
-                      kExitFailed);
+        return std::nullopt;
     }
 
-    const int results_fd = take_standard_output();
-    if (options.skip_existing) {
+    std::optional<int> make_output_folder() {
+        // A missing output folder is made, with its parents, as a tree's own folders are.
+        if (!QFileInfo(folder).isDir()) {
+            std::error_code error;
+            if (!QFileInfo::exists(folder))
+                std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()),
+                                                    error);
+            if (error) {
+                return refuse(QCoreApplication::translate("orx::ConvertCommand",
+                                                          "could not make the output folder %1: %2")
+                                  .arg(QDir::toNativeSeparators(folder),
+                                       QString::fromLocal8Bit(error.message())),
+                              kExitUsage);
+            }
+            if (!QFileInfo(folder).isDir()) {
+                return refuse(QCoreApplication::translate("orx::ConvertCommand",
+                                                          "the output folder is not a folder: %1")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                              kExitUsage);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> find_ffmpeg() {
+        ffmpeg = QDir(QCoreApplication::applicationDirPath()).filePath(kFfmpegName);
+        if (!QFileInfo::exists(ffmpeg)) {
+            return refuse(QCoreApplication::translate("orx::ConvertCommand", "FFmpeg not found: %1")
+                              .arg(QDir::toNativeSeparators(ffmpeg)),
+                          kExitFailed);
+        }
+
+        return std::nullopt;
+    }
+
+    void skip_converted_before() {
+        if (!options.skip_existing) return;
         // What a run converted before: its output is there under the name it gets, a file of
         // the format, and the input has not changed since.
         QStringList kept, kept_subfolders, kept_outputs;
@@ -462,137 +475,185 @@ int main(int argc, char* argv[]) {
         subfolders = kept_subfolders;
         outputs = kept_outputs;
     }
-    for (const QString& path : unreadable) {
-        Finished f;
-        f.input = path;
-        f.reason = QStringLiteral(
-            "The file's name is not valid UTF-8: no program can open it by the name it reads as.");
-        f.details = f.reason;
-        write_all(results_fd, result_line(f, options.json));
-    }
-    if (inputs.isEmpty()) return unreadable.isEmpty() ? 0 : kExitFailed;
-    orx::ConversionQueue queue(folder);
-    queue.set_output_format(options.format);
-    for (qsizetype i = 0; i < all_inputs.size(); ++i)
-        queue.hold_output(all_outputs[i], all_inputs[i]);
-    std::vector<orx::JobPtr> jobs;
-    QHash<const orx::ConversionFile*, qsizetype> place;  // a job's place in the run
-    for (qsizetype i = 0; i < inputs.size(); ++i) {
-        jobs.push_back(orx::make_job(inputs[i], subfolders[i]));
-        place.insert(jobs.back().get(), place.size());
-    }
-    queue.append(jobs);
 
-    orx::RunController run(queue);
-    QElapsedTimer clock;
-    orx::BatchEstimate estimate;
-    TerminalLine terminal;
-    const bool live = !options.quiet && is_terminal(stderr_fd());
-    QTimer tick;
-    QElapsedTimer last_drawn;
-    // The file last heard of while converting, until it is done.
-    const orx::ConversionFile* current_job = nullptr;
-    QString current;
-    double current_percent = 0.0;
-    QSet<const orx::ConversionFile*> reported;
-    // When each reported file ended, in the order they ended.
-    std::vector<double> ended_at;
-    bool any_failed = false;
-    int interrupted = 0;  // the exit status a signal asked for
-
-    const auto draw = [&] {
-        if (!live) return;
-        const QString figures = orx::batch_text(estimate.figures(double(clock.elapsed()) / 1000.0));
-        QString text = figures;
-        if (!current.isEmpty()) {
-            const QString percent = QStringLiteral(" %1 % · ").arg(int(current_percent));
-            const qsizetype room = terminal_columns() - 1 - percent.size() - figures.size();
-            text = elide_middle(current, std::max<qsizetype>(room, 8)) + percent + figures;
+    void refuse_unreadable() {
+        for (const QString& path : unreadable) {
+            Finished f;
+            f.input = path;
+            f.reason = QStringLiteral(
+                "The file's name is not valid UTF-8: no program can open it by the name it reads "
+                "as.");
+            f.details = f.reason;
+            write_all(results_fd, result_line(f, options.json));
         }
-        terminal.show(text);
-        last_drawn.start();
-    };
+    }
 
-    // A job starts as soon as a slot of --jobs is free, in queue order: the first N at once,
-    // then each as an earlier one ends. So the k-th job began when the (k-N)-th job to end did.
-    const auto started_at = [&](qsizetype k) {
-        const qsizetype earlier = k - options.jobs;
-        if (earlier < 0 || earlier >= qsizetype(ended_at.size())) return 0.0;
-        return ended_at[size_t(earlier)];
-    };
+    // The run: its lines on standard output as files finish, the live line on standard error,
+    // and the exit status once every file is done or a signal stopped it.
+    int convert() {
+        orx::ConversionQueue queue(folder);
+        queue.set_output_format(options.format);
+        for (qsizetype i = 0; i < all_inputs.size(); ++i)
+            queue.hold_output(all_outputs[i], all_inputs[i]);
+        std::vector<orx::JobPtr> jobs;
+        QHash<const orx::ConversionFile*, qsizetype> place;  // a job's place in the run
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            jobs.push_back(orx::make_job(inputs[i], subfolders[i]));
+            place.insert(jobs.back().get(), place.size());
+        }
+        queue.append(jobs);
 
-    QObject::connect(
-        &run, &orx::RunController::job_changed, &application, [&](const orx::JobPtr& job) {
-            const orx::JobView view = queue.view_of(job);
-            const bool done =
-                view.status == orx::kStatusCompleted || view.status == orx::kStatusError;
-            double duration = 0.0;
-            queue.with_job(job, [&](const orx::ConversionFile& f) { duration = f.total_duration; });
-            const qsizetype done_before = estimate.done();
-            estimate.update(job.get(), {duration, view.progress / 100.0, done});
-            if (view.status == orx::kStatusConverting) {
-                current_job = job.get();
-                current = view.name;
-                current_percent = view.progress;
-            } else if (current_job == job.get()) {
-                current_job = nullptr;
-                current.clear();
+        orx::RunController run(queue);
+        QElapsedTimer clock;
+        orx::BatchEstimate estimate;
+        TerminalLine terminal;
+        const bool live = !options.quiet && is_terminal(stderr_fd());
+        QTimer tick;
+        QElapsedTimer last_drawn;
+        // The file last heard of while converting, until it is done.
+        const orx::ConversionFile* current_job = nullptr;
+        QString current;
+        double current_percent = 0.0;
+        QSet<const orx::ConversionFile*> reported;
+        // When each reported file ended, in the order they ended.
+        std::vector<double> ended_at;
+        bool any_failed = false;
+        int interrupted = 0;  // the exit status a signal asked for
+
+        const auto draw = [&] {
+            if (!live) return;
+            const QString figures =
+                orx::batch_text(estimate.figures(double(clock.elapsed()) / 1000.0));
+            QString text = figures;
+            if (!current.isEmpty()) {
+                const QString percent = QStringLiteral(" %1 % · ").arg(int(current_percent));
+                const qsizetype room = terminal_columns() - 1 - percent.size() - figures.size();
+                text = elide_middle(current, std::max<qsizetype>(room, 8)) + percent + figures;
             }
-            if (done && !reported.contains(job.get())) {
-                reported.insert(job.get());
-                const double now = double(clock.nsecsElapsed()) / 1e9;
-                const double seconds = now - started_at(place.value(job.get()));
-                ended_at.push_back(now);
-                const bool completed = view.status == orx::kStatusCompleted;
-                // After Ctrl+C an FFmpeg in the terminal's process group has had
-                // the signal too, and may end in an error of its own before the
-                // stop reaches it: that file was stopped, not failed.
-                if (completed || !interrupted) {
-                    any_failed = any_failed || !completed;
-                    Finished f;
-                    f.completed = completed;
-                    f.input = inputs.at(place.value(job.get()));
-                    const qsizetype at = place.value(job.get());
-                    f.output = QDir::toNativeSeparators(view.output.isEmpty() ? outputs.at(at)
-                                                                              : view.output);
-                    f.reason = view.error_reason.isEmpty() ? view.error_message : view.error_reason;
-                    f.details =
-                        view.error_details.isEmpty() ? view.error_message : view.error_details;
-                    f.seconds = seconds;
-                    terminal.clear();
-                    write_all(results_fd, result_line(f, options.json));
-                }
-            }
-            if (estimate.done() != done_before || !last_drawn.isValid() ||
-                last_drawn.elapsed() >= 200)
-                draw();
-        });
-    QObject::connect(&run, &orx::RunController::ended, &application, [&](const orx::RunEnd&) {
-        tick.stop();
-        terminal.clear();
-        interrupts_over();
-        int code = any_failed || !unreadable.isEmpty() ? kExitFailed : 0;
-        if (interrupted) code = interrupted;
-        // Every file is reported once; one that was not would be a failure nobody heard of.
-        else if (reported.size() != qsizetype(jobs.size()))
-            code = kExitFailed;
-        QCoreApplication::exit(code);
-    });
-    on_interrupt = [&](int code) {
-        if (interrupted) return;
-        interrupted = code;
-        run.stop();
-    };
-    watch_interrupts(&application);
+            terminal.show(text);
+            last_drawn.start();
+        };
 
-    // The time left moves even while no file reports progress.
-    QObject::connect(&tick, &QTimer::timeout, &application, draw);
-    clock.start();
-    estimate.begin(qsizetype(jobs.size()));
-    if (live) tick.start(1000);
-    run.start(ffmpeg, {options.jobs, 0});
-    draw();
-    const int code = QCoreApplication::exec();
+        // A job starts as soon as a slot of --jobs is free, in queue order: the first N at once,
+        // then each as an earlier one ends. So the k-th job began when the (k-N)-th job to end did.
+        const auto started_at = [&](qsizetype k) {
+            const qsizetype earlier = k - options.jobs;
+            if (earlier < 0 || earlier >= qsizetype(ended_at.size())) return 0.0;
+            return ended_at[size_t(earlier)];
+        };
+
+        QObject::connect(&run, &orx::RunController::job_changed, QCoreApplication::instance(),
+                         [&](const orx::JobPtr& job) {
+                             const orx::JobView view = queue.view_of(job);
+                             const bool done = view.status == orx::kStatusCompleted ||
+                                               view.status == orx::kStatusError;
+                             double duration = 0.0;
+                             queue.with_job(job, [&](const orx::ConversionFile& f) {
+                                 duration = f.total_duration;
+                             });
+                             const qsizetype done_before = estimate.done();
+                             estimate.update(job.get(), {duration, view.progress / 100.0, done});
+                             if (view.status == orx::kStatusConverting) {
+                                 current_job = job.get();
+                                 current = view.name;
+                                 current_percent = view.progress;
+                             } else if (current_job == job.get()) {
+                                 current_job = nullptr;
+                                 current.clear();
+                             }
+                             if (done && !reported.contains(job.get())) {
+                                 reported.insert(job.get());
+                                 const double now = double(clock.nsecsElapsed()) / 1e9;
+                                 const double seconds = now - started_at(place.value(job.get()));
+                                 ended_at.push_back(now);
+                                 const bool completed = view.status == orx::kStatusCompleted;
+                                 // After Ctrl+C an FFmpeg in the terminal's process group has had
+                                 // the signal too, and may end in an error of its own before the
+                                 // stop reaches it: that file was stopped, not failed.
+                                 if (completed || !interrupted) {
+                                     any_failed = any_failed || !completed;
+                                     Finished f;
+                                     f.completed = completed;
+                                     f.input = inputs.at(place.value(job.get()));
+                                     const qsizetype at = place.value(job.get());
+                                     f.output = QDir::toNativeSeparators(
+                                         view.output.isEmpty() ? outputs.at(at) : view.output);
+                                     f.reason = view.error_reason.isEmpty() ? view.error_message
+                                                                            : view.error_reason;
+                                     f.details = view.error_details.isEmpty() ? view.error_message
+                                                                              : view.error_details;
+                                     f.seconds = seconds;
+                                     terminal.clear();
+                                     write_all(results_fd, result_line(f, options.json));
+                                 }
+                             }
+                             if (estimate.done() != done_before || !last_drawn.isValid() ||
+                                 last_drawn.elapsed() >= 200)
+                                 draw();
+                         });
+        QObject::connect(&run, &orx::RunController::ended, QCoreApplication::instance(),
+                         [&](const orx::RunEnd&) {
+                             tick.stop();
+                             terminal.clear();
+                             interrupts_over();
+                             int code = any_failed || !unreadable.isEmpty() ? kExitFailed : 0;
+                             if (interrupted) code = interrupted;
+                             // Every file is reported once; one that was not would be a failure
+                             // nobody heard of.
+                             else if (reported.size() != qsizetype(jobs.size()))
+                                 code = kExitFailed;
+                             QCoreApplication::exit(code);
+                         });
+        on_interrupt = [&](int code) {
+            if (interrupted) return;
+            interrupted = code;
+            run.stop();
+        };
+        watch_interrupts(QCoreApplication::instance());
+
+        // The time left moves even while no file reports progress.
+        QObject::connect(&tick, &QTimer::timeout, QCoreApplication::instance(), draw);
+        clock.start();
+        estimate.begin(qsizetype(jobs.size()));
+        if (live) tick.start(1000);
+        run.start(ffmpeg, {options.jobs, 0});
+        draw();
+        return QCoreApplication::exec();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORX_VERSION));
+    // Standard error speaks the system's language; standard output and the JSON fields are read
+    // by programs and stay as they are. Qt's own translation is left out, so that --help, which
+    // goes to standard output, keeps its English frame.
+    orx::use_language(orx::pick_language(QString(), QLocale::system().uiLanguages()), false);
+    const ConvertOptions options = orx::parse_convert_options(QCoreApplication::arguments());
+    switch (options.action) {
+        case ConvertOptions::Action::Help:
+        case ConvertOptions::Action::Version:
+            write_all(1, options.text.toUtf8());
+            return 0;
+        case ConvertOptions::Action::Error:
+            write_error_text(options.text);
+            return kExitUsage;
+        case ConvertOptions::Action::Run:
+            break;
+    }
+    Command command(options, orx::command_name(QCoreApplication::arguments().value(0)));
+    if (const auto end = command.gather_inputs()) return *end;
+    command.assign_outputs();
+    if (const auto end = command.keep_own_shard()) return *end;
+    if (const auto end = command.make_output_folder()) return *end;
+    if (const auto end = command.find_ffmpeg()) return *end;
+    command.results_fd = take_standard_output();
+    command.skip_converted_before();
+    command.refuse_unreadable();
+    if (command.inputs.isEmpty()) return command.unreadable.isEmpty() ? 0 : kExitFailed;
+    const int code = command.convert();
 #ifdef Q_OS_WIN
     end_process(code);
 #else
