@@ -19,16 +19,6 @@ using namespace orx::test;
 
 namespace {
 
-QString ffprobe_program() {
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("ffprobe.exe");
-#else
-    const QString name = QStringLiteral("ffprobe");
-#endif
-    const QString beside = QFileInfo(kRealFfmpeg).dir().filePath(name);
-    return QFileInfo::exists(beside) ? beside : name;
-}
-
 // FFmpeg's words on standard error, and whether it ended well.
 bool run_ffmpeg(const QString& folder, const QStringList& args, QString* said) {
     QProcess ffmpeg;
@@ -64,7 +54,7 @@ double decoded_end(const QString& file, const QString& map = {}) {
 // Where the file claims to end, its start and length as ffprobe reads them.
 double claimed_end(const QString& file) {
     QProcess probe;
-    probe.start(ffprobe_program(), {"-v", "error", "-show_entries", "format=start_time,duration",
+    probe.start(ffprobe_path(), {"-v", "error", "-show_entries", "format=start_time,duration",
                                     "-of", "json", file});
     probe.waitForFinished(60000);
     const QJsonObject format =

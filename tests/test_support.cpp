@@ -160,8 +160,6 @@ QString make_media(const QString& folder, const QString& name, bool video, doubl
     return out;
 }
 
-namespace {
-// ffprobe beside the FFmpeg the tests use, else the one on the PATH.
 QString ffprobe_path() {
 #ifdef Q_OS_WIN
     const QString name = QStringLiteral("ffprobe.exe");
@@ -171,7 +169,6 @@ QString ffprobe_path() {
     const QString beside = QFileInfo(kRealFfmpeg).dir().filePath(name);
     return QFileInfo::exists(beside) ? beside : QStandardPaths::findExecutable("ffprobe");
 }
-}  // namespace
 
 QStringList stream_kinds(const QString& file) {
     QProcess probe;

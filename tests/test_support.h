@@ -45,6 +45,8 @@ class FakeFfmpeg {
 // A short clip made by the real FFmpeg from its test sources: `video` gives a picture and sound,
 // otherwise sound only. The container follows the file name.
 QString make_media(const QString& folder, const QString& name, bool video, double seconds = 1.0);
+// ffprobe beside the FFmpeg the tests use, else the one on the PATH.
+QString ffprobe_path();
 // The stream kinds of a file as ffprobe lists them ("video", "audio"), in order.
 QStringList stream_kinds(const QString& file);
 // A file's duration in seconds as ffprobe reads it; 0 when it cannot.
