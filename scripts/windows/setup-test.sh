@@ -51,8 +51,16 @@ as_user() {
         "$@"
 }
 reg_value() {  # reg_value KEY NAME: the value's data, or nothing
-    as_user wine reg query "$1" ${2:+/v "$2"} 2>/dev/null | tr -d '\r' |
-        sed -n "s/^    ${2:-(Default)}    REG_[A-Z_]*    \{0,1\}//p"
+    local value
+    # On a loaded machine a query now and then comes back empty for a value that is there (seen
+    # once in a full run: the same query right after gave the value), so an empty answer is asked
+    # again before it counts as none.
+    for _ in 1 2; do
+        value=$(as_user wine reg query "$1" ${2:+/v "$2"} 2>/dev/null | tr -d '\r' |
+            sed -n "s/^    ${2:-(Default)}    REG_[A-Z_]*    \{0,1\}//p")
+        [ -n "$value" ] && break
+    done
+    printf '%s\n' "$value"
 }
 export_registry() {  # export_registry [ROOT]: the parts of ROOT's registry the setup writes to
     local key i=0 root=${1:-HKEY_LOCAL_MACHINE}
