@@ -162,6 +162,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>لم يُحدَّد PATH (استخدم - لقراءة المسارات من الدخل القياسي).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>يقبل ‎--quality واحدًا من %1، وليس «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>kein PATH angegeben (mit - werden Pfade von der Standardeingabe gelesen).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality erwartet eines von %1, nicht „%2“.</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

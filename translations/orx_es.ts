@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>no se indicó ningún PATH (use - para leer rutas de la entrada estándar).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality admite uno de %1, no «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

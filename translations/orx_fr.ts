@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>aucun PATH indiqué (utilisez - pour lire les chemins sur l&apos;entrée standard).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality attend l&apos;un de %1, pas « %2 ».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

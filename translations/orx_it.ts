@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>nessun PATH indicato (usare - per leggere i percorsi dallo standard input).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality accetta uno tra %1, non «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

@@ -157,6 +157,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>PATH が指定されていません (標準入力からパスを読むには - を使います)。</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality には %1 のいずれかを指定します。「%2」は指定できません。</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

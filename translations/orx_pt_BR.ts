@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>nenhum PATH informado (use - para ler caminhos da entrada padrão).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality aceita um de %1, não &quot;%2&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

@@ -159,6 +159,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>не указан PATH (используйте -, чтобы читать пути со стандартного ввода).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality принимает одно из значений %1, а не «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>

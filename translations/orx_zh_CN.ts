@@ -157,6 +157,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>未指定 PATH（使用 - 从标准输入读取路径）。</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality 只接受 %1 之一，而不是“%2”。</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
