@@ -574,6 +574,18 @@
         <source>Show where the output is</source>
         <translation>إظهار مكان المخرج</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>مكتمل · نُسخ دون إعادة ترميز</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>مكتمل · نُسخت الصورة ورُمّز الصوت</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>مكتمل · نُسخ الصوت ورُمّزت الصورة</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -542,6 +542,18 @@
         <source>Show where the output is</source>
         <translation>Zeigen, wo die Ausgabe liegt</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>fertig · kopiert, nicht neu kodiert</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>fertig · Bild kopiert, Ton kodiert</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>fertig · Ton kopiert, Bild kodiert</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

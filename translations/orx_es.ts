@@ -542,6 +542,18 @@
         <source>Show where the output is</source>
         <translation>Mostrar dónde está la salida</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>completado · copiado, sin volver a codificar</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>completado · imagen copiada, sonido codificado</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>completado · sonido copiado, imagen codificada</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -542,6 +542,18 @@
         <source>Show where the output is</source>
         <translation>Montrer où se trouve la sortie</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>terminé · copié, sans réencodage</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>terminé · image copiée, son encodé</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>terminé · son copié, image encodée</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -542,6 +542,18 @@
         <source>Show where the output is</source>
         <translation>Mostra dove si trova il file di uscita</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>completato · copiato, senza ricodifica</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>completato · immagine copiata, audio codificato</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>completato · audio copiato, immagine codificata</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -534,6 +534,18 @@
         <source>Show where the output is</source>
         <translation>出力の場所を表示</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>完了 · コピー (再エンコードなし)</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>完了 · 映像はコピー、音声はエンコード</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>完了 · 音声はコピー、映像はエンコード</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

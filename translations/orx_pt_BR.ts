@@ -542,6 +542,18 @@
         <source>Show where the output is</source>
         <translation>Mostrar onde está a saída</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>concluído · copiado, sem recodificar</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>concluído · imagem copiada, som codificado</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>concluído · som copiado, imagem codificada</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

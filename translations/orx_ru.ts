@@ -550,6 +550,18 @@
         <source>Show where the output is</source>
         <translation>Показать, где результат</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>готово · скопировано без перекодирования</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>готово · картинка скопирована, звук закодирован</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>готово · звук скопирован, картинка закодирована</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -534,6 +534,18 @@
         <source>Show where the output is</source>
         <translation>显示输出文件的位置</translation>
     </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>已完成 · 已复制，未重新编码</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>已完成 · 画面已复制，声音已编码</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>已完成 · 声音已复制，画面已编码</translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>
