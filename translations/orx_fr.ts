@@ -405,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>La file d’attente ne peut plus être enregistrée : %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Ils sont convertis en %1 dans %2, comme alors.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -458,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>La file de la dernière session n&apos;a pas pu être lue depuis %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Petite », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Petite », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Haute », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Haute », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Identique à la source », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Identique à la source », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Équilibrée », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Équilibrée », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Petite</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Identique à la source</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Équilibrée</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualité :</translation>
     </message>
 </context>
 <context>

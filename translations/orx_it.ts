@@ -405,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Non è più possibile salvare la coda: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Vengono convertiti in %1 in %2, come allora.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -458,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>Non è stato possibile leggere la coda dell&apos;ultima sessione da %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Piccola», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Piccola», come allora.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Alta», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Alta», come allora.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Come l&apos;originale», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Come l&apos;originale», come allora.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Bilanciata», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Bilanciata», come allora.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Piccola</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Come l&apos;originale</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Bilanciata</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualità:</translation>
     </message>
 </context>
 <context>

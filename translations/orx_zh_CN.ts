@@ -399,10 +399,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>无法再保存队列：%1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>它们将像当时一样转换为 %1，保存到 %2。</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -450,6 +446,50 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>无法从 %1 读取上次会话的队列。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“小”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“高”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“与源相同”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“均衡”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>与源相同</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>质量：</translation>
     </message>
 </context>
 <context>
