@@ -185,6 +185,26 @@ class TestWindow : public QObject {
         QCOMPARE(next.queue.settings().quality, Quality::Balanced);
     }
 
+    // A notice longer than the window is wide (a restore line with a long folder) wraps, centred,
+    // and the window keeps its size.
+    void a_long_notice_wraps_in_the_window() {
+        QWidget& root = *app_->root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const int line = app_->notice_label->fontMetrics().height();
+        app_->show_notice(
+            QString("Restored 3 files at Same as source in /a/long/folder ").repeated(4));
+        QCoreApplication::processEvents();
+        QCOMPARE(root.size(), QSize(900, 550));
+        const QRect shown(app_->notice_label->mapTo(&root, QPoint(0, 0)),
+                          app_->notice_label->size());
+        QVERIFY(root.rect().contains(shown));
+        QVERIFY2(app_->notice_label->height() >= 2 * line,
+                 qPrintable(QString::number(app_->notice_label->height())));
+        const int middle = app_->queue_label->mapTo(&root, app_->queue_label->rect().center()).x();
+        QVERIFY(qAbs(shown.center().x() - middle) <= 1);
+    }
+
     void window_colours() {
         QWidget& root = *app_->root;
         root.show();

@@ -197,7 +197,11 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     notice_label = new QLabel;
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setVisible(false);
-    column->addWidget(notice_label, 0, Qt::AlignHCenter);
+    // A long line (the restore line names the format, the quality and the folder) wraps, centred,
+    // rather than widen the window past the screen.
+    notice_label->setWordWrap(true);
+    notice_label->setAlignment(Qt::AlignHCenter);
+    column->addWidget(notice_label);
     left_out_label = new QLabel;
     left_out_label->setObjectName(QStringLiteral("left_out_label"));
     left_out_label->setVisible(false);
