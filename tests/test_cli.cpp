@@ -151,6 +151,12 @@ class TestCli : public QObject {
         QTest::newRow("all good") << QStringList{"--to", "wav", "in"} << 0 << 2 << 0;
         QTest::newRow("one bad file") << QStringList{"--to", "wav", "mixed"} << 1 << 2 << 1;
         QTest::newRow("bad format") << QStringList{"--to", "MP4", "in"} << 2 << 0 << 0;
+        QTest::newRow("small") << QStringList{"--to", "wav", "--quality", "small", "in"} << 0 << 2
+                               << 0;
+        QTest::newRow("same as source")
+            << QStringList{"--to", "mp4", "--quality", "same", "in"} << 0 << 2 << 0;
+        QTest::newRow("bad quality")
+            << QStringList{"--to", "wav", "--quality", "best", "in"} << 2 << 0 << 0;
         QTest::newRow("no format") << QStringList{"in"} << 2 << 0 << 0;
         QTest::newRow("bad jobs") << QStringList{"--to", "wav", "-j", "17", "in"} << 2 << 0 << 0;
         QTest::newRow("bad shard")
@@ -196,6 +202,28 @@ class TestCli : public QObject {
             QVERIFY(run.out.isEmpty());
             QVERIFY2(run.err.startsWith("orx-convert: "), run.err.constData());
         }
+    }
+
+    // A bad value is said with the values the option takes.
+    void a_bad_value_says_what_is_taken_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("format")
+            << QStringList{"--to", "MP4", "in"}
+            << "--to takes one of mp4, mov, avi, flv, mp3, wav, mkv, not 'MP4'.";
+        QTest::newRow("quality")
+            << QStringList{"--to", "mp4", "--quality", "High", "in"}
+            << "--quality takes one of balanced, small, high, same, not 'High'.";
+    }
+    void a_bad_value_says_what_is_taken() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        copy_in(audio_, dir.filePath("in"), "tone.mp3");
+        const CliRun run = run_cli(args, dir.path());
+        QCOMPARE(run.code, 2);
+        QCOMPARE(QString::fromUtf8(run.err).split(QRegularExpression("\\r?\\n")).value(0),
+                 "orx-convert: " + said);
     }
 
     // Two programs convert clip.mkv and clip.avi into one folder at the same time: each ends
@@ -284,6 +312,9 @@ class TestCli : public QObject {
         QCOMPARE(QFileInfo(output).fileName(), QFileInfo(odd).completeBaseName() + ".wav");
         QVERIFY(media_duration(output) > 0.3);
         QVERIFY(good["reason"].isNull());
+        // A file encoded again copied nothing, and one that failed neither.
+        QVERIFY(good.contains("copied") && good["copied"].isNull());
+        QVERIFY(bad.contains("copied") && bad["copied"].isNull());
         QVERIFY(good["seconds"].isDouble() && good["seconds"].toDouble() > 0.0);
 
         QCOMPARE(bad["status"].toString(), "error");

@@ -206,7 +206,7 @@ class TestJournal : public QObject {
         }
         QCOMPARE(next.notice(),
                  QString("Restored 5 files from the last session, which ended unexpectedly. They "
-                         "convert to mp4 in %1, as then.")
+                         "convert to mp4 at Balanced in %1, as then.")
                      .arg(QDir::toNativeSeparators(out)));
         QCOMPARE(next.app.queue_label->text(), QString("Conversion Queue (5 files)"));
 
@@ -253,14 +253,25 @@ class TestJournal : public QObject {
     }
 
     // Closing the window is the clean end: the next start begins empty, whatever the queue held.
-    // Without it, the queue is still there.
+    // Without it, the queue is still there, to convert at the quality chosen then.
     void a_closed_window_leaves_the_next_start_empty_data() {
         QTest::addColumn<bool>("closed");
-        QTest::newRow("closed by its user") << true;
-        QTest::newRow("ended without its window closed") << false;
+        QTest::addColumn<QString>("quality");  // as the quality menu names it
+        QTest::addColumn<int>("kept");         // the Quality the next start has
+        QTest::addColumn<QString>("said");     // how the restore line names it
+        QTest::newRow("closed by its user") << true << "High" << int(Quality::Balanced) << "";
+        QTest::newRow("ended without its window closed")
+            << false << "High" << int(Quality::High) << "They convert to mp3 at High in %1";
+        QTest::newRow("ended at Same as source") << false << "Same as source" << int(Quality::Same)
+                                                 << "They convert to mp3, same as source, in %1";
+        QTest::newRow("ended at Balanced") << false << "Balanced" << int(Quality::Balanced)
+                                           << "They convert to mp3 at Balanced in %1";
     }
     void a_closed_window_leaves_the_next_start_empty() {
         QFETCH(bool, closed);
+        QFETCH(QString, quality);
+        QFETCH(int, kept);
+        QFETCH(QString, said);
         const QStringList files = media_paths(base(), {"a.mkv", "b.mp4", "c.wav"});
         QString journal_path;
         const QString music = dir_->filePath("music");
@@ -268,6 +279,11 @@ class TestJournal : public QObject {
             Start first(folder(), "queue", base());
             // The session's own format and folder, which a restored queue converts to.
             first.app.format_menu->setCurrentText("mp3");
+            auto* menu = first.app.root->findChild<QComboBox*>("quality_menu");
+            QVERIFY(menu);
+            // From another quality, so that the menu's own default does not pass for the choice.
+            menu->setCurrentText("Small");
+            menu->setCurrentText(quality);
             first.app.queue.set_output_folder(music);
             first.app.add_files(files);
             first.app.remove_job(first.app.queue.take_view()[1].job);
@@ -276,6 +292,10 @@ class TestJournal : public QObject {
         }
         Start next(folder(), "queue", base());
         QCOMPARE(next.app.journal()->path(), journal_path);
+        auto* next_menu = next.app.root->findChild<QComboBox*>("quality_menu");
+        QVERIFY(next_menu);
+        QCOMPARE(next_menu->currentIndex(), kept);
+        QCOMPARE(next.app.queue.settings().quality, Quality(kept));
         if (closed) {
             QCOMPARE(next.app.queue.size(), 0);
             QVERIFY(next.notice().isEmpty());
@@ -284,9 +304,8 @@ class TestJournal : public QObject {
         } else {
             QCOMPARE(next.paths(), QStringList({files[0], files[2]}));
             QCOMPARE(next.notice(),
-                     QString("Restored 2 files from the last session, which ended unexpectedly. "
-                             "They convert to mp3 in %1, as then.")
-                         .arg(QDir::toNativeSeparators(music)));
+                     "Restored 2 files from the last session, which ended unexpectedly. " +
+                         said.arg(QDir::toNativeSeparators(music)) + ", as then.");
             QCOMPARE(next.app.format_menu->currentText(), QString("mp3"));
             QCOMPARE(next.app.queue.settings().output_format, QString("mp3"));
             QCOMPARE(next.app.queue.settings().output_folder, music);
@@ -331,7 +350,7 @@ class TestJournal : public QObject {
         QCOMPARE(statuses, QStringList({"completed", "completed", "error", "queued", "queued"}));
         QCOMPARE(next.notice(),
                  QString("Restored 5 files from the last session, which ended unexpectedly. They "
-                         "convert to mp4 in %1, as then.")
+                         "convert to mp4 at Balanced in %1, as then.")
                      .arg(QDir::toNativeSeparators(out)));
     }
 #endif
@@ -580,7 +599,7 @@ class TestJournal : public QObject {
     }
 
     // A completed job and one a run skipped come back as they were, with where their outputs
-    // are; the next Start passes over both.
+    // are and what was copied; the next Start passes over both.
     void finished_jobs_keep_where_their_outputs_are() {
         {
             Start start(folder(), "queue", base());
@@ -589,13 +608,21 @@ class TestJournal : public QObject {
             start.app.add_jobs({done, left, make_job("/m/c.flac")});
             start.app.queue.complete(done, "/out/a (2).mp3", true);
             start.app.queue.skip({{left, "/out/Music/A/01 Intro.mp3"}});
+            // What a run records of a completed job that copied its sound: told to the journal
+            // as the queue tells it, under the queue's lock.
+            start.app.queue.with_job(done, [&](ConversionFile& f) {
+                f.copied = Copied::Sound;
+                start.app.journal()->job_changed(f);
+            });
             start.app.journal()->flush();
         }
         Start next(folder(), "queue", base());
         QWidget* list = next.app.file_scroll_frame->widget();
         const QList<RowText> rows = shown_rows(list);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].status, QString("Status: completed (saved as a (2).mp3)"));
+        QCOMPARE(rows[0].status,
+                 QString("Status: completed · sound copied, picture encoded (saved as a (2).mp3)"));
+        QCOMPARE(next.app.queue.take_view()[0].copied, Copied::Sound);
         QCOMPARE(rows[1].status, QString("Status: skipped (converted before: 01 Intro.mp3)"));
         QCOMPARE(rows[1].percent, QString("100%"));
         QCOMPARE(rows[2].status, QString("Status: queued"));
@@ -844,7 +871,7 @@ class TestJournal : public QObject {
         const QString restored =
             QString(
                 "Restored %1 files from the last session, which ended unexpectedly. They "
-                "convert to mp4 in %2, as then.")
+                "convert to mp4 at Balanced in %2, as then.")
                 .arg(written.size())
                 .arg(QDir::toNativeSeparators(output_folder));
         const QString cannot = QString(" This queue cannot be kept: %1 cannot be written.")

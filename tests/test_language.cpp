@@ -117,6 +117,14 @@ QString cut_off(QWidget* widget) {
                 .arg(label->objectName(), label->text())
                 .arg(label->contentsRect().width())
                 .arg(needed);
+    } else if (auto* menu = qobject_cast<QComboBox*>(widget)) {
+        // A menu that adjusts to its entries needs room for the longest of them.
+        if (menu->sizeAdjustPolicy() == QComboBox::AdjustToContents &&
+            menu->width() < menu->sizeHint().width())
+            return QStringLiteral("%1 \"%2\": %3 of %4 px")
+                .arg(menu->objectName(), menu->currentText())
+                .arg(menu->width())
+                .arg(menu->sizeHint().width());
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         // The style's whole need: the text, the frame and the padding.
         if (button->width() < button->sizeHint().width())
@@ -454,9 +462,12 @@ class TestLanguage : public QObject {
 
         // Neighbours in a row do not overlap, and their order follows the language's direction.
         auto rect = [&](QWidget* w) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); };
+        const QList<QWidget*> top_row{named<QWidget>(root, "format_label"), app.format_menu,
+                                      named<QWidget>(root, "quality_label"),
+                                      named<QWidget>(root, "quality_menu"), app.browse_button};
+        QVERIFY(!top_row.contains(nullptr));
         const QList<QList<QWidget*>> rows{
-            {named<QWidget>(root, "format_label"), app.format_menu, app.browse_button},
-            {app.folder_button, app.start_button, app.stop_button, app.clear_button}};
+            top_row, {app.folder_button, app.start_button, app.stop_button, app.clear_button}};
         for (const QList<QWidget*>& row : rows) {
             for (qsizetype i = 0; i + 1 < row.size(); ++i) {
                 QVERIFY2(!rect(row[i]).intersects(rect(row[i + 1])),
@@ -464,6 +475,19 @@ class TestLanguage : public QObject {
                 QCOMPARE(rect(row[i]).x() > rect(row[i + 1]).x(), right_to_left);
             }
         }
+        // The top row stays in the window, centred in it, and would fit in 900 px with the
+        // window's margins.
+        QRect top;
+        for (QWidget* w : top_row) {
+            QVERIFY2(root->rect().contains(rect(w)), qPrintable(w->objectName()));
+            top |= rect(w);
+        }
+        QVERIFY2(top.width() <= 900 - 2 * 20, qPrintable(QString::number(top.width())));
+        QVERIFY2(qAbs(top.left() - (root->width() - 1 - top.right())) <= 20,
+                 qPrintable(QStringLiteral("%1 to %2 of %3")
+                                .arg(top.left())
+                                .arg(top.right())
+                                .arg(root->width())));
         QVERIFY(!rect(app.language_button).intersects(rect(app.main_title)));
         QVERIFY(root->rect().contains(rect(app.language_button)));
 

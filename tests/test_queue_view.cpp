@@ -135,6 +135,58 @@ class TestQueueView : public QObject {
         check_rows_are_the_queue_in_view(app);
     }
 
+    // A completed row says what its conversion copied rather than encoded again, with the name
+    // its output had to take when there was one.
+    void a_completed_row_says_what_was_copied_data() {
+        QTest::addColumn<int>("copied");
+        QTest::addColumn<QString>("saved_as");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("encoded") << int(Copied::Nothing) << ""
+                                 << "Status: completed";
+        QTest::newRow("everything") << int(Copied::Everything) << ""
+                                    << "Status: completed · copied, not encoded again";
+        QTest::newRow("picture") << int(Copied::Picture) << ""
+                                 << "Status: completed · picture copied, sound encoded";
+        QTest::newRow("sound") << int(Copied::Sound) << ""
+                               << "Status: completed · sound copied, picture encoded";
+        QTest::newRow("everything, saved as")
+            << int(Copied::Everything) << "/o/a (2).mp4"
+            << "Status: completed · copied, not encoded again (saved as a (2).mp4)";
+        QTest::newRow("sound, saved as")
+            << int(Copied::Sound) << "/o/a (2).mp4"
+            << "Status: completed · sound copied, picture encoded (saved as a (2).mp4)";
+    }
+    void a_completed_row_says_what_was_copied() {
+        QFETCH(int, copied);
+        QFETCH(QString, saved_as);
+        QFETCH(QString, status);
+        MediaConverterApp app(dialogs_, base_.path());
+        app.root->show();
+        app.add_files({"/m/a.mkv", "/m/b.mkv"});
+        const std::vector<JobView> view = app.queue.take_view();
+        app.update_file_list();
+        QCOMPARE(shown_rows(app.file_scroll_frame->widget())[0].status, QString("Status: queued"));
+        app.queue.with_job(writable(view[0]), [&](ConversionFile& f) {
+            f.status = kStatusCompleted;
+            f.progress = 100;
+            f.saved_as = saved_as;
+            f.copied = Copied(copied);
+        });
+        app.update_file_list();
+        const QList<RowText> rows = shown_rows(app.file_scroll_frame->widget());
+        QCOMPARE(rows[0].status, status);
+        QCOMPARE(rows[1].status, QString("Status: queued"));
+        // A row whose job copied something else is drawn again with its new words.
+        if (Copied(copied) != Copied::Nothing) {
+            app.queue.with_job(writable(view[0]),
+                               [](ConversionFile& f) { f.copied = Copied::Nothing; });
+            app.update_file_list();
+            QCOMPARE(shown_rows(app.file_scroll_frame->widget())[0].status,
+                     saved_as.isEmpty() ? QString("Status: completed")
+                                        : "Status: completed (saved as a (2).mp4)");
+        }
+    }
+
     // Seeds that once found a fault stay; one new seed each time looks for the next.
     void random_changes_show_the_jobs_in_view_data() {
         QTest::addColumn<quint32>("fixed_seed");

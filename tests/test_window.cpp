@@ -143,6 +143,68 @@ class TestWindow : public QObject {
         QVERIFY(app_->main_title->font().bold());
     }
 
+    // The quality menu stands right of the format menu, in its style, Balanced at every start;
+    // the choice is the queue's until the program ends, and is not kept for the next start.
+    void quality_menu_beside_the_format_menu() {
+        QWidget& root = *app_->root;
+        auto* label = root.findChild<QLabel*>("quality_label");
+        auto* menu = root.findChild<QComboBox*>("quality_menu");
+        QVERIFY(label && menu);
+        QCOMPARE(label->text(), QString("Quality:"));
+        auto* row = root.findChild<QHBoxLayout*>("top_buttons_frame");
+        QVERIFY(row->indexOf(app_->format_menu) < row->indexOf(label));
+        QVERIFY(row->indexOf(label) < row->indexOf(menu));
+        QVERIFY(row->indexOf(menu) < row->indexOf(app_->browse_button));
+        QStringList items;
+        for (int i = 0; i < menu->count(); ++i) items << menu->itemText(i);
+        QCOMPARE(items, QStringList({"Balanced", "Small", "High", "Same as source"}));
+        QCOMPARE(menu->currentText(), QString("Balanced"));
+        QCOMPARE(app_->queue.settings().quality, Quality::Balanced);
+
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCOMPARE(menu->font().bold(), app_->format_menu->font().bold());
+        QCOMPARE(menu->font().pixelSize(), app_->format_menu->font().pixelSize());
+        QCOMPARE(menu->height(), app_->format_menu->height());
+        QVERIFY(menu->width() >= app_->format_menu->width());
+        const QImage shot = root.grab().toImage();
+        const auto inside = [&](QWidget* w) {
+            return QColor(shot.pixel(w->mapTo(&root, QPoint(3, w->height() / 2)))).name();
+        };
+        QCOMPARE(inside(menu), inside(app_->format_menu));
+
+        const QList<std::pair<QString, Quality>> choices{
+            {"High", Quality::High}, {"Same as source", Quality::Same}, {"Small", Quality::Small}};
+        for (const auto& [text, quality] : choices) {
+            menu->setCurrentText(text);
+            QCOMPARE(app_->queue.settings().quality, quality);
+        }
+        MediaConverterApp next(dialogs_, base_.path());
+        auto* next_menu = next.root->findChild<QComboBox*>("quality_menu");
+        QCOMPARE(next_menu->currentText(), QString("Balanced"));
+        QCOMPARE(next.queue.settings().quality, Quality::Balanced);
+    }
+
+    // A notice longer than the window is wide (a restore line with a long folder) wraps, centred,
+    // and the window keeps its size.
+    void a_long_notice_wraps_in_the_window() {
+        QWidget& root = *app_->root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const int line = app_->notice_label->fontMetrics().height();
+        app_->show_notice(
+            QString("Restored 3 files at Same as source in /a/long/folder ").repeated(4));
+        QCoreApplication::processEvents();
+        QCOMPARE(root.size(), QSize(900, 550));
+        const QRect shown(app_->notice_label->mapTo(&root, QPoint(0, 0)),
+                          app_->notice_label->size());
+        QVERIFY(root.rect().contains(shown));
+        QVERIFY2(app_->notice_label->height() >= 2 * line,
+                 qPrintable(QString::number(app_->notice_label->height())));
+        const int middle = app_->queue_label->mapTo(&root, app_->queue_label->rect().center()).x();
+        QVERIFY(qAbs(shown.center().x() - middle) <= 1);
+    }
+
     void window_colours() {
         QWidget& root = *app_->root;
         root.show();

@@ -162,6 +162,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>لم يُحدَّد PATH (استخدم - لقراءة المسارات من الدخل القياسي).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>يقبل ‎--quality واحدًا من %1، وليس «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -425,10 +429,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>لم يعد من الممكن حفظ قائمة الانتظار: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>سيتم تحويلها إلى %1 في %2 كما كان من قبل.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -486,6 +486,70 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>تعذّرت قراءة قائمة الجلسة السابقة من %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «صغيرة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملف واحد من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويله إلى %1 في %2 بالجودة «صغيرة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملفان من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلهما إلى %1 في %2 بالجودة «صغيرة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيدت %n ملفات من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «صغيرة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملفًا من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «صغيرة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «صغيرة» كما كان من قبل.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «عالية» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملف واحد من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويله إلى %1 في %2 بالجودة «عالية» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملفان من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلهما إلى %1 في %2 بالجودة «عالية» كما كان من قبل.</numerusform>
+            <numerusform>استُعيدت %n ملفات من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «عالية» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملفًا من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «عالية» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «عالية» كما كان من قبل.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «مثل المصدر» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملف واحد من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويله إلى %1 في %2 بالجودة «مثل المصدر» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملفان من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلهما إلى %1 في %2 بالجودة «مثل المصدر» كما كان من قبل.</numerusform>
+            <numerusform>استُعيدت %n ملفات من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «مثل المصدر» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملفًا من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «مثل المصدر» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «مثل المصدر» كما كان من قبل.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «متوازنة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملف واحد من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويله إلى %1 في %2 بالجودة «متوازنة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد ملفان من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلهما إلى %1 في %2 بالجودة «متوازنة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيدت %n ملفات من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «متوازنة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملفًا من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «متوازنة» كما كان من قبل.</numerusform>
+            <numerusform>استُعيد %n ملف من الجلسة السابقة التي انتهت بشكل غير متوقع. سيتم تحويلها إلى %1 في %2 بالجودة «متوازنة» كما كان من قبل.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>صغيرة</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>عالية</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>مثل المصدر</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>متوازنة</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>الجودة:</translation>
     </message>
 </context>
 <context>
@@ -569,6 +633,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>إظهار مكان المخرج</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>مكتمل · نُسخ دون إعادة ترميز</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>مكتمل · نُسخت الصورة ورُمّز الصوت</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>مكتمل · نُسخ الصوت ورُمّزت الصورة</translation>
     </message>
 </context>
 <context>

@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>kein PATH angegeben (mit - werden Pfade von der Standardeingabe gelesen).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality erwartet eines von %1, nicht „%2“.</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -401,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Die Warteschlange kann nicht mehr gespeichert werden: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Sie werden wie damals nach %1 in %2 umgewandelt.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -454,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>Die Warteschlange der letzten Sitzung war aus %1 nicht lesbar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>%n Datei aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie wird wie damals in der Qualität „Klein“ nach %1 in %2 umgewandelt.</numerusform>
+            <numerusform>%n Dateien aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie werden wie damals in der Qualität „Klein“ nach %1 in %2 umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>%n Datei aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie wird wie damals in der Qualität „Hoch“ nach %1 in %2 umgewandelt.</numerusform>
+            <numerusform>%n Dateien aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie werden wie damals in der Qualität „Hoch“ nach %1 in %2 umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>%n Datei aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie wird wie damals in der Qualität „Wie die Quelle“ nach %1 in %2 umgewandelt.</numerusform>
+            <numerusform>%n Dateien aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie werden wie damals in der Qualität „Wie die Quelle“ nach %1 in %2 umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>%n Datei aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie wird wie damals in der Qualität „Ausgewogen“ nach %1 in %2 umgewandelt.</numerusform>
+            <numerusform>%n Dateien aus der letzten Sitzung wiederhergestellt, die unerwartet endete. Sie werden wie damals in der Qualität „Ausgewogen“ nach %1 in %2 umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Wie die Quelle</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Ausgewogen</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
     </message>
 </context>
 <context>
@@ -537,6 +585,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>Zeigen, wo die Ausgabe liegt</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>fertig · kopiert, nicht neu kodiert</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>fertig · Bild kopiert, Ton kodiert</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>fertig · Ton kopiert, Bild kodiert</translation>
     </message>
 </context>
 <context>

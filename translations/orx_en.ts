@@ -65,6 +65,34 @@
             <numerusform>%n of %1 files were converted before. Convert them again?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>Restored %n file from the last session, which ended unexpectedly. It converts to %1 at Small in %2, as then.</numerusform>
+            <numerusform>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>Restored %n file from the last session, which ended unexpectedly. It converts to %1 at High in %2, as then.</numerusform>
+            <numerusform>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>Restored %n file from the last session, which ended unexpectedly. It converts to %1, same as source, in %2, as then.</numerusform>
+            <numerusform>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>Restored %n file from the last session, which ended unexpectedly. It converts to %1 at Balanced in %2, as then.</numerusform>
+            <numerusform>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>orx::RunNotice</name>

@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>no se indicó ningún PATH (use - para leer rutas de la entrada estándar).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality admite uno de %1, no «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -401,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>La cola ya no se puede guardar: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Se convierten a %1 en %2, como entonces.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -454,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>No se pudo leer la cola de la última sesión desde %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>Se ha restaurado %n archivo de la última sesión, que terminó de forma inesperada. Se convierte a %1 en %2, con calidad «Pequeña», como entonces.</numerusform>
+            <numerusform>Se han restaurado %n archivos de la última sesión, que terminó de forma inesperada. Se convierten a %1 en %2, con calidad «Pequeña», como entonces.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>Se ha restaurado %n archivo de la última sesión, que terminó de forma inesperada. Se convierte a %1 en %2, con calidad «Alta», como entonces.</numerusform>
+            <numerusform>Se han restaurado %n archivos de la última sesión, que terminó de forma inesperada. Se convierten a %1 en %2, con calidad «Alta», como entonces.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>Se ha restaurado %n archivo de la última sesión, que terminó de forma inesperada. Se convierte a %1 en %2, con calidad «Igual que el original», como entonces.</numerusform>
+            <numerusform>Se han restaurado %n archivos de la última sesión, que terminó de forma inesperada. Se convierten a %1 en %2, con calidad «Igual que el original», como entonces.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>Se ha restaurado %n archivo de la última sesión, que terminó de forma inesperada. Se convierte a %1 en %2, con calidad «Equilibrada», como entonces.</numerusform>
+            <numerusform>Se han restaurado %n archivos de la última sesión, que terminó de forma inesperada. Se convierten a %1 en %2, con calidad «Equilibrada», como entonces.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequeña</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Igual que el original</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrada</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Calidad:</translation>
     </message>
 </context>
 <context>
@@ -537,6 +585,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>Mostrar dónde está la salida</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>completado · copiado, sin volver a codificar</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>completado · imagen copiada, sonido codificado</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>completado · sonido copiado, imagen codificada</translation>
     </message>
 </context>
 <context>

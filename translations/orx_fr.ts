@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>aucun PATH indiqué (utilisez - pour lire les chemins sur l&apos;entrée standard).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality attend l&apos;un de %1, pas « %2 ».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -401,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>La file d’attente ne peut plus être enregistrée : %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Ils sont convertis en %1 dans %2, comme alors.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -454,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>La file de la dernière session n&apos;a pas pu être lue depuis %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Petite », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Petite », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Haute », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Haute », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Identique à la source », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Identique à la source », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>%n fichier restauré de la dernière session, qui s&apos;est terminée de façon inattendue. Il est converti en %1 dans %2, en qualité « Équilibrée », comme alors.</numerusform>
+            <numerusform>%n fichiers restaurés de la dernière session, qui s&apos;est terminée de façon inattendue. Ils sont convertis en %1 dans %2, en qualité « Équilibrée », comme alors.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Petite</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Identique à la source</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Équilibrée</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualité :</translation>
     </message>
 </context>
 <context>
@@ -537,6 +585,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>Montrer où se trouve la sortie</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>terminé · copié, sans réencodage</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>terminé · image copiée, son encodé</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>terminé · son copié, image encodée</translation>
     </message>
 </context>
 <context>

@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>nessun PATH indicato (usare - per leggere i percorsi dallo standard input).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality accetta uno tra %1, non «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -401,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Non è più possibile salvare la coda: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Vengono convertiti in %1 in %2, come allora.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -454,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>Non è stato possibile leggere la coda dell&apos;ultima sessione da %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Piccola», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Piccola», come allora.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Alta», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Alta», come allora.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Come l&apos;originale», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Come l&apos;originale», come allora.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>Ripristinato %n file dall&apos;ultima sessione, terminata in modo imprevisto. Viene convertito in %1 in %2, con qualità «Bilanciata», come allora.</numerusform>
+            <numerusform>Ripristinati %n file dall&apos;ultima sessione, terminata in modo imprevisto. Vengono convertiti in %1 in %2, con qualità «Bilanciata», come allora.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Piccola</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Come l&apos;originale</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Bilanciata</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualità:</translation>
     </message>
 </context>
 <context>
@@ -537,6 +585,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>Mostra dove si trova il file di uscita</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>completato · copiato, senza ricodifica</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>completato · immagine copiata, audio codificato</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>completato · audio copiato, immagine codificata</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>PATH が指定されていません (標準入力からパスを読むには - を使います)。</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality には %1 のいずれかを指定します。「%2」は指定できません。</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -395,10 +399,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>キューを保存できなくなりました: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>前回と同じく %1 に変換して %2 に保存します。</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -446,6 +446,50 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>前回のセッションのキューを %1 から読み込めませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>予期せず終了した前回のセッションから %n 個のファイルを復元しました。前回と同じく品質「小サイズ」で %1 に変換して %2 に保存します。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>予期せず終了した前回のセッションから %n 個のファイルを復元しました。前回と同じく品質「高画質」で %1 に変換して %2 に保存します。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>予期せず終了した前回のセッションから %n 個のファイルを復元しました。前回と同じく品質「ソースと同じ」で %1 に変換して %2 に保存します。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>予期せず終了した前回のセッションから %n 個のファイルを復元しました。前回と同じく品質「バランス」で %1 に変換して %2 に保存します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小サイズ</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高画質</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>ソースと同じ</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>バランス</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>品質:</translation>
     </message>
 </context>
 <context>
@@ -529,6 +573,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>出力の場所を表示</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>完了 · コピー (再エンコードなし)</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>完了 · 映像はコピー、音声はエンコード</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>完了 · 音声はコピー、映像はエンコード</translation>
     </message>
 </context>
 <context>

@@ -158,6 +158,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>nenhum PATH informado (use - para ler caminhos da entrada padrão).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality aceita um de %1, não &quot;%2&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -401,10 +405,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>A fila não pode mais ser salva: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Eles são convertidos para %1 em %2, como antes.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -454,6 +454,54 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>Não foi possível ler a fila da última sessão de %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>%n arquivo restaurado da última sessão, que terminou inesperadamente. Ele é convertido para %1 em %2, com qualidade &quot;Pequena&quot;, como antes.</numerusform>
+            <numerusform>%n arquivos restaurados da última sessão, que terminou inesperadamente. Eles são convertidos para %1 em %2, com qualidade &quot;Pequena&quot;, como antes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>%n arquivo restaurado da última sessão, que terminou inesperadamente. Ele é convertido para %1 em %2, com qualidade &quot;Alta&quot;, como antes.</numerusform>
+            <numerusform>%n arquivos restaurados da última sessão, que terminou inesperadamente. Eles são convertidos para %1 em %2, com qualidade &quot;Alta&quot;, como antes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>%n arquivo restaurado da última sessão, que terminou inesperadamente. Ele é convertido para %1 em %2, com qualidade &quot;Igual à origem&quot;, como antes.</numerusform>
+            <numerusform>%n arquivos restaurados da última sessão, que terminou inesperadamente. Eles são convertidos para %1 em %2, com qualidade &quot;Igual à origem&quot;, como antes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>%n arquivo restaurado da última sessão, que terminou inesperadamente. Ele é convertido para %1 em %2, com qualidade &quot;Equilibrada&quot;, como antes.</numerusform>
+            <numerusform>%n arquivos restaurados da última sessão, que terminou inesperadamente. Eles são convertidos para %1 em %2, com qualidade &quot;Equilibrada&quot;, como antes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequena</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Igual à origem</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrada</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualidade:</translation>
     </message>
 </context>
 <context>
@@ -537,6 +585,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>Mostrar onde está a saída</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>concluído · copiado, sem recodificar</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>concluído · imagem copiada, som codificado</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>concluído · som copiado, imagem codificada</translation>
     </message>
 </context>
 <context>

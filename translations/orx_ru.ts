@@ -159,6 +159,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>не указан PATH (используйте -, чтобы читать пути со стандартного ввода).</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality принимает одно из значений %1, а не «%2».</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -407,10 +411,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>Очередь больше не удаётся сохранить: %1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>Они будут преобразованы в %1 в папку %2, как тогда.</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -462,6 +462,58 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>Не удалось прочитать очередь прошлого сеанса из %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>Восстановлен %n файл из прошлого сеанса, который завершился неожиданно. Он будет преобразован в %1 в папку %2 с качеством «Компактное», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файла из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Компактное», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файлов из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Компактное», как тогда.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>Восстановлен %n файл из прошлого сеанса, который завершился неожиданно. Он будет преобразован в %1 в папку %2 с качеством «Высокое», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файла из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Высокое», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файлов из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Высокое», как тогда.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>Восстановлен %n файл из прошлого сеанса, который завершился неожиданно. Он будет преобразован в %1 в папку %2 с качеством «Как в источнике», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файла из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Как в источнике», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файлов из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Как в источнике», как тогда.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>Восстановлен %n файл из прошлого сеанса, который завершился неожиданно. Он будет преобразован в %1 в папку %2 с качеством «Сбалансированное», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файла из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Сбалансированное», как тогда.</numerusform>
+            <numerusform>Восстановлено %n файлов из прошлого сеанса, который завершился неожиданно. Они будут преобразованы в %1 в папку %2 с качеством «Сбалансированное», как тогда.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Компактное</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокое</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Как в источнике</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Сбалансированное</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Качество:</translation>
     </message>
 </context>
 <context>
@@ -545,6 +597,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>Показать, где результат</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>готово · скопировано без перекодирования</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>готово · картинка скопирована, звук закодирован</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>готово · звук скопирован, картинка закодирована</translation>
     </message>
 </context>
 <context>

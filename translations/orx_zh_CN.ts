@@ -157,6 +157,10 @@
         <source>no PATH given (use - to read paths from standard input).</source>
         <translation>未指定 PATH（使用 - 从标准输入读取路径）。</translation>
     </message>
+    <message>
+        <source>--quality takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--quality 只接受 %1 之一，而不是“%2”。</translation>
+    </message>
 </context>
 <context>
     <name>orx::FileManagerMenus</name>
@@ -395,10 +399,6 @@
         <source>The queue can no longer be saved: %1</source>
         <translation>无法再保存队列：%1</translation>
     </message>
-    <message>
-        <source>They convert to %1 in %2, as then.</source>
-        <translation>它们将像当时一样转换为 %1，保存到 %2。</translation>
-    </message>
     <message numerus="yes">
         <source>Converting %n files</source>
         <translation>
@@ -446,6 +446,50 @@
     <message>
         <source>The last session&apos;s queue could not be read from %1.</source>
         <translation>无法从 %1 读取上次会话的队列。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Small in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“小”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at High in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“高”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1, same as source, in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“与源相同”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files from the last session, which ended unexpectedly. They convert to %1 at Balanced in %2, as then.</source>
+        <translation>
+            <numerusform>已从意外结束的上次会话中恢复 %n 个文件。它们将像当时一样以“均衡”质量转换为 %1，保存到 %2。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>与源相同</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>质量：</translation>
     </message>
 </context>
 <context>
@@ -529,6 +573,18 @@
     <message>
         <source>Show where the output is</source>
         <translation>显示输出文件的位置</translation>
+    </message>
+    <message>
+        <source>completed · copied, not encoded again</source>
+        <translation>已完成 · 已复制，未重新编码</translation>
+    </message>
+    <message>
+        <source>completed · picture copied, sound encoded</source>
+        <translation>已完成 · 画面已复制，声音已编码</translation>
+    </message>
+    <message>
+        <source>completed · sound copied, picture encoded</source>
+        <translation>已完成 · 声音已复制，画面已编码</translation>
     </message>
 </context>
 <context>

@@ -45,7 +45,9 @@ A tab, carriage return or line feed inside a field is written as "?"; --json
 gives every path as it is. With --json, one JSON object a line:
   {"status", "input", "output" (null after an error), "reason" (null when
   completed), "details" (FFmpeg's whole text after an error, else null),
-  "seconds" (taken by the file, its probe included)}.
+  "copied" ("everything", "picture" or "sound": what a completed file copied
+  rather than encoded again; else null), "seconds" (taken by the file, its
+  probe included)}.
 Standard error: while it is a terminal, a live line with the file being
 converted, its percentage, the files done and the time left; otherwise only
 warnings. --quiet silences it, bad usage aside.
@@ -102,6 +104,11 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
                                 QStringLiteral("The output format: %1. Required.")
                                     .arg(output_format_names().join(QStringLiteral(", "))),
                                 QStringLiteral("FORMAT"));
+    const QCommandLineOption quality(
+        QStringLiteral("quality"),
+        QStringLiteral("The quality: balanced (the default), small, high, or same (copy what "
+                       "already fits the format, encode the rest at high)."),
+        QStringLiteral("QUALITY"));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("The folder the outputs go to (default: the current folder)."),
@@ -127,7 +134,7 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         QStringLiteral("skip-existing"),
         QStringLiteral("Leave a file whose output is there and at least as new as the file."));
     for (const auto* option :
-         {&to, &output, &jobs, &json, &quiet, &null_separated, &shard, &skip_existing})
+         {&to, &quality, &output, &jobs, &json, &quiet, &null_separated, &shard, &skip_existing})
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
@@ -169,6 +176,16 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         return error(
             QCoreApplication::translate("orx::ConvertOptions", "--to takes one of %1, not '%2'.")
                 .arg(output_format_names().join(QStringLiteral(", ")), result.format));
+    }
+    if (parser.isSet(quality)) {
+        const QString value = parser.values(quality).constLast();
+        const std::optional<Quality> found = find_quality(value);
+        if (!found) {
+            return error(QCoreApplication::translate("orx::ConvertOptions",
+                                                     "--quality takes one of %1, not '%2'.")
+                             .arg(quality_names().join(QStringLiteral(", ")), value));
+        }
+        result.quality = *found;
     }
     if (parser.isSet(output)) {
         result.output_folder = parser.values(output).constLast();

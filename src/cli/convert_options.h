@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "quality.h"
+
 namespace orx {
 
 // One of N equal parts of a list of inputs: the inputs whose path hashes to it. `index` counts
@@ -31,6 +33,7 @@ struct ConvertOptions {
     };
     Action action = Action::Run;
     QString format;
+    Quality quality = Quality::Balanced;
     QString output_folder;  // empty: the current folder
     int jobs = 1;
     bool json = false;

@@ -214,20 +214,39 @@ struct Finished {
     QString output;
     QString reason;
     QString details;
+    // What a completed file copied rather than encoded again.
+    orx::Copied copied = orx::Copied::Nothing;
     double seconds = 0.0;
 };
+
+// "everything", "picture" or "sound"; null when the file copied nothing (or did not complete).
+QJsonValue copied_value(orx::Copied copied) {
+    switch (copied) {
+        case orx::Copied::Everything:
+            return QStringLiteral("everything");
+        case orx::Copied::Picture:
+            return QStringLiteral("picture");
+        case orx::Copied::Sound:
+            return QStringLiteral("sound");
+        case orx::Copied::Nothing:
+            break;
+    }
+    return QJsonValue();
+}
 
 QByteArray result_line(const Finished& f, bool json) {
     const bool good = f.completed || f.skipped;
     const QString status = f.skipped ? QStringLiteral("skipped")
                                      : (f.completed ? orx::kStatusCompleted : orx::kStatusError);
     if (json) {
-        QJsonObject object{{QStringLiteral("status"), status},
-                           {QStringLiteral("input"), f.input},
-                           {QStringLiteral("output"), good ? QJsonValue(f.output) : QJsonValue()},
-                           {QStringLiteral("reason"), good ? QJsonValue() : QJsonValue(f.reason)},
-                           {QStringLiteral("details"), good ? QJsonValue() : QJsonValue(f.details)},
-                           {QStringLiteral("seconds"), qRound64(f.seconds * 1000.0) / 1000.0}};
+        QJsonObject object{
+            {QStringLiteral("status"), status},
+            {QStringLiteral("input"), f.input},
+            {QStringLiteral("output"), good ? QJsonValue(f.output) : QJsonValue()},
+            {QStringLiteral("reason"), good ? QJsonValue() : QJsonValue(f.reason)},
+            {QStringLiteral("details"), good ? QJsonValue() : QJsonValue(f.details)},
+            {QStringLiteral("copied"), copied_value(f.completed ? f.copied : orx::Copied::Nothing)},
+            {QStringLiteral("seconds"), qRound64(f.seconds * 1000.0) / 1000.0}};
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
     const QString third = good ? f.output : f.reason.section(u'\n', 0, 0);
@@ -493,6 +512,7 @@ struct Command {
     int convert() {
         orx::ConversionQueue queue(folder);
         queue.set_output_format(options.format);
+        queue.set_quality(options.quality);
         for (qsizetype i = 0; i < all_inputs.size(); ++i)
             queue.hold_output(all_outputs[i], all_inputs[i]);
         std::vector<orx::JobPtr> jobs;
@@ -582,6 +602,7 @@ struct Command {
                                                                             : view.error_reason;
                                      f.details = view.error_details.isEmpty() ? view.error_message
                                                                               : view.error_details;
+                                     f.copied = view.copied;
                                      f.seconds = seconds;
                                      terminal.clear();
                                      write_all(results_fd, result_line(f, options.json));

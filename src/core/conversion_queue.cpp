@@ -103,6 +103,7 @@ JobView view_of_locked(const JobPtr& job) {
             job->error_details,
             job->saved_as,
             job->output,
+            job->copied,
             job->target,
             job->elsewhere};
 }
@@ -156,6 +157,12 @@ void ConversionQueue::set_output_format(const QString& format) {
 void ConversionQueue::set_output_folder(const QString& folder) {
     QMutexLocker lock(&queue_lock);
     settings_.output_folder = folder;
+    if (observer_) observer_->settings_changed(settings_);
+}
+
+void ConversionQueue::set_quality(Quality quality) {
+    QMutexLocker lock(&queue_lock);
+    settings_.quality = quality;
     if (observer_) observer_->settings_changed(settings_);
 }
 

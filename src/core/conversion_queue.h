@@ -26,6 +26,7 @@ struct JobView {
     QString error_details;
     QString saved_as;
     QString output;
+    Copied copied = Copied::Nothing;
     JobTarget target;
     QString elsewhere;
 };
@@ -109,6 +110,7 @@ class ConversionQueue {
     Settings settings() const;
     void set_output_format(const QString& format);
     void set_output_folder(const QString& folder);
+    void set_quality(Quality quality);
 
     // The first job, in queue order, that joined after the job stamped `after` (0: the first
     // job) and is neither restored finished work nor skipped; null when there is none. A run that

@@ -41,13 +41,14 @@ struct QueueJournal::Row {
     bool beside = false;
     QString elsewhere;
     QString output;
+    Copied copied = Copied::Nothing;
 };
 
 struct QueueJournal::Op {
     enum class Kind { Insert, Update, Remove, Clear, Settings };
     Kind kind;
     Row row;  // for Remove, only `order`; for Settings, the format in `status`, the folder in
-              // `path`
+              // `path`, the quality in `id`
 };
 
 namespace {
@@ -76,7 +77,8 @@ const QString kCreateTable = QStringLiteral(
     " target_format TEXT NOT NULL DEFAULT '',"
     " beside INTEGER NOT NULL DEFAULT 0,"
     " elsewhere TEXT NOT NULL DEFAULT '',"
-    " output TEXT NOT NULL DEFAULT '')");
+    " output TEXT NOT NULL DEFAULT '',"
+    " copied TEXT NOT NULL DEFAULT '')");
 // Journals written before the partial file's name, or a job's place in a folder's tree, was
 // kept lack its column; it is added.
 const QString kAddPartial =
@@ -91,8 +93,13 @@ const QStringList kAddTarget{
 // Where a finished job's output went, likewise.
 const QString kAddOutput =
     QStringLiteral("ALTER TABLE jobs ADD COLUMN output TEXT NOT NULL DEFAULT ''");
-// The session's output format and folder, so that a restored queue converts as it would have. A
-// journal without this table (an older one) restores its jobs with today's settings.
+// What a completed job copied rather than encoded again, likewise: an older journal's jobs were
+// all encoded.
+const QString kAddCopied =
+    QStringLiteral("ALTER TABLE jobs ADD COLUMN copied TEXT NOT NULL DEFAULT ''");
+// The session's output format, folder and quality, so that a restored queue converts as it would
+// have. A journal without this table (an older one) restores its jobs with today's settings, and
+// one without the quality (older still) at Balanced, which was then the only one.
 const QString kCreateSettings = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
 
@@ -100,7 +107,29 @@ QueueJournal::Row row_of(const ConversionFile& job) {
     return {job.order,         job.id,           job.path,          job.status,
             job.error_message, job.error_reason, job.error_details, job.saved_as,
             job.partial,       job.subfolder,    job.target.format, job.target.beside,
-            job.elsewhere,     job.output};
+            job.elsewhere,     job.output,       job.copied};
+}
+
+// How the journal spells what a job copied: nothing is the empty text, which an older journal's
+// rows read as.
+QString copied_name(Copied copied) {
+    switch (copied) {
+        case Copied::Everything:
+            return QStringLiteral("everything");
+        case Copied::Picture:
+            return QStringLiteral("picture");
+        case Copied::Sound:
+            return QStringLiteral("sound");
+        case Copied::Nothing:
+            break;
+    }
+    return QStringLiteral("");
+}
+
+Copied find_copied(const QString& name) {
+    for (const Copied copied : {Copied::Everything, Copied::Picture, Copied::Sound})
+        if (name == copied_name(copied)) return copied;
+    return Copied::Nothing;
 }
 
 // A single-value pragma's answer, or nothing when it cannot be read.
@@ -206,11 +235,12 @@ bool read_jobs(QSqlDatabase& db, const QString& path, bool folder_read_only,
     };
     if (!query.exec(
             QStringLiteral("SELECT position, id, path, status, error_message, "
-                           "error_reason, error_details, saved_as, %1, %2, %3, %4, %5, %6 FROM "
-                           "jobs ORDER BY position")
+                           "error_reason, error_details, saved_as, %1, %2, %3, %4, %5, %6, %7 "
+                           "FROM jobs ORDER BY position")
                 .arg(column(QStringLiteral("partial")), column(QStringLiteral("subfolder")),
                      column(QStringLiteral("target_format")), column(QStringLiteral("beside")),
-                     column(QStringLiteral("elsewhere")), column(QStringLiteral("output"))))) {
+                     column(QStringLiteral("elsewhere")), column(QStringLiteral("output")),
+                     column(QStringLiteral("copied"))))) {
         why = query.lastError().text();
         return false;
     }
@@ -241,6 +271,7 @@ bool read_jobs(QSqlDatabase& db, const QString& path, bool folder_read_only,
             job->saved_as = query.value(7).toString();
             job->elsewhere = query.value(12).toString();
             job->output = query.value(13).toString();
+            if (status == kStatusCompleted) job->copied = find_copied(query.value(14).toString());
             // A skipped job's output is still looked at anew: the next Start asks about it
             // again, as it does of the skipped jobs of its own session.
             job->restored_finished = status != kStatusSkipped;
@@ -261,6 +292,9 @@ bool read_jobs(QSqlDatabase& db, const QString& path, bool folder_read_only,
                 found.output_format = kept.value(1).toString();
             if (key == QLatin1String("output_folder"))
                 found.output_folder = kept.value(1).toString();
+            // A quality this program does not know converts at Balanced.
+            if (key == QLatin1String("quality"))
+                found.quality = find_quality(kept.value(1).toString()).value_or(Quality::Balanced);
         }
         if (!found.output_format.isEmpty() && !found.output_folder.isEmpty()) settings = found;
     }
@@ -301,6 +335,7 @@ bool set_up(QSqlDatabase& db, const QString& path, QString& why) {
                     (has_column(db, QStringLiteral("partial")) || query.exec(kAddPartial)) &&
                     (has_column(db, QStringLiteral("subfolder")) || query.exec(kAddSubfolder)) &&
                     (has_column(db, QStringLiteral("output")) || query.exec(kAddOutput)) &&
+                    (has_column(db, QStringLiteral("copied")) || query.exec(kAddCopied)) &&
                     (has_column(db, QStringLiteral("target_format")) ||
                      std::all_of(kAddTarget.begin(), kAddTarget.end(),
                                  [&](const QString& add) { return query.exec(add); })) &&
@@ -352,18 +387,18 @@ QVariant text(const QString& value) {
 }
 
 // Rows one statement inserts when many come at once (a drop): each statement costs far more than
-// a row, and 64 rows of 14 values stay below SQLite's oldest limit of 999 values.
+// a row, and 64 rows of 15 values stay below SQLite's oldest limit of 999 values.
 constexpr int kRowsPerInsert = 64;
-constexpr int kColumns = 14;
+constexpr int kColumns = 15;
 
 QString insert_text(int rows) {
     QString text = QStringLiteral(
         "INSERT OR REPLACE INTO jobs (position, id, path, status, error_message, error_reason, "
-        "error_details, saved_as, partial, subfolder, target_format, beside, elsewhere, output) "
-        "VALUES ");
+        "error_details, saved_as, partial, subfolder, target_format, beside, elsewhere, output, "
+        "copied) VALUES ");
     for (int i = 0; i < rows; ++i)
-        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     return text;
 }
 
@@ -382,6 +417,7 @@ void bind_row(QSqlQuery& query, int first, const QueueJournal::Row& row) {
     query.bindValue(first + 11, row.beside ? 1 : 0);
     query.bindValue(first + 12, text(row.elsewhere));
     query.bindValue(first + 13, text(row.output));
+    query.bindValue(first + 14, copied_name(row.copied));
 }
 
 // Writes the batch in one transaction; the error, or nothing. Given up, and nothing written, as
@@ -394,12 +430,13 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
     bool ok = insert.prepare(insert_text(1)) && insert_many.prepare(insert_text(kRowsPerInsert)) &&
               update.prepare(QStringLiteral("UPDATE jobs SET status = ?, error_message = ?, "
                                             "error_reason = ?, error_details = ?, saved_as = ?, "
-                                            "partial = ?, elsewhere = ?, output = ? "
+                                            "partial = ?, elsewhere = ?, output = ?, copied = ? "
                                             "WHERE position = ?")) &&
               remove.prepare(QStringLiteral("DELETE FROM jobs WHERE position = ?")) &&
               clear.prepare(QStringLiteral("DELETE FROM jobs")) &&
               keep.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES "
-                                          "('output_format', ?), ('output_folder', ?)"));
+                                          "('output_format', ?), ('output_folder', ?), "
+                                          "('quality', ?)"));
     for (auto batch = batches.begin(); ok && batch != batches.end(); ++batch) {
         for (auto op = batch->begin(); ok && op != batch->end(); ++op) {
             // A closing window waits for this: a long batch is given up in the middle.
@@ -432,7 +469,8 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                     update.bindValue(5, text(row.partial));
                     update.bindValue(6, text(row.elsewhere));
                     update.bindValue(7, text(row.output));
-                    update.bindValue(8, qint64(row.order));
+                    update.bindValue(8, copied_name(row.copied));
+                    update.bindValue(9, qint64(row.order));
                     ok = update.exec();
                     break;
                 case Kind::Remove:
@@ -445,6 +483,7 @@ QString write_batch(QSqlDatabase& db, const std::vector<std::vector<QueueJournal
                 case Kind::Settings:
                     keep.bindValue(0, text(row.status));
                     keep.bindValue(1, text(row.path));
+                    keep.bindValue(2, text(row.id));
                     ok = keep.exec();
                     break;
             }
@@ -832,6 +871,7 @@ void QueueJournal::settings_changed(const Settings& settings) {
     Row row;
     row.status = settings.output_format;
     row.path = settings.output_folder;
+    row.id = quality_name(settings.quality);
     note({Op{Op::Kind::Settings, row}});
 }
 

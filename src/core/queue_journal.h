@@ -26,7 +26,7 @@ struct JournalOpening {
     // The jobs a session that ended unexpectedly left, in queue order: completed and failed ones
     // as they were, marked as restored finished work; every other one queued at 0 %.
     std::vector<JobPtr> restored;
-    // The output format and folder that session had, when it had kept them.
+    // The output format, folder and quality that session had, when it had kept them.
     std::optional<Settings> settings;
     // Where a journal that could not be read (damaged, or not one of ours) was put aside.
     QString set_aside;

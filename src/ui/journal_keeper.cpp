@@ -12,6 +12,45 @@
 
 namespace orx {
 
+namespace {
+
+// "Restored N files from the last session, which ended unexpectedly. They convert to mp4 at High
+// in %1, as then.": one sentence for each quality, so that each language can name it as it
+// needs to, and one form for each count, so that one file is "it".
+QString restored_as_then(qsizetype restored, const Settings& settings) {
+    const QString folder = QDir::toNativeSeparators(settings.output_folder);
+    const int n = int(restored);
+    switch (settings.quality) {
+        case Quality::Small:
+            return MediaConverterApp::tr(
+                       "Restored %n files from the last session, which ended "
+                       "unexpectedly. They convert to %1 at Small in %2, as then.",
+                       nullptr, n)
+                .arg(settings.output_format, folder);
+        case Quality::High:
+            return MediaConverterApp::tr(
+                       "Restored %n files from the last session, which ended "
+                       "unexpectedly. They convert to %1 at High in %2, as then.",
+                       nullptr, n)
+                .arg(settings.output_format, folder);
+        case Quality::Same:
+            return MediaConverterApp::tr(
+                       "Restored %n files from the last session, which ended unexpectedly. They "
+                       "convert to %1, same as source, in %2, as then.",
+                       nullptr, n)
+                .arg(settings.output_format, folder);
+        case Quality::Balanced:
+            break;
+    }
+    return MediaConverterApp::tr(
+               "Restored %n files from the last session, which ended "
+               "unexpectedly. They convert to %1 at Balanced in %2, as then.",
+               nullptr, n)
+        .arg(settings.output_format, folder);
+}
+
+}  // namespace
+
 JournalKeeper::JournalKeeper(ConversionQueue& queue, Intake& intake, Hooks hooks)
     : queue_(queue), intake_(intake), hooks_(std::move(hooks)) {}
 
@@ -63,14 +102,16 @@ void JournalKeeper::restore_from(JournalOpening& opening, bool cleared, const QS
         remove_unkept();
     }
     const qsizetype restored = qsizetype(opening.restored.size());
-    // The restored queue converts as that session would have: into its format and folder. Set
-    // before its first job is back, so that a Start meanwhile converts as it would.
+    // The restored queue converts as that session would have: into its format and folder, at its
+    // quality. Set before its first job is back, so that a Start meanwhile converts as it would.
     const bool settings_back =
         restored > 0 && opening.settings && find_output_format(opening.settings->output_format);
     if (settings_back) {
         hooks_.show_format(opening.settings->output_format);
+        hooks_.show_quality(opening.settings->quality);
         queue_.set_output_format(opening.settings->output_format);
         queue_.set_output_folder(opening.settings->output_folder);
+        queue_.set_quality(opening.settings->quality);
     }
     journal_ = std::move(opening.journal);
     if (journal_) {
@@ -100,13 +141,11 @@ void JournalKeeper::restore_from(JournalOpening& opening, bool cleared, const QS
         notice = MediaConverterApp::tr("The last session's queue could not be read from %1.")
                      .arg(QDir::toNativeSeparators(opening.unreadable));
     } else if (restored > 0) {
-        notice = MediaConverterApp::tr(
-            "Restored %n files from the last session, which ended unexpectedly.", nullptr,
-            int(restored));
-        if (settings_back)
-            notice += u' ' + MediaConverterApp::tr("They convert to %1 in %2, as then.")
-                                 .arg(opening.settings->output_format,
-                                      QDir::toNativeSeparators(opening.settings->output_folder));
+        notice = settings_back
+                     ? restored_as_then(restored, *opening.settings)
+                     : MediaConverterApp::tr(
+                           "Restored %n files from the last session, which ended unexpectedly.",
+                           nullptr, int(restored));
     }
     if (unkept && restored > 0)
         notice += u' ' + MediaConverterApp::tr("This queue cannot be kept: %1 cannot be written.")

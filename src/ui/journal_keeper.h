@@ -15,9 +15,9 @@ class QueueJournal;
 struct JournalOpening;
 
 // The window's side of the queue's journal: opens it, brings back the queue a session that ended
-// unexpectedly left (through the intake, a slice at a time, with its format and folder), keeps
-// the queue in it from then on, and ends it as the session ends: emptied when the user closes the
-// window, written and kept when the user's session ends.
+// unexpectedly left (through the intake, a slice at a time, with its format, folder and quality),
+// keeps the queue in it from then on, and ends it as the session ends: emptied when the user closes
+// the window, written and kept when the user's session ends.
 class JournalKeeper : public QObject {
     Q_OBJECT
   public:
@@ -26,6 +26,8 @@ class JournalKeeper : public QObject {
         std::function<void(const QString&)> show_notice;
         // The restored queue's output format, for the format menu to show.
         std::function<void(const QString&)> show_format;
+        // The restored queue's quality, for the quality menu to show.
+        std::function<void(Quality)> show_quality;
     };
     JournalKeeper(ConversionQueue& queue, Intake& intake, Hooks hooks);
     ~JournalKeeper() override;

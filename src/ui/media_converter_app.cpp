@@ -107,6 +107,8 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
         });
     connect(format_menu, &QComboBox::currentTextChanged, this,
             [this](const QString& format) { queue.set_output_format(format); });
+    connect(quality_menu, &QComboBox::currentIndexChanged, this,
+            [this] { queue.set_quality(Quality(quality_menu->currentData().toInt())); });
     connect(browse_button, &QPushButton::clicked, this, &MediaConverterApp::browse_files);
     connect(folder_button, &QPushButton::clicked, this, &MediaConverterApp::select_output_folder);
     connect(start_button, &QPushButton::clicked, this, &MediaConverterApp::start_conversion);
@@ -121,7 +123,11 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
         queue, *intake_,
         JournalKeeper::Hooks{
             .show_notice = [this](const QString& text) { show_notice(text); },
-            .show_format = [this](const QString& format) { format_menu->setCurrentText(format); }});
+            .show_format = [this](const QString& format) { format_menu->setCurrentText(format); },
+            .show_quality =
+                [this](Quality quality) {
+                    quality_menu->setCurrentIndex(quality_menu->findData(int(quality)));
+                }});
     earlier_ = std::make_unique<EarlierOutputs>(queue);
     row_redraws_ =
         std::make_unique<RowRedraws>(queue, [this](const JobPtr& job) { draw_job_row(job); });

@@ -168,9 +168,27 @@ int bar_value(double progress) {
     return static_cast<int>(progress * kBarScale / 100.0);
 }
 
-// "Status: " and the status; a completed job whose output had to take another name says which,
-// and a skipped one which output from before it left.
-QString status_text(const QString& status, const QString& saved_as, const QString& output) {
+// What a completed job's status says it did when it copied streams rather than encode them
+// again: "completed · copied, not encoded again"; the plain status when it encoded everything.
+QString completed_word(Copied copied) {
+    switch (copied) {
+        case Copied::Everything:
+            return QueueView::tr("completed · copied, not encoded again");
+        case Copied::Picture:
+            return QueueView::tr("completed · picture copied, sound encoded");
+        case Copied::Sound:
+            return QueueView::tr("completed · sound copied, picture encoded");
+        case Copied::Nothing:
+            break;
+    }
+    return QueueView::tr("completed");
+}
+
+// "Status: " and the status; a completed job says what it copied, and whose output had to take
+// another name says which ("Status: completed · copied, not encoded again (saved as a (2).mp4)");
+// a skipped one says which output from before it left.
+QString status_text(const QString& status, Copied copied, const QString& saved_as,
+                    const QString& output) {
     // The statuses are words of the core; the row shows them in the user's language.
     static const char* const kStatusWords[] = {
         QT_TRANSLATE_NOOP("orx::QueueView", "queued"),
@@ -180,7 +198,10 @@ QString status_text(const QString& status, const QString& saved_as, const QStrin
         QT_TRANSLATE_NOOP("orx::QueueView", "skipped"),
     };
     Q_UNUSED(kStatusWords);
-    const QString word = QCoreApplication::translate("orx::QueueView", status.toUtf8().constData());
+    const QString word =
+        status == kStatusCompleted
+            ? completed_word(copied)
+            : QCoreApplication::translate("orx::QueueView", status.toUtf8().constData());
     if (status == kStatusCompleted && !saved_as.isEmpty())
         return QueueView::tr("Status: %1 (saved as %2)").arg(word, file_name_of(saved_as));
     if (status == kStatusSkipped && !output.isEmpty())
@@ -251,6 +272,7 @@ struct QueueView::Row {
     QString name;
     QString status;
     QString saved_as;
+    Copied copied = Copied::Nothing;
     QString output;   // where a finished job's output is, in words; empty for none
     QString target;   // the job's own target, said after its status; empty for none
     QString error;    // shown only while the status is "error"
@@ -279,7 +301,7 @@ struct QueueView::Row {
         frame->setAccessibleName(name);
     }
     void show_status() {
-        const QString text = status_text(status, saved_as, output_file);
+        const QString text = status_text(status, copied, saved_as, output_file);
         status_label->setText(target.isEmpty() ? text : text + QStringLiteral(" · ") + target);
         status_label->setToolTip(output);
     }
@@ -422,10 +444,11 @@ bool QueueView::bind(Row& row, const JobView& job) {
     }
     const QString target = target_text(job.target, job.elsewhere);
     const QString output = output_text(job.status, job.output);
-    if (row.status != job.status || row.saved_as != job.saved_as || row.target != target ||
-        row.output != output || row.status_label->text().isEmpty()) {
+    if (row.status != job.status || row.saved_as != job.saved_as || row.copied != job.copied ||
+        row.target != target || row.output != output || row.status_label->text().isEmpty()) {
         row.status = job.status;
         row.saved_as = job.saved_as;
+        row.copied = job.copied;
         row.output = output;
         row.output_file = job.output;
         row.target = target;

@@ -18,18 +18,22 @@ const char* const kStyleSheet = R"(
 #main_frame { background: #f1f5f9; border-radius: 10px; }
 #main_title { color: #1f2937; }
 #slogan_label { color: #4b5563; font-size: 14px; }
-#format_label { color: #000000; font-size: 12px; }
-QComboBox#format_menu {
+#format_label, #quality_label { color: #000000; font-size: 12px; }
+QComboBox#format_menu, QComboBox#quality_menu {
     background: #FFFFFF; color: #000000; font-size: 12px; font-weight: bold;
     border: 1px solid #cbd5e1; border-radius: 6px; padding: 4px 8px;
 }
-QComboBox#format_menu::drop-down {
+QComboBox#format_menu::drop-down, QComboBox#quality_menu::drop-down {
     background: #FFFFFF; border: none; width: 22px;
     border-top-right-radius: 6px; border-bottom-right-radius: 6px;
 }
-QComboBox#format_menu::drop-down:hover { background: #f0f0f0; }
-QComboBox#format_menu::down-arrow { image: url(:/orx/down_arrow.png); width: 10px; height: 6px; }
-QComboBox#format_menu QAbstractItemView {
+QComboBox#format_menu::drop-down:hover, QComboBox#quality_menu::drop-down:hover {
+    background: #f0f0f0;
+}
+QComboBox#format_menu::down-arrow, QComboBox#quality_menu::down-arrow {
+    image: url(:/orx/down_arrow.png); width: 10px; height: 6px;
+}
+QComboBox#format_menu QAbstractItemView, QComboBox#quality_menu QAbstractItemView {
     background: #FFFFFF; color: #000000; outline: 0;
     selection-background-color: #f0f0f0; selection-color: #000000;
 }

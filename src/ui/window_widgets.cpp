@@ -21,6 +21,7 @@
 #include "language.h"
 #include "media_converter_app.h"
 #include "output_format.h"
+#include "quality.h"
 
 namespace orx {
 
@@ -76,6 +77,20 @@ WindowWidgets::WindowWidgets() : root(std::make_unique<QWidget>()) {
 
 WindowWidgets::~WindowWidgets() = default;
 
+QString WindowWidgets::quality_text(Quality quality) {
+    switch (quality) {
+        case Quality::Small:
+            return MediaConverterApp::tr("Small");
+        case Quality::High:
+            return MediaConverterApp::tr("High");
+        case Quality::Same:
+            return MediaConverterApp::tr("Same as source");
+        case Quality::Balanced:
+            break;
+    }
+    return MediaConverterApp::tr("Balanced");
+}
+
 // "Conversion Queue (N files)": in English "files" whatever N, as the heading has always read;
 // other languages take the form their count asks for.
 QString WindowWidgets::queue_heading(qsizetype count) {
@@ -126,11 +141,26 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     format_menu->addItems(output_format_names());
     format_menu->setCurrentText(QStringLiteral("mp4"));
     format_menu->setFixedWidth(120);
+    auto* quality_label = new QLabel(MediaConverterApp::tr("Quality:"));
+    quality_label->setObjectName(QStringLiteral("quality_label"));
+    quality_menu = new QComboBox;
+    quality_menu->setObjectName(QStringLiteral("quality_menu"));
+    // In the order of the qualities, each holding its own; Balanced, the first, at every start.
+    for (const Quality quality : {Quality::Balanced, Quality::Small, Quality::High, Quality::Same})
+        quality_menu->addItem(quality_text(quality), int(quality));
+    quality_menu->setCurrentIndex(0);
+    // As wide as the format menu, or as its longest entry needs in the language in use.
+    quality_menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    quality_menu->setMinimumWidth(120);
     browse_button = make_button("browse_button", MediaConverterApp::tr("Browse Files"));
     top_buttons_frame->addStretch(1);
     top_buttons_frame->addWidget(format_label);
     top_buttons_frame->addSpacing(10);
     top_buttons_frame->addWidget(format_menu);
+    top_buttons_frame->addSpacing(20);
+    top_buttons_frame->addWidget(quality_label);
+    top_buttons_frame->addSpacing(10);
+    top_buttons_frame->addWidget(quality_menu);
     top_buttons_frame->addSpacing(20);
     top_buttons_frame->addWidget(browse_button);
     top_buttons_frame->addSpacing(20);
@@ -167,7 +197,11 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     notice_label = new QLabel;
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setVisible(false);
-    column->addWidget(notice_label, 0, Qt::AlignHCenter);
+    // A long line (the restore line names the format, the quality and the folder) wraps, centred,
+    // rather than widen the window past the screen.
+    notice_label->setWordWrap(true);
+    notice_label->setAlignment(Qt::AlignHCenter);
+    column->addWidget(notice_label);
     left_out_label = new QLabel;
     left_out_label->setObjectName(QStringLiteral("left_out_label"));
     left_out_label->setVisible(false);

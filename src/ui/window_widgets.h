@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "quality.h"
 #include "queue_view.h"
 
 class QComboBox;
@@ -22,6 +23,8 @@ class WindowWidgets {
 
     std::unique_ptr<QWidget> root;
     QComboBox* format_menu = nullptr;
+    // "Balanced", "Small", "High", "Same as source": each item's data is its Quality.
+    QComboBox* quality_menu = nullptr;
     QPushButton* browse_button = nullptr;
     QPushButton* folder_button = nullptr;
     QPushButton* start_button = nullptr;
@@ -44,6 +47,8 @@ class WindowWidgets {
     // "Conversion Queue (N files)": in English "files" whatever N, as the heading has always
     // read; other languages take the form their count asks for.
     static QString queue_heading(qsizetype count);
+    // The quality as the quality menu names it, in the language in use.
+    static QString quality_text(Quality quality);
     // The language menu's command: remembers `code` (empty: the system's) for the next start,
     // and says so in the window.
     void choose_language(const QString& code);
