@@ -104,7 +104,8 @@ JobView view_of_locked(const JobPtr& job) {
             job->saved_as,
             job->output,
             job->target,
-            job->elsewhere};
+            job->elsewhere,
+            job->copied};
 }
 }  // namespace
 
@@ -150,6 +151,12 @@ Settings ConversionQueue::settings() const {
 void ConversionQueue::set_output_format(const QString& format) {
     QMutexLocker lock(&queue_lock);
     settings_.output_format = format;
+    if (observer_) observer_->settings_changed(settings_);
+}
+
+void ConversionQueue::set_quality(Quality quality) {
+    QMutexLocker lock(&queue_lock);
+    settings_.quality = quality;
     if (observer_) observer_->settings_changed(settings_);
 }
 
@@ -210,6 +217,7 @@ void ConversionQueue::start(const JobPtr& job, double total_duration) {
         f.saved_as.clear();
         f.output.clear();
         f.elsewhere.clear();
+        f.copied = Copied::Nothing;
     });
 }
 
@@ -245,8 +253,10 @@ std::vector<std::pair<QString, QString>> ConversionQueue::held_outputs() const {
     return held;
 }
 
-void ConversionQueue::complete(const JobPtr& job, const QString& output, bool renamed) {
+void ConversionQueue::complete(const JobPtr& job, const QString& output, bool renamed,
+                               Copied copied) {
     change(job, [&](ConversionFile& f) {
+        f.copied = copied;
         held_.insert(output, f.path);
         f.status = kStatusCompleted;
         f.progress = 100.0;

@@ -28,6 +28,7 @@ struct JobView {
     QString output;
     JobTarget target;
     QString elsewhere;
+    Copied copied = Copied::Nothing;
 };
 
 struct Settings {
@@ -109,6 +110,7 @@ class ConversionQueue {
     Settings settings() const;
     void set_output_format(const QString& format);
     void set_output_folder(const QString& folder);
+    void set_quality(Quality quality);
 
     // The first job, in queue order, that joined after the job stamped `after` (0: the first
     // job) and is neither restored finished work nor skipped; null when there is none. A run that
@@ -145,9 +147,10 @@ class ConversionQueue {
     // `converted_seconds`: how far into an input of unknown length FFmpeg is; negative for an
     // input whose length is known, whose row shows the percentage.
     void set_progress(const JobPtr& job, double progress, double converted_seconds = -1.0);
-    // Completed at 100 %: `output` is the file written, and `renamed` whether that is not the
-    // usual name.
-    void complete(const JobPtr& job, const QString& output, bool renamed);
+    // Completed at 100 %: `output` is the file written, `renamed` whether that is not the usual
+    // name, and `copied` which streams went into it as they were.
+    void complete(const JobPtr& job, const QString& output, bool renamed,
+                  Copied copied = Copied::Nothing);
     // The next run passes over these jobs, whose outputs are there from before, and leaves them
     // "skipped" with those outputs; the jobs an earlier run passed over so that are not among
     // them are queued again. Jobs no longer in the queue are left alone.

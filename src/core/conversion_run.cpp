@@ -237,6 +237,7 @@ struct Plan {
     FileState before;     // what was at the output's name when the job began
     PartialFile partial;  // the file FFmpeg writes, given the output's name once judged whole
     QStringList argv;
+    Copied copied = Copied::Nothing;  // the streams the argument list copies as they are
 };
 
 // What FFmpeg did.
@@ -375,8 +376,12 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const FileState before = file_state(outfile);
     const ProbedInput input = parse_probe(probed.text);
     const bool hdr = std::any_of(input.streams.begin(), input.streams.end(), is_hdr);
-    QStringList extras = conversion_extra_args(
-        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
+    // A file manager's "Convert to" names a format and nothing else: its files convert at the
+    // quality that is the same every time.
+    const Quality quality = target.isEmpty() ? settings.quality : Quality::Balanced;
+    StreamPlan streams = plan_streams(
+        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")), quality);
+    QStringList& extras = streams.args;
     // The partial name does not tell FFmpeg the format.
     extras << QStringLiteral("-f") << output_muxer(format);
     // The finished file could never take the name of a folder.
@@ -405,7 +410,8 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     PartialFile partial = PartialFile::claim(outfile);
     QStringList argv =
         with_extra_args(ffmpeg_command(j.ffmpeg_path, j.path, partial.path(), format), extras);
-    return Plan{usual, limit, std::move(output), before, std::move(partial), std::move(argv)};
+    return Plan{usual,           limit,         std::move(output), before, std::move(partial),
+                std::move(argv), streams.copied};
 }
 
 // Runs FFmpeg, moving the row's bar as it reports.
@@ -497,7 +503,7 @@ std::optional<Halt> convert_job(JobRun& j) {
         ++j.run.converted;
     }
     const bool renamed = outfile != p.usual;
-    j.queue.complete(j.job, outfile, renamed);
+    j.queue.complete(j.job, outfile, renamed, p.copied);
     if (renamed)
         print_diagnostic(QStringLiteral("Output renamed for ") + j.name + QStringLiteral(": ") +
                          outfile);
