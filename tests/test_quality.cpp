@@ -11,8 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <filesystem>
 
 #include "conversion_run.h"
+#include "output_names.h"
 #include "stream_plan.h"
 #include "test_support.h"
 
@@ -180,6 +183,15 @@ ConversionFile convert(const QString& input, const QString& folder, const QStrin
     return run_queue(queue, job);
 }
 
+std::filesystem::path fs_path(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// The file's modification time, to the file system's own precision.
+std::filesystem::file_time_type modified(const QString& path) {
+    return std::filesystem::last_write_time(fs_path(path));
+}
+
 }  // namespace
 
 class TestQuality : public QObject {
@@ -196,6 +208,8 @@ class TestQuality : public QObject {
     void convert_to_converts_at_balanced();
     void never_larger_than_a_low_rate_source_data();
     void never_larger_than_a_low_rate_source();
+    void an_output_keeps_its_source_s_date();
+    void a_dated_back_file_written_during_the_run_is_not_replaced();
 
   private:
     QString media(const QString& name) const { return QDir(media_.path()).filePath(name); }
@@ -511,6 +525,57 @@ void TestQuality::never_larger_than_a_low_rate_source() {
     QVERIFY2(
         output <= allowed,
         qPrintable(QString("%1 bytes from %2, %3").arg(output).arg(source).arg(int(done.copied))));
+}
+
+// Converted again later, its output still reads as converted before: it is exactly as new as its
+// input, not older. The next run may replace it, since it was there before that run began.
+void TestQuality::an_output_keeps_its_source_s_date() {
+    QTemporaryDir folder;
+    const QString in = QDir(folder.path()).filePath("film.mkv");
+    QVERIFY(QFile::copy(media("film.mkv"), in));
+    const auto then = modified(in) - std::chrono::hours(24 * 400);
+    std::filesystem::last_write_time(fs_path(in), then);
+    QTemporaryDir out;
+    for (const Quality q : {Quality::Balanced, Quality::Same}) {
+        const ConversionFile done = convert(in, out.path(), "mp4", q);
+        QVERIFY2(done.status == kStatusCompleted,
+                 qPrintable(done.error_message + done.error_details));
+        QVERIFY2(modified(done.output) == then,
+                 qPrintable(QFileInfo(done.output).lastModified().toString(Qt::ISODate)));
+        // The second run wrote over the first's output rather than beside it.
+        QCOMPARE(done.output, QDir(out.path()).filePath("film.mp4"));
+        QVERIFY(converted_before(in, done.output, "mp4"));
+    }
+    // An input changed since is not.
+    std::filesystem::last_write_time(fs_path(in), then + std::chrono::seconds(1));
+    QVERIFY(!converted_before(in, QDir(out.path()).filePath("film.mp4"), "mp4"));
+}
+
+// Another program (a second window, a shard on another machine) that puts its own dated-back
+// output under the name while the run goes is not written over: the file came during the run,
+// whatever its date says.
+void TestQuality::a_dated_back_file_written_during_the_run_is_not_replaced() {
+    QTemporaryDir out;
+    const QString in = media("film.mkv");
+    const QString theirs = QDir(out.path()).filePath("film.mp4");
+    ConversionQueue queue(out.path());
+    queue.set_output_format("mp4");
+    queue.set_quality(Quality::Same);
+    const JobPtr job = make_job(in);
+    queue.append({job});
+    bool put = false;
+    const ConversionFile done = run_queue(queue, job, [&](const JobPtr& j) {
+        QString status;
+        queue.with_job(j, [&](const ConversionFile& f) { status = f.status; });
+        if (put || status != kStatusConverting) return;
+        put = true;
+        QVERIFY(QFile::copy(in, theirs));
+        std::filesystem::last_write_time(fs_path(theirs), modified(in));
+    });
+    QVERIFY(put);
+    QVERIFY2(done.status == kStatusCompleted, qPrintable(done.error_message + done.error_details));
+    QCOMPARE(done.output, QDir(out.path()).filePath("film (2).mp4"));
+    QCOMPARE(read_file(theirs), read_file(in));
 }
 
 QTEST_GUILESS_MAIN(TestQuality)

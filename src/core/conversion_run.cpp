@@ -469,6 +469,30 @@ Step<QString> place(JobRun& j, const Plan& plan) {
     return written;
 }
 
+// Photo and video libraries sort by a file's date: the output takes its source's. A file system
+// that refuses (a share that keeps its own times) leaves the output's time as written. One whose
+// clock is coarser than the source's (FAT keeps even seconds) may round the time down to before
+// the source's, and the output would no longer read as converted from it: it then takes a time
+// up to two seconds later instead, and keeps the time it was written at if even that fails.
+// The output still counts as written during the run: changing its time changes its status-change
+// time (Linux) and leaves its creation time (Windows), both of which say when it came.
+void date_like_source(const QString& output, const QString& input) {
+    namespace fs = std::filesystem;
+    const fs::path out(output.toStdU16String());
+    std::error_code error;
+    const fs::file_time_type source = fs::last_write_time(fs::path(input.toStdU16String()), error);
+    if (error) return;
+    const fs::file_time_type written = fs::last_write_time(out, error);
+    if (error) return;
+    for (const fs::file_time_type time : {source, source + std::chrono::seconds(2)}) {
+        fs::last_write_time(out, time, error);
+        if (error) return;
+        const fs::file_time_type kept = fs::last_write_time(out, error);
+        if (!error && kept >= source) return;
+    }
+    fs::last_write_time(out, written, error);
+}
+
 // The job from its probe to its result: completed, or the reason it went no further.
 std::optional<Halt> convert_job(JobRun& j) {
     auto probed = probe(j);
@@ -497,6 +521,7 @@ std::optional<Halt> convert_job(JobRun& j) {
     p.partial.release();
 
     const QString& outfile = std::get<QString>(placed);
+    date_like_source(outfile, j.path);
     {
         const std::lock_guard lock(j.run.lock);
         j.run.outputs.wrote(outfile, j.path);
