@@ -303,7 +303,8 @@ void TestQuality::plans_data() {
     QTest::newRow("phone small: capped at the source's rate")
         << "phone"
         << "mp4" << Q::Small << C::Nothing
-        << QStringList{"-crf:v:0 28", "-maxrate:v:0 1620k -bufsize:v:0 1620k", "-b:a:0 96k"}
+        << QStringList{"-crf:v:0 27 -preset:v:0 slow", "-maxrate:v:0 972k -bufsize:v:0 972k",
+                       "-b:a:0 96k"}
         << QStringList{"copy"} << false;
     QTest::newRow("phone balanced: only the cap")
         << "phone"
@@ -365,7 +366,7 @@ void TestQuality::plans_data() {
         << "mp4" << Q::Balanced << C::Nothing << none << none << true;
     QTest::newRow("hevc small") << "hevc"
                                 << "mp4" << Q::Small << C::Nothing
-                                << QStringList{"-crf:v:0 28", "-b:a:0 96k"}
+                                << QStringList{"-crf:v:0 27 -preset:v:0 slow", "-b:a:0 96k"}
                                 << QStringList{"-maxrate:v:0"} << false;
     QTest::newRow("hevc same: encoded at High")
         << "hevc"

@@ -667,12 +667,14 @@ struct Encoding {
     // Bits per pixel of a frame below which a source that fits is copied under the cap: x264 at
     // this quality would spend more than that on it and be held to the source's rate.
     double copy_below_bpp = 0.0;
+    // Tenths of Balanced's cap that this quality's cap is: Small stays well below the source.
+    int cap_tenths = 10;
 };
 
 Encoding encoding_for(Quality quality) {
     switch (quality) {
         case Quality::Small:
-            return {{"-crf:v:0", "28"}, 96, 6, 0.03};
+            return {{"-crf:v:0", "27", "-preset:v:0", "slow"}, 96, 6, 0.03, 6};
         case Quality::High:
         case Quality::Same:
             return {{"-crf:v:0", "18", "-preset:v:0", "slow"}, 256, 0, 0.0};
@@ -796,8 +798,9 @@ StreamPlan plan_streams(const ProbedInput& input, const QString& fmt, bool has_z
             // x264 keeps to its cap on average over its buffer only, and spent a tenth more
             // than the cap on 8-s films with a buffer of two seconds' bits; held to 90 % over one
             // second, it leaves room for that and for the container's own overhead. AVI and FLV
-            // spend more on each frame than the source's container may have: 80 %.
-            const qint64 cap = qint64(kbps) * (lean_container ? 9 : 8) / 10;
+            // spend more on each frame than the source's container may have: 80 %. Small's cap
+            // is six tenths of that.
+            const qint64 cap = qint64(kbps) * (lean_container ? 9 : 8) * e.cap_tenths / 100;
             if (guarded && cap > 0)
                 video_args << "-maxrate:v:0" << kbps_text(cap) << "-bufsize:v:0" << kbps_text(cap);
         }
