@@ -13,11 +13,13 @@ namespace {
 // The options conversion_extra_args may add, each followed by its value; "-vn" and "-novn" stand
 // alone. Anything else would be a word of the file's reaching FFmpeg as an option.
 bool known_option(const QString& arg) {
-    static const QStringList exact{"-map",    "-filter:v:0",   "-pix_fmt:v:0",
-                                   "-c:s",    "-fps_mode:v:0", "-r:v:0",
-                                   "-bf:v:0", "-map_chapters", "-filter:a"};
+    static const QStringList exact{"-map",          "-filter:v:0", "-pix_fmt:v:0", "-c:s",
+                                   "-fps_mode:v:0", "-r:v:0",      "-bf:v:0",      "-map_chapters",
+                                   "-filter:a",     "-crf:v:0",    "-preset:v:0",  "-maxrate:v:0",
+                                   "-bufsize:v:0",  "-bsf:v:0",    "-b:a",         "-q:a"};
     static const QStringList numbered{
-        "-c:v:", "-disposition:v:", "-c:s:", "-metadata:s:a:", "-metadata:s:s:", "-bsf:s:"};
+        "-c:v:", "-disposition:v:", "-c:s:", "-metadata:s:a:", "-metadata:s:s:", "-bsf:s:",
+        "-c:a:", "-bsf:a:",         "-b:a:", "-q:a:",          "-filter:a:"};
     if (exact.contains(arg)) return true;
     for (const QString& prefix : numbered) {
         if (!arg.startsWith(prefix)) continue;
@@ -99,10 +101,22 @@ int fuzz_probe(const uint8_t* data, size_t size) {
               "a frame rate is finite and not negative");
         check(std::isfinite(s.duration) && s.duration >= 0,
               "a track's length is finite and not negative");
+        check(s.bit_rate >= 0, "a stream's rate is not negative", QString::number(s.bit_rate));
     }
+    check(input.bit_rate >= 0, "the file's rate is not negative");
     for (const QString& fmt : output_format_names()) {
         for (const bool zscale : {false, true}) {
             check_extra_args(conversion_extra_args(input, fmt, zscale), streams, fmt);
+        }
+        for (const QString& name : quality_names()) {
+            const StreamPlan plan = plan_streams(input, fmt, false, *find_quality(name));
+            if (fmt != u"wav") check_extra_args(plan.args, streams, fmt);
+            // A rate the file claims is never read as one below nothing.
+            for (qsizetype i = 0; i + 1 < plan.args.size(); ++i) {
+                if (plan.args[i].startsWith(u"-maxrate") || plan.args[i].startsWith(u"-b:a"))
+                    check(plan.args[i + 1].chopped(1).toLongLong() > 0, "a rate is above zero",
+                          plan.args[i + 1]);
+            }
         }
     }
     return 0;

@@ -931,7 +931,8 @@ class TestWindow : public QObject {
         app_->start_conversion();
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 120000);
         for (const RowText& row : shown(*app_)) {
-            QCOMPARE(row.status, QString("Status: completed"));
+            // A lean sound that fits is copied rather than grown ("· sound copied, …").
+            QVERIFY2(row.status.startsWith("Status: completed"), qPrintable(row.status));
             QCOMPARE(row.percent, QString("100%"));
         }
         for (const QString& in : inputs) {

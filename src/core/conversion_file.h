@@ -50,7 +50,7 @@ struct ConversionFile {
     // The whole path of the job's output: the file written, once completed; the file from
     // before that was left as it was, once skipped; empty otherwise.
     QString output;
-    // What the conversion copied rather than encoded again, once completed.
+    // What the completed conversion copied as it was rather than encoded again.
     Copied copied = Copied::Nothing;
     // The file FFmpeg writes while the job converts (see safe_output.h); empty at any other
     // time. Kept in the journal, so that the next start removes what a crash left of it.

@@ -154,15 +154,15 @@ void ConversionQueue::set_output_format(const QString& format) {
     if (observer_) observer_->settings_changed(settings_);
 }
 
-void ConversionQueue::set_output_folder(const QString& folder) {
-    QMutexLocker lock(&queue_lock);
-    settings_.output_folder = folder;
-    if (observer_) observer_->settings_changed(settings_);
-}
-
 void ConversionQueue::set_quality(Quality quality) {
     QMutexLocker lock(&queue_lock);
     settings_.quality = quality;
+    if (observer_) observer_->settings_changed(settings_);
+}
+
+void ConversionQueue::set_output_folder(const QString& folder) {
+    QMutexLocker lock(&queue_lock);
+    settings_.output_folder = folder;
     if (observer_) observer_->settings_changed(settings_);
 }
 
@@ -217,6 +217,7 @@ void ConversionQueue::start(const JobPtr& job, double total_duration) {
         f.saved_as.clear();
         f.output.clear();
         f.elsewhere.clear();
+        f.copied = Copied::Nothing;
     });
 }
 
@@ -252,8 +253,10 @@ std::vector<std::pair<QString, QString>> ConversionQueue::held_outputs() const {
     return held;
 }
 
-void ConversionQueue::complete(const JobPtr& job, const QString& output, bool renamed) {
+void ConversionQueue::complete(const JobPtr& job, const QString& output, bool renamed,
+                               Copied copied) {
     change(job, [&](ConversionFile& f) {
+        f.copied = copied;
         held_.insert(output, f.path);
         f.status = kStatusCompleted;
         f.progress = 100.0;

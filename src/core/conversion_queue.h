@@ -147,9 +147,10 @@ class ConversionQueue {
     // `converted_seconds`: how far into an input of unknown length FFmpeg is; negative for an
     // input whose length is known, whose row shows the percentage.
     void set_progress(const JobPtr& job, double progress, double converted_seconds = -1.0);
-    // Completed at 100 %: `output` is the file written, and `renamed` whether that is not the
-    // usual name.
-    void complete(const JobPtr& job, const QString& output, bool renamed);
+    // Completed at 100 %: `output` is the file written, `renamed` whether that is not the usual
+    // name, and `copied` which streams went into it as they were.
+    void complete(const JobPtr& job, const QString& output, bool renamed,
+                  Copied copied = Copied::Nothing);
     // The next run passes over these jobs, whose outputs are there from before, and leaves them
     // "skipped" with those outputs; the jobs an earlier run passed over so that are not among
     // them are queued again. Jobs no longer in the queue are left alone.

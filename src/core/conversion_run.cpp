@@ -237,6 +237,7 @@ struct Plan {
     FileState before;     // what was at the output's name when the job began
     PartialFile partial;  // the file FFmpeg writes, given the output's name once judged whole
     QStringList argv;
+    Copied copied = Copied::Nothing;  // the streams the argument list copies as they are
 };
 
 // What FFmpeg did.
@@ -375,8 +376,12 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const FileState before = file_state(outfile);
     const ProbedInput input = parse_probe(probed.text);
     const bool hdr = std::any_of(input.streams.begin(), input.streams.end(), is_hdr);
-    QStringList extras = conversion_extra_args(
-        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")));
+    // A file manager's "Convert to" names a format and nothing else: its files convert at the
+    // quality that is the same every time.
+    const Quality quality = target.isEmpty() ? settings.quality : Quality::Balanced;
+    StreamPlan streams = plan_streams(
+        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")), quality);
+    QStringList& extras = streams.args;
     // The partial name does not tell FFmpeg the format.
     extras << QStringLiteral("-f") << output_muxer(format);
     // The finished file could never take the name of a folder.
@@ -405,7 +410,8 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     PartialFile partial = PartialFile::claim(outfile);
     QStringList argv =
         with_extra_args(ffmpeg_command(j.ffmpeg_path, j.path, partial.path(), format), extras);
-    return Plan{usual, limit, std::move(output), before, std::move(partial), std::move(argv)};
+    return Plan{usual,           limit,         std::move(output), before, std::move(partial),
+                std::move(argv), streams.copied};
 }
 
 // Runs FFmpeg, moving the row's bar as it reports.
@@ -463,6 +469,30 @@ Step<QString> place(JobRun& j, const Plan& plan) {
     return written;
 }
 
+// Photo and video libraries sort by a file's date: the output takes its source's. A file system
+// that refuses (a share that keeps its own times) leaves the output's time as written. One whose
+// clock is coarser than the source's (FAT keeps even seconds) may round the time down to before
+// the source's, and the output would no longer read as converted from it: it then takes a time
+// up to two seconds later instead, and keeps the time it was written at if even that fails.
+// The output still counts as written during the run: changing its time changes its status-change
+// time (Linux) and leaves its creation time (Windows), both of which say when it came.
+void date_like_source(const QString& output, const QString& input) {
+    namespace fs = std::filesystem;
+    const fs::path out(output.toStdU16String());
+    std::error_code error;
+    const fs::file_time_type source = fs::last_write_time(fs::path(input.toStdU16String()), error);
+    if (error) return;
+    const fs::file_time_type written = fs::last_write_time(out, error);
+    if (error) return;
+    for (const fs::file_time_type time : {source, source + std::chrono::seconds(2)}) {
+        fs::last_write_time(out, time, error);
+        if (error) return;
+        const fs::file_time_type kept = fs::last_write_time(out, error);
+        if (!error && kept >= source) return;
+    }
+    fs::last_write_time(out, written, error);
+}
+
 // The job from its probe to its result: completed, or the reason it went no further.
 std::optional<Halt> convert_job(JobRun& j) {
     auto probed = probe(j);
@@ -491,13 +521,14 @@ std::optional<Halt> convert_job(JobRun& j) {
     p.partial.release();
 
     const QString& outfile = std::get<QString>(placed);
+    date_like_source(outfile, j.path);
     {
         const std::lock_guard lock(j.run.lock);
         j.run.outputs.wrote(outfile, j.path);
         ++j.run.converted;
     }
     const bool renamed = outfile != p.usual;
-    j.queue.complete(j.job, outfile, renamed);
+    j.queue.complete(j.job, outfile, renamed, p.copied);
     if (renamed)
         print_diagnostic(QStringLiteral("Output renamed for ") + j.name + QStringLiteral(": ") +
                          outfile);

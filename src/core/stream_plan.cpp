@@ -120,6 +120,31 @@ void read_audio_fields(const QStringList& fields, ProbedStream& s) {
     }
 }
 
+// "h264 (High) (avc1 / 0x31637661)": the profile is the first bracket, unless that is the codec
+// tag FFmpeg prints as "name / number".
+QString profile_of(const QString& codec_field) {
+    const qsizetype open = codec_field.indexOf(u'(');
+    if (open < 0) return {};
+    int depth = 0;
+    for (qsizetype i = open; i < codec_field.size(); ++i) {
+        if (codec_field[i] == u'(') ++depth;
+        if (codec_field[i] == u')' && --depth == 0) {
+            const QString inside = codec_field.mid(open + 1, i - open - 1).trimmed();
+            return inside.contains(QStringLiteral(" / ")) ? QString() : inside;
+        }
+    }
+    return {};
+}
+
+// "270 kb/s", also when followed by the stream's flags ("68 kb/s (default)").
+int kilobits_of(const QStringList& fields) {
+    static const QRegularExpression rate(QStringLiteral(R"(^(\d{1,9}) kb/s\b)"));
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (auto m = rate.match(fields[i]); m.hasMatch()) return m.captured(1).toInt();
+    }
+    return 0;
+}
+
 StreamKind kind_of(const QString& word) {
     if (word == u"Video") return StreamKind::Video;
     if (word == u"Audio") return StreamKind::Audio;
@@ -147,6 +172,8 @@ ProbedInput parse_probe(const QString& probe_text) {
     static const QRegularExpression rotation(
         QStringLiteral(R"(displaymatrix: rotation of (-?\d+(?:\.\d+)?) degrees)"));
     static const QRegularExpression sar(QStringLiteral(R"(\bSAR ([1-9]\d*):([1-9]\d*))"));
+    static const QRegularExpression file_rate(QStringLiteral(R"(, bitrate: (\d{1,9}) kb/s$)"));
+    static const QRegularExpression bits(QStringLiteral(R"(^\d{1,12}$)"));
 
     ProbedInput input;
     QList<ProbedStream>& streams = input.streams;
@@ -163,6 +190,11 @@ ProbedInput parse_probe(const QString& probe_text) {
             const qsizetype from = line.indexOf(QLatin1String(", from '"), 10);
             if (from > 10) input.container = line.mid(10, from - 10);
             continue;
+        }
+        if (input.bit_rate == 0 && streams.isEmpty() &&
+            line.startsWith(QLatin1String("  Duration: "))) {
+            if (auto m = file_rate.match(line); m.hasMatch())
+                input.bit_rate = m.captured(1).toInt();
         }
         if (auto m = chapter.match(line); m.hasMatch()) {
             input.chapters << ProbedChapter{m.captured(1).toDouble(), m.captured(2).toDouble()};
@@ -186,6 +218,8 @@ ProbedInput parse_probe(const QString& probe_text) {
             const QString rest = m.captured(4);
             const QStringList fields = top_level_fields(rest);
             s.codec = fields.value(0).section(u' ', 0, 0);
+            s.profile = profile_of(fields.value(0).mid(s.codec.size()));
+            s.bit_rate = kilobits_of(fields);
             s.is_default = rest.contains(QStringLiteral("(default)"));
             s.attached_pic = rest.contains(QStringLiteral("(attached pic)"));
             if (s.kind == StreamKind::Video) {
@@ -220,6 +254,11 @@ ProbedInput parse_probe(const QString& probe_text) {
         const QString key = trimmed.left(colon).trimmed().toLower();
         const QString value = trimmed.mid(colon + 2);
         if (key == u"title") s.title = value;
+        // mkvmerge tags each track with its bits a second ("BPS", or "BPS-eng" from older ones);
+        // the stream line says nothing of a Matroska track's rate.
+        if ((key == u"bps" || key.startsWith(u"bps-")) && s.bit_rate == 0 &&
+            bits.match(value.trimmed()).hasMatch())
+            s.bit_rate = int(std::min<qint64>(value.trimmed().toLongLong() / 1000, 999'999'999));
         if (key == u"language" && s.language.isEmpty()) s.language = value;
         // "00:00:30.023000000"
         if (key == u"duration") {
@@ -430,12 +469,15 @@ QStringList mp3_args(const QList<const ProbedStream*>& audios,
             "attached_pic"};
 }
 
-}  // namespace
-
-QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, bool has_zscale) {
-    const QList<ProbedStream>& streams = input.streams;
+// The input's streams by what becomes of them.
+struct Sorted {
     QList<const ProbedStream*> videos, covers, audios, subtitles, attachments;
-    for (const ProbedStream& s : streams) {
+};
+
+Sorted sort_streams(const ProbedInput& input) {
+    Sorted sorted;
+    auto& [videos, covers, audios, subtitles, attachments] = sorted;
+    for (const ProbedStream& s : input.streams) {
         switch (s.kind) {
             case StreamKind::Video:
                 (s.attached_pic ? covers : videos) << &s;
@@ -454,6 +496,21 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
                 break;
         }
     }
+    return sorted;
+}
+
+// The streams a conversion copies rather than encodes: the main picture, and sound tracks by
+// their index.
+struct Copies {
+    bool video = false;
+    QSet<int> audio;
+};
+
+// What the input calls for beyond the base command, with the streams in `copies` kept as they
+// are: a copied stream takes no filter, and its frames keep their times by themselves.
+QStringList input_args(const ProbedInput& input, const QString& fmt, bool has_zscale,
+                       const Copies& copies) {
+    const auto [videos, covers, audios, subtitles, attachments] = sort_streams(input);
     if (fmt == u"mp3") return mp3_args(audios, covers);
     const OutputFormat* format = find_output_format(fmt);
     if (!format || !format->has_video()) return {};
@@ -464,8 +521,8 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
         // These take one sound track (FFmpeg's own choice), no subtitles and no cover; left to
         // itself FFmpeg would encode a song's cover as a one-frame film.
         if (!video && !covers.isEmpty()) args << QStringLiteral("-vn");
-        if (video) args << main_video_args(*video, has_zscale);
-        if (video && (is_sparse(*video) || rate_unknown(input))) {
+        if (video && !copies.video) args << main_video_args(*video, has_zscale);
+        if (video && !copies.video && (is_sparse(*video) || rate_unknown(input))) {
             args << frame_time_args(input, *video);
             // FLV cannot store a decoding time before zero, so FFmpeg delays the whole file by
             // the B-frames' reordering, which is seconds when frames are seconds apart (and
@@ -476,7 +533,7 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
             if (fmt == u"flv" || (fmt == u"avi" && is_ogg(input)))
                 args << QStringLiteral("-bf:v:0") << QStringLiteral("0");
         }
-        if (!video) args << audio_only_args(audios);
+        if (!video && copies.audio.isEmpty()) args << audio_only_args(audios);
         return args;
     }
 
@@ -508,7 +565,7 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
         for (const ProbedStream* c : kept_covers) args << "-map" << input_stream(c);
         for (const ProbedStream* t : kept_attachments) args << "-map" << input_stream(t);
     }
-    if (video) args << main_video_args(*video, has_zscale);
+    if (video && !copies.video) args << main_video_args(*video, has_zscale);
 
     // Covers follow the encoded video; the base -c:v would encode them, these options win.
     const int first_cover = video ? 1 : 0;
@@ -537,7 +594,7 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
             args << "-bsf:s:" + QString::number(i) << subtitle_end_cap(end);
     }
 
-    if (video) args << frame_time_args(input, *video);
+    if (video && !copies.video) args << frame_time_args(input, *video);
     // Chapters that are all marks of no length make MP4 and QuickTime's chapter track run on to
     // the last mark, the file's claimed length with it.
     if (!mkv && !input.chapters.isEmpty() &&
@@ -545,7 +602,16 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
                     [](const ProbedChapter& c) { return c.start == c.end; }))
         args << "-map_chapters"
              << "-1";
-    if (!video) args << audio_only_args(audios);
+    if (!video && copies.audio.isEmpty()) {
+        args << audio_only_args(audios);
+    } else if (!video) {
+        // A filter cannot go on a copied stream: each encoded one gets its own.
+        const QStringList filter = audio_only_args(audios);
+        for (qsizetype i = 0; i < audios.size(); ++i) {
+            if (!copies.audio.contains(audios[i]->index))
+                args << "-filter:a:" + QString::number(i) << filter.value(1);
+        }
+    }
 
     // MP4 and QuickTime keep no track title; their handler name is what players show instead.
     if (!mkv) {
@@ -560,6 +626,201 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
         }
     }
     return args;
+}
+
+// H.264 that Balanced would make of it anyway: 8-bit 4:2:0 in limited range, even-sized, in a
+// profile every player decodes. A copy of it loses nothing and takes no time.
+bool video_fits(const ProbedStream& v) {
+    static const QStringList profiles{"Constrained Baseline", "Baseline", "Main", "High"};
+    return v.codec == u"h264" && profiles.contains(v.profile) && v.pix_fmt == u"yuv420p" &&
+           v.color_range != u"pc" && !odd_size(v) && !is_hdr(v);
+}
+
+// Sound in the codec the format's Balanced output holds: AAC-LC in the video formats, MP3 in mp3,
+// 16-bit PCM in wav.
+bool audio_fits(const ProbedStream& a, const QString& fmt) {
+    if (fmt == u"mp3") return a.codec == u"mp3";
+    if (fmt == u"wav") return a.codec == u"pcm_s16le";
+    return a.codec == u"aac" && a.profile == u"LC";
+}
+
+// Kinds no more efficient than what Balanced and Small make of them: an output capped at the
+// source's own rate comes out no larger. HEVC, VP9, AV1 and Opus get more from a bit than x264,
+// AAC and LAME do, and are left uncapped.
+bool capped_video_kind(const QString& codec) {
+    static const QStringList kinds{"h264", "mpeg4",     "mpeg2video", "mpeg1video", "mjpeg",
+                                   "vp8",  "theora",    "h263",       "flv1",       "msmpeg4v2",
+                                   "wmv1", "msmpeg4v3", "wmv2"};
+    return kinds.contains(codec);
+}
+bool capped_audio_kind(const QString& codec) {
+    static const QStringList kinds{"mp3", "aac", "vorbis", "mp2", "ac3"};
+    return kinds.contains(codec);
+}
+
+// What each quality asks of the encoders. Balanced is their defaults (x264 CRF 23 medium, AAC and
+// LAME at 128 kb/s), so that it adds nothing.
+struct Encoding {
+    QStringList video;  // for the main picture, stream v:0
+    int aac_kbps = 128;
+    int mp3_vbr = -1;  // LAME's VBR quality (0 best), or -1 for its 128 kb/s
+    // Bits per pixel of a frame below which a source that fits is copied under the cap: x264 at
+    // this quality would spend more than that on it and be held to the source's rate.
+    double copy_below_bpp = 0.0;
+    // Tenths of Balanced's cap that this quality's cap is: Small stays well below the source.
+    int cap_tenths = 10;
+};
+
+Encoding encoding_for(Quality quality) {
+    switch (quality) {
+        case Quality::Small:
+            return {{"-crf:v:0", "27", "-preset:v:0", "slow"}, 96, 6, 0.03, 6};
+        case Quality::High:
+        case Quality::Same:
+            return {{"-crf:v:0", "18", "-preset:v:0", "slow"}, 256, 0, 0.0};
+        case Quality::Balanced:
+            break;
+    }
+    return {{}, 128, -1, 0.06};
+}
+
+// The standard MP3 rate at or below `kbps`: LAME takes another as the nearest, which may be above.
+int mp3_rate_at_most(int kbps) {
+    static const int rates[]{320, 256, 224, 192, 160, 128, 112, 96, 80, 64, 56, 48, 40, 32, 24, 16};
+    for (const int rate : rates) {
+        if (rate <= kbps) return rate;
+    }
+    return 8;
+}
+
+// What a sound comes to, in kilobits a second, encoded at `e` into `fmt` without a cap.
+int audio_target_kbps(const QString& fmt, const Encoding& e) {
+    // LAME's VBR averages about 245 kb/s at V0 and 115 at V6 on music.
+    if (fmt == u"mp3") return e.mp3_vbr == 0 ? 245 : e.mp3_vbr == 6 ? 115 : 128;
+    return e.aac_kbps;
+}
+
+// The picture's own rate: as the probe gives it, or else what the file's rate leaves once the
+// sound's is taken out (a sound the probe gives no rate for counted at what it is encoded to).
+int video_kbps(const ProbedInput& input, const ProbedStream& v,
+               const QList<const ProbedStream*>& audios, int audio_out_kbps) {
+    if (v.bit_rate > 0) return v.bit_rate;
+    if (input.bit_rate <= 0) return 0;
+    qint64 left = input.bit_rate;
+    for (const ProbedStream* a : audios) left -= a->bit_rate > 0 ? a->bit_rate : audio_out_kbps;
+    return left > 0 ? int(left) : 0;
+}
+
+QString kbps_text(qint64 kbps) {
+    return QString::number(kbps) + u'k';
+}
+
+}  // namespace
+
+StreamPlan plan_streams(const ProbedInput& input, const QString& fmt, bool has_zscale,
+                        Quality quality) {
+    const OutputFormat* format = find_output_format(fmt);
+    if (!format) return {};
+    const Sorted sorted = sort_streams(input);
+    const Encoding e = encoding_for(quality);
+    const bool same = quality == Quality::Same;
+    const bool capped = quality == Quality::Balanced || quality == Quality::Small;
+    const bool mp3 = fmt == u"mp3";
+    const bool wav = fmt == u"wav";
+
+    // The picture and sound the output holds, in its order.
+    const ProbedStream* video = format->has_video() ? main_video(sorted.videos) : nullptr;
+    QList<const ProbedStream*> audios;
+    const bool all_tracks = fmt == u"mp4" || fmt == u"mov" || fmt == u"mkv";
+    if (all_tracks) {
+        audios = sorted.audios;
+    } else if (const ProbedStream* a = default_audio(sorted.audios)) {
+        // FFmpeg picks the one track of the others itself; only a lone track, or the one an
+        // mp3 with its cover maps, is known to be the one written.
+        const bool known = sorted.audios.size() == 1 || (mp3 && !sorted.covers.isEmpty());
+        audios << a;
+        if (!known) audios = {};
+    }
+
+    Copies copies;
+    QStringList video_args, audio_args;
+    const int audio_target = audio_target_kbps(fmt, e);
+    for (qsizetype i = 0; i < audios.size(); ++i) {
+        const ProbedStream& a = *audios[i];
+        const QString n = QString::number(i);
+        const bool guarded = capped && !wav && capped_audio_kind(a.codec) && a.bit_rate > 0;
+        if (audio_fits(a, fmt) && (same || (guarded && a.bit_rate <= audio_target))) {
+            copies.audio.insert(a.index);
+            audio_args << "-c:a:" + n << "copy";
+            // ADTS frames (a transport stream, a bare .aac) want their headers taken off for
+            // these containers, which keep the decoder's setup once; other AAC passes unchanged.
+            if (!mp3 && !wav) audio_args << "-bsf:a:" + n << "aac_adtstoasc";
+            continue;
+        }
+        if (wav) continue;
+        if (guarded && a.bit_rate < audio_target) {
+            const int kbps = mp3 ? mp3_rate_at_most(a.bit_rate) : a.bit_rate;
+            audio_args << "-b:a:" + n << kbps_text(kbps);
+            continue;
+        }
+        if (mp3 && e.mp3_vbr >= 0) {
+            audio_args << "-q:a:" + n << QString::number(e.mp3_vbr);
+        } else if (!mp3 && e.aac_kbps != 128) {
+            audio_args << "-b:a:" + n << kbps_text(e.aac_kbps);
+        }
+    }
+    // A sound whose track is not known keeps the quality's setting for every track.
+    if (audios.isEmpty() && !sorted.audios.isEmpty() && !wav) {
+        if (mp3 && e.mp3_vbr >= 0) audio_args << "-q:a" << QString::number(e.mp3_vbr);
+        if (!mp3 && e.aac_kbps != 128) audio_args << "-b:a" << kbps_text(e.aac_kbps);
+    }
+
+    if (video) {
+        const bool guarded = capped && capped_video_kind(video->codec);
+        const int kbps = guarded ? video_kbps(input, *video, sorted.audios, audio_target) : 0;
+        const double pixels_a_second = double(video->width) * video->height * video->frame_rate;
+        const bool lean =
+            kbps > 0 && pixels_a_second > 0 && kbps * 1000.0 / pixels_a_second < e.copy_below_bpp;
+        // AVI and FLV spend more on each frame's header than MP4 and Matroska do (AVI about
+        // 13 kb/s of a film): a lean source copied into them comes out larger, and is encoded.
+        const bool lean_container = fmt == u"mp4" || fmt == u"mov" || fmt == u"mkv";
+        if (video_fits(*video) && (same || (guarded && lean && lean_container))) {
+            copies.video = true;
+            video_args << "-c:v:0"
+                       << "copy";
+            // AVI holds H.264 as start codes, as libx264 writes it there; MP4's length-prefixed
+            // form needs turning into that, and a stream in start codes already passes as it is.
+            if (fmt == u"avi")
+                video_args << "-bsf:v:0"
+                           << "h264_mp4toannexb";
+        } else {
+            video_args << e.video;
+            // x264 keeps to its cap on average over its buffer only, and spent a tenth more
+            // than the cap on 8-s films with a buffer of two seconds' bits; held to 90 % over one
+            // second, it leaves room for that and for the container's own overhead. AVI and FLV
+            // spend more on each frame than the source's container may have: 80 %. Small's cap
+            // is six tenths of that.
+            const qint64 cap = qint64(kbps) * (lean_container ? 9 : 8) * e.cap_tenths / 100;
+            if (guarded && cap > 0)
+                video_args << "-maxrate:v:0" << kbps_text(cap) << "-bufsize:v:0" << kbps_text(cap);
+        }
+    }
+
+    StreamPlan plan;
+    plan.args = input_args(input, fmt, has_zscale, copies) + video_args + audio_args;
+    const bool sound_copied = !audios.isEmpty() && copies.audio.size() == audios.size();
+    if (copies.video && (sound_copied || sorted.audios.isEmpty())) {
+        plan.copied = Copied::Everything;
+    } else if (copies.video) {
+        plan.copied = Copied::Picture;
+    } else if (!copies.audio.isEmpty()) {
+        plan.copied = video ? Copied::Sound : sound_copied ? Copied::Everything : Copied::Nothing;
+    }
+    return plan;
+}
+
+QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, bool has_zscale) {
+    return input_args(input, fmt, has_zscale, {});
 }
 
 QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,

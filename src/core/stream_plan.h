@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "quality.h"
+
 namespace orx {
 
 enum class StreamKind { Video, Audio, Subtitle, Attachment, Data, Other };
@@ -13,7 +15,11 @@ enum class StreamKind { Video, Audio, Subtitle, Attachment, Data, Other };
 struct ProbedStream {
     int index = -1;  // N in "Stream #0:N"
     StreamKind kind = StreamKind::Other;
-    QString codec;     // "h264", "aac", "subrip", "dvd_subtitle", "mjpeg"
+    QString codec;    // "h264", "aac", "subrip", "dvd_subtitle", "mjpeg"
+    QString profile;  // "High", "Constrained Baseline", "LC", "Simple Profile"; empty: not said
+    // Kilobits a second, as the stream line ("270 kb/s") or a Matroska writer's BPS tag gives it;
+    // 0 when neither says.
+    int bit_rate = 0;
     QString language;  // "eng"; "und" is kept as FFmpeg prints it
     QString title;
     bool is_default = false;
@@ -47,6 +53,7 @@ struct ProbedInput {
     QList<ProbedStream> streams;
     QList<ProbedChapter> chapters;
     QString container;  // FFmpeg's names for the input's format: "matroska,webm", "wav"
+    int bit_rate = 0;   // the whole file's kilobits a second ("bitrate: 344 kb/s"); 0: not said
 };
 
 // The streams of the first input in the text of `ffmpeg -i FILE`, in their order.
@@ -65,6 +72,16 @@ QStringList conversion_extra_args(const ProbedInput& input, const QString& fmt, 
 QStringList conversion_extra_args(const QList<ProbedStream>& streams, const QString& fmt,
                                   bool has_zscale);
 QStringList conversion_extra_args(const QString& probe_text, const QString& fmt, bool has_zscale);
+
+// How a conversion treats the input's picture and sound at a quality: the arguments it adds to
+// the base command of ffmpeg_command() (conversion_extra_args' and the quality's own), and which
+// streams it copies as they are rather than encode again.
+struct StreamPlan {
+    QStringList args;
+    Copied copied = Copied::Nothing;
+};
+StreamPlan plan_streams(const ProbedInput& input, const QString& fmt, bool has_zscale,
+                        Quality quality);
 
 // `base` (program first, output path last) with `extras` put in before the output path.
 QStringList with_extra_args(QStringList base, const QStringList& extras);
