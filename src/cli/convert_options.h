@@ -32,7 +32,7 @@ struct ConvertOptions {
     Action action = Action::Run;
     QString format;
     QString output_folder;  // empty: the current folder
-    int jobs = 1;
+    int jobs = 1;           // or kAutoParallelJobs
     bool json = false;
     bool quiet = false;
     bool null_separated = false;

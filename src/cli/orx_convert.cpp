@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -515,7 +516,14 @@ int main(int argc, char* argv[]) {
 
     // A job starts as soon as a slot of --jobs is free, in queue order: the first N at once,
     // then each as an earlier one ends. So the k-th job began when the (k-N)-th job to end did.
-    const auto started_at = [&](qsizetype k) {
+    // With auto, a job starts as an earlier one ends too, and that end is the last before the
+    // job is first heard of.
+    std::unordered_map<const orx::ConversionFile*, double> auto_began;
+    const auto started_at = [&](qsizetype k, const orx::ConversionFile* job) {
+        if (options.jobs == orx::kAutoParallelJobs) {
+            const auto began = auto_began.find(job);
+            return began == auto_began.end() ? 0.0 : began->second;
+        }
         const qsizetype earlier = k - options.jobs;
         if (earlier < 0 || earlier >= qsizetype(ended_at.size())) return 0.0;
         return ended_at[size_t(earlier)];
@@ -524,6 +532,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(
         &run, &orx::RunController::job_changed, &application, [&](const orx::JobPtr& job) {
             const orx::JobView view = queue.view_of(job);
+            auto_began.try_emplace(job.get(), ended_at.empty() ? 0.0 : ended_at.back());
             const bool done =
                 view.status == orx::kStatusCompleted || view.status == orx::kStatusError;
             double duration = 0.0;
@@ -541,7 +550,7 @@ int main(int argc, char* argv[]) {
             if (done && !reported.contains(job.get())) {
                 reported.insert(job.get());
                 const double now = double(clock.nsecsElapsed()) / 1e9;
-                const double seconds = now - started_at(place.value(job.get()));
+                const double seconds = now - started_at(place.value(job.get()), job.get());
                 ended_at.push_back(now);
                 const bool completed = view.status == orx::kStatusCompleted;
                 // After Ctrl+C an FFmpeg in the terminal's process group has had
