@@ -76,20 +76,20 @@ class TestAtOnce : public QObject {
     void a_change_takes_effect_as_files_start();
 };
 
-// Auto starts files while what they keep busy fits the cores: songs one core each, a 1080p film
+// Auto starts files while the running ones leave a core idle: songs one core each, a 1080p film
 // about five.
 void TestAtOnce::auto_fills_the_cores_data() {
     QTest::addColumn<int>("cores");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("at_once");
     const QStringList songs(10, QStringLiteral("song"));
-    const QStringList films(4, QStringLiteral("film"));
+    const QStringList films(6, QStringLiteral("film"));
     QTest::newRow("2 cores, songs") << 2 << songs << 2;
     QTest::newRow("8 cores, songs") << 8 << songs << 8;
     QTest::newRow("1 core, songs") << 1 << songs << 1;
-    QTest::newRow("8 cores, films") << 8 << films << 1;
-    QTest::newRow("15 cores, films") << 15 << films << 3;
-    QTest::newRow("8 cores, a film, then songs") << 8 << (QStringList{"film"} + songs) << 4;
+    QTest::newRow("8 cores, films") << 8 << films << 2;
+    QTest::newRow("15 cores, films") << 15 << films << 4;
+    QTest::newRow("8 cores, a film, then songs") << 8 << (QStringList{"film"} + songs) << 5;
 }
 
 void TestAtOnce::auto_fills_the_cores() {

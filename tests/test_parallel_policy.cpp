@@ -102,22 +102,25 @@ void TestParallelPolicy::may_start_data() {
     row("2 cores: a second song", 2, {"song"}, "song", true);
     row("2 cores: no third song", 2, {"song", "song"}, "song", false);
     row("2 cores: wav beside an mp3", 2, {"song"}, "wav", true);
-    row("2 cores: no song beside a film", 2, {"film"}, "song", false);
+    row("2 cores: a film leaves room for a second", 2, {"film"}, "film", true);
+    row("2 cores: nothing beside two films", 2, {"film", "film"}, "song", false);
     row("8 cores: eight songs", 8, {"song", "song", "song", "song", "song", "song", "song"}, "song",
         true);
     row("8 cores: no ninth song", 8,
         {"song", "song", "song", "song", "song", "song", "song", "song"}, "song", false);
     row("8 cores: songs beside a film", 8, {"film", "song", "song"}, "song", true);
-    row("8 cores: a film and three songs fill it", 8, {"film", "song", "song", "song"}, "song",
-        false);
-    row("8 cores: no second film", 8, {"film"}, "film", false);
+    row("8 cores: a film and four songs fill it", 8, {"film", "song", "song", "song", "song"},
+        "song", false);
+    row("8 cores: a second film", 8, {"film"}, "film", true);
+    row("8 cores: nothing beside two films", 8, {"film", "film"}, "song", false);
     row("8 cores: a film's sound to mp3 is a song", 8, {"film to mp3"}, "song", true);
     row("15 cores: a second film", 15, {"film"}, "film", true);
-    row("15 cores: no song beside three films", 15, {"film", "film", "film"}, "song", false);
+    row("15 cores: nothing beside three films and a song", 15, {"film", "film", "film", "song"},
+        "song", false);
     row("8 cores: clips side by side", 8, {"clip", "clip", "clip"}, "clip", true);
     row("16 cores: a song beside a 4K film", 16, {"4k"}, "song", true);
-    row("16 cores: no film beside a 4K film", 16, {"4k"}, "film", false);
-    row("16 cores: nothing beside an 8K film", 16, {"8k"}, "song", false);
+    row("16 cores: nothing beside a 4K film and a film", 16, {"4k", "film"}, "song", false);
+    row("16 cores: an 8K film alone leaves room for a song", 16, {"8k"}, "song", true);
     row("a copy beside songs", 2, {"song"}, "copy", true);
     row("two copies share the disk", 8, {"copy"}, "copy", true);
     row("no third copy on idle cores", 8, {"copy", "copy"}, "copy", false);

@@ -719,13 +719,10 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         }
     };
 
-    // This thread only hands out jobs: whenever a slot is free it starts the next job in queue
-    // order on a thread of its own, and it ends the run once no job is left and none runs.
-    // A job appended while every slot is busy, or while the last jobs run, is seen at the next
-    // look, at the latest after kLook.
     // What `job` will keep busy, once its probe has told; none while it is still to come. A
     // probe that tells nothing of use (FFmpeg could not open the file, or stopped short of it)
-    // counts as one core: the job probes again by itself, or fails at once.
+    // counts as one core: the job probes again by itself, or fails at once. A job removed before
+    // its turn may leave its figure to one made later in its place, which then starts by it.
     const auto foreseen_load = [&](const JobPtr& job) -> std::optional<Load> {
         if (const auto known = run.foreseen.find(job.get()); known != run.foreseen.end())
             return known->second;
@@ -748,6 +745,10 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                    job_load(input, format, conversion_extra_args(input, format, false));
     };
 
+    // This thread only hands out jobs: whenever a slot is free it starts the next job in queue
+    // order on a thread of its own, and it ends the run once no job is left and none runs.
+    // A job appended while every slot is busy, or while the last jobs run, is seen at the next
+    // look, at the latest after kLook.
     constexpr auto kLook = std::chrono::milliseconds(50);
     while (!stop.stop_requested()) {
         learn_inputs();

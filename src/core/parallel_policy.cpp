@@ -23,6 +23,8 @@ namespace {
 // grow as the square root of the rate (measured on 2, 8 and 15 cores: threads beyond a few wait
 // on each other's frames).
 constexpr double kPixelsPerSecondPerCore = 2.5e6;
+// The most of the machine one conversion counts for.
+constexpr double kMostOfTheMachine = 0.85;
 // What a copy keeps busy of the processor: reading and writing packets, no coding.
 constexpr double kCopyCores = 0.5;
 // The longest count any of the readers takes: far beyond any machine, short of an overflow.
@@ -79,16 +81,20 @@ Load conversion_load(const ProbedInput& input, const QString& format, bool pictu
 bool may_start(int usable_cores, std::span<const Load> running, const Load& next) {
     if (running.empty()) return true;
     const double cores = std::max(usable_cores, 1);
-    // A conversion that would keep more cores busy than the machine has keeps the machine busy.
+    // One encode alone never keeps the whole machine busy: x264's frame threads wait on each
+    // other (1.7 of 2 cores for 1080p), so a second file beside it is no loss.
+    const double most = std::max(1.0, kMostOfTheMachine * cores);
     double busy = 0.0;
     int copies = 0;
     for (const Load& load : running) {
-        busy += std::clamp(load.cores, 0.0, cores);
+        busy += std::clamp(load.cores, 0.0, most);
         copies += load.disk ? 1 : 0;
     }
     if (next.disk && copies >= kDiskCopiesAtOnce) return false;
-    // A hair of room, so that loads summed from fractions are not refused for a rounding error.
-    return busy + std::clamp(next.cores, 0.0, cores) <= cores + 1e-6;
+    // The next file starts while a core is left idle, whatever it takes: a machine a little
+    // over-full loses next to nothing, one with idle cores loses them. A hair of room, so that
+    // loads summed from fractions are not refused for a rounding error.
+    return busy < cores - 1e-6;
 }
 
 int usable_cores(const CoreLimits& limits) {

@@ -27,9 +27,9 @@ Load conversion_load(const ProbedInput& input, const QString& format, bool pictu
 inline constexpr int kDiskCopiesAtOnce = 2;
 
 // Whether the next conversion, which keeps `next` busy, may start beside `running` on a machine
-// whose process may use `usable_cores`: always when none runs; else while the cores the
-// conversions keep busy, the next one's included, stay within the machine's, and the disk has
-// room for one more copy.
+// whose process may use `usable_cores`: always when none runs; else while the running ones leave
+// a core idle (each counting for at most 85 % of the machine), and, for a copy, while the disk
+// has room for one more.
 bool may_start(int usable_cores, std::span<const Load> running, const Load& next);
 
 // The limits on the cores this process may use, each absent where nothing sets one.
