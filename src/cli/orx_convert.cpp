@@ -599,7 +599,7 @@ int main(int argc, char* argv[]) {
     clock.start();
     estimate.begin(qsizetype(jobs.size()));
     if (live) tick.start(1000);
-    run.start(ffmpeg, {options.jobs, 0});
+    run.start(ffmpeg, {.parallel_jobs = options.jobs});
     draw();
     const int code = QCoreApplication::exec();
 #ifdef Q_OS_WIN
