@@ -1,7 +1,6 @@
 #include "parallel_policy.h"
 
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <windows.h>
 #else
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 namespace orx {
@@ -190,7 +190,6 @@ QByteArray read_small_file(const QString& path) {
 
 CoreLimits read_core_limits() {
     CoreLimits limits;
-    limits.online = std::max(QThread::idealThreadCount(), 1);
 #ifdef Q_OS_WIN
     limits.online = std::max(int(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS)), 1);
     DWORD_PTR process_mask = 0;
@@ -207,6 +206,7 @@ CoreLimits read_core_limits() {
         (rate.ControlFlags & JOB_OBJECT_CPU_RATE_CONTROL_HARD_CAP) && rate.CpuRate > 0)
         limits.quota = double(limits.online) * double(rate.CpuRate) / 10000.0;
 #else
+    limits.online = int(std::clamp<long>(sysconf(_SC_NPROCESSORS_ONLN), 1, kMostCpus));
     cpu_set_t* set = CPU_ALLOC(kMostCpus);
     if (set) {
         const size_t size = CPU_ALLOC_SIZE(kMostCpus);
