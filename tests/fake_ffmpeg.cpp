@@ -135,7 +135,7 @@ std::string listing(const std::string& script, std::size_t k, const std::string&
             continue;
         }
         const std::size_t stream = line.find("Stream #0:");
-        if (stream != std::string::npos) line.replace(stream + 7, 1, std::to_string(k));
+        if (stream != std::string::npos) line.replace(stream + 8, 1, std::to_string(k));
         own += line;
     }
     return before + "Input #" + std::to_string(k) + ", fake, from '" + input + "':\n" + own;

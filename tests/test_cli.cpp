@@ -159,6 +159,10 @@ class TestCli : public QObject {
             << QStringList{"--to", "wav", "--quality", "best", "in"} << 2 << 0 << 0;
         QTest::newRow("no format") << QStringList{"in"} << 2 << 0 << 0;
         QTest::newRow("bad jobs") << QStringList{"--to", "wav", "-j", "17", "in"} << 2 << 0 << 0;
+        QTest::newRow("auto jobs")
+            << QStringList{"--to", "wav", "--jobs", "auto", "mixed"} << 1 << 2 << 1;
+        QTest::newRow("jobs neither a number nor auto")
+            << QStringList{"--to", "wav", "-j", "most", "in"} << 2 << 0 << 0;
         QTest::newRow("bad shard")
             << QStringList{"--to", "wav", "--shard", "0/3", "in"} << 2 << 0 << 0;
         QTest::newRow("unknown option")

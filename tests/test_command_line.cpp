@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "command_line.h"
+#include "conversion_run.h"
 #include "test_support.h"
 
 using namespace orx;
@@ -34,13 +35,19 @@ class TestCommandLine : public QObject {
             << QStringList{"-j", "2", "--jobs", "5"} << A::Run << 5 << none << "";
         QTest::newRow("a file that looks like an option")
             << QStringList{"--", "-j.mkv"} << A::Run << 1 << QStringList{"-j.mkv"} << "";
-        const QString range = "--jobs takes a whole number from 1 to 16, not '%1'.";
+        QTest::newRow("auto") << QStringList{"--jobs", "auto", "a.mkv"} << A::Run
+                              << kAutoParallelJobs << QStringList{"a.mkv"} << "";
+        QTest::newRow("auto with =")
+            << QStringList{"--jobs=auto"} << A::Run << kAutoParallelJobs << none << "";
+        const QString range = "--jobs takes a whole number from 1 to 16 or auto, not '%1'.";
         QTest::newRow("zero") << QStringList{"--jobs", "0"} << A::Error << 0 << none
                               << range.arg("0");
         QTest::newRow("too many") << QStringList{"-j", "17"} << A::Error << 0 << none
                                   << range.arg("17");
         QTest::newRow("not a number")
             << QStringList{"--jobs", "two"} << A::Error << 0 << none << range.arg("two");
+        QTest::newRow("Auto in capitals")
+            << QStringList{"-j", "Auto"} << A::Error << 0 << none << range.arg("Auto");
         QTest::newRow("a fraction")
             << QStringList{"--jobs", "1.5"} << A::Error << 0 << none << range.arg("1.5");
         QTest::newRow("no value") << QStringList{"--jobs"} << A::Error << 0 << none
@@ -82,8 +89,8 @@ class TestCommandLine : public QObject {
         QTest::newRow("version") << QStringList{"-v"} << 0 << "converter 1.0.0"
                                  << "";
         QTest::newRow("bad value") << QStringList{"--jobs", "0", "a.mkv"} << 2 << ""
-                                   << "converter: --jobs takes a whole number from 1 to 16, "
-                                      "not '0'.";
+                                   << "converter: --jobs takes a whole number from 1 to 16 "
+                                      "or auto, not '0'.";
     }
     void the_program_answers() {
         QFETCH(QStringList, args);

@@ -314,13 +314,14 @@ class TestLanguage : public QObject {
         QVERIFY(use_language(expected));
         const QString refusal =
             QCoreApplication::translate("orx::CommandLine",
-                                        "--jobs takes a whole number from 1 to %1, not '%2'.")
+                                        "--jobs takes a whole number from 1 to %1 or auto, not "
+                                        "'%2'.")
                 .arg(16)
                 .arg(0);
         QVERIFY2(said.contains(refusal), qPrintable(said));
         if (expected != QLatin1String("en"))
             QVERIFY(refusal !=
-                    QStringLiteral("--jobs takes a whole number from 1 to 16, not '0'."));
+                    QStringLiteral("--jobs takes a whole number from 1 to 16 or auto, not '0'."));
     }
 
     void counts_take_the_language_s_forms_data() {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -18,10 +19,12 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 
 #include "language.h"
 #include "media_converter_app.h"
+#include "parallel_policy.h"
 #include "test_support.h"
 #include "theme.h"
 #include "view_support.h"
@@ -644,6 +647,86 @@ class TestWindow : public QObject {
         QVERIFY(app_->stop_button->isHidden());
         QVERIFY(QFile::exists(QDir(out.path()).filePath("a.mp4")));
         QFile::remove(app_->ffmpeg_path);
+    }
+
+    // "At once", in the settings menu: 1 at every start, doubling up to the cores this process
+    // may use, those cores, and Auto; a number --jobs gave has an item of its own.
+    void at_once_offers_one_to_the_cores_and_auto() {
+        QCOMPARE(app_->parallel_jobs, 1);
+        QMenu* menu = app_->at_once_menu;
+        QVERIFY(menu && app_->settings_button->menu()->actions().contains(menu->menuAction()));
+        QCOMPARE(menu->title(), QString("At once"));
+        const auto items = [&] {
+            QList<QAction*> found;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) found << action;
+            return found;
+        };
+        QList<QAction*> offered = items();
+        QCOMPARE(offered.last()->text(), QString("Auto"));
+        QCOMPARE(offered.last()->data().toInt(), kAutoParallelJobs);
+        QCOMPARE(offered.first()->data().toInt(), 1);
+        QVERIFY(offered.first()->isChecked());
+        const int cores = std::min(machine_usable_cores(), kMaxParallelJobs);
+        QCOMPARE(offered[offered.size() - 2]->data().toInt(), cores);
+        for (qsizetype i = 0; i + 2 < offered.size(); ++i) {
+            const int n = offered[i]->data().toInt();
+            QCOMPARE(offered[i]->text(), QString::number(n));
+            QVERIFY(n < offered[i + 1]->data().toInt());
+            if (i + 2 < offered.size() - 1) QCOMPARE(n & (n - 1), 0);  // a power of two
+        }
+        offered.last()->trigger();
+        QCOMPARE(app_->parallel_jobs, kAutoParallelJobs);
+        // The next start begins at 1 again.
+        MediaConverterApp next(dialogs_, base_.path());
+        QCOMPARE(next.parallel_jobs, 1);
+        if (cores < 4) return;
+        // --jobs 3 on a machine of four or more.
+        next.parallel_jobs = 3;
+        emit next.at_once_menu->aboutToShow();
+        QList<QAction*> three;
+        for (QAction* action : next.at_once_menu->actions())
+            if (!action->isSeparator()) three << action;
+        QCOMPARE(three.size(), offered.size() + 1);
+        QCOMPARE(three[2]->data().toInt(), 3);
+        QVERIFY(three[2]->isChecked());
+        QVERIFY(!three[0]->isChecked());
+    }
+
+    // A number chosen during a run: the file converting goes on, and the next ones start by it.
+    void at_once_changed_during_a_run_takes_effect_as_files_start() {
+        if (std::min(machine_usable_cores(), kMaxParallelJobs) < 2) QSKIP("one core: one item");
+        FakeFfmpeg fake;
+        fake.set_probe("  Duration: 00:00:10.00,\n");
+        fake.set_convert("time=00:00:05.00\r", 0, true, /*hang=*/true);
+        copy_program(kFakeFfmpeg, base_.path(), kFfmpegName);
+        QTemporaryDir out;
+        dialogs_.folder_to_choose = out.path();
+        app_->select_output_folder();
+        app_->add_files({"/in/a.mkv", "/in/b.mkv", "/in/c.mkv", "/in/d.mkv"});
+        const auto converting = [&] {
+            int count = 0;
+            for (int i = 0; i < fake.calls(); ++i) count += fake.call(i).contains("-y");
+            return count;
+        };
+        const auto release = qScopeGuard([&] {
+            fake.set_convert("", 0, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!app_->is_converting(), 20000);
+            QFile::remove(app_->ffmpeg_path);
+        });
+        app_->start_conversion();
+        QTRY_COMPARE_WITH_TIMEOUT(converting(), 1, 20000);
+        QTest::qWait(300);
+        QCOMPARE(converting(), 1);
+        QAction* two = nullptr;
+        for (QAction* action : app_->at_once_menu->actions())
+            if (action->data().toInt() == 2 && !action->isSeparator()) two = action;
+        QVERIFY(two);
+        two->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(converting(), 2, 20000);
+        QTest::qWait(300);
+        QCOMPARE(converting(), 2);
+        QCOMPARE(fake.alive(), 2);  // the first file still converts
     }
 
     // Files whose outputs are there from before, at their places under their usual names and at

@@ -53,8 +53,8 @@
         <translation>يحوّل ملفات الصوت والفيديو باستخدام FFmpeg. تُضاف الملفات المذكورة هنا إلى قائمة التحويل.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>تحويل ما يصل إلى &lt;N&gt; ملفات في وقت واحد (من 1 إلى %1؛ الافتراضي 1).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>تحويل ما يصل إلى &lt;N&gt; ملفات في وقت واحد (من 1 إلى %1، أو auto: بقدر ما تشغله الأنوية؛ الافتراضي 1).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -69,8 +69,8 @@
         <translation>جرّب &apos;%1 --help&apos; لمزيد من المعلومات.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>يقبل --jobs عددًا صحيحًا من 1 إلى %1، وليس &apos;%2&apos;.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>يقبل --jobs عددًا صحيحًا من 1 إلى %1 أو auto، وليس &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -151,8 +151,8 @@
         <translation>يحتاج --output إلى مجلد.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>يقبل --jobs عددًا صحيحًا من 1 إلى %1، وليس &apos;%2&apos;.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>يقبل --jobs عددًا صحيحًا من 1 إلى %1 أو auto، وليس &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -388,6 +388,18 @@
     <message>
         <source>Language</source>
         <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>في آن واحد</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>تلقائي</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

@@ -49,8 +49,8 @@
         <translation>Konvertiert Audio- und Videodateien mit FFmpeg. Hier genannte Dateien kommen in die Warteschlange.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>Bis zu &lt;N&gt; Dateien gleichzeitig konvertieren (1 bis %1; Standard 1).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>Bis zu &lt;N&gt; Dateien gleichzeitig konvertieren (1 bis %1, oder auto: so viele, wie die Kerne auslasten; Standard 1).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -65,8 +65,8 @@
         <translation>Weitere Informationen mit „%1 --help“.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs erwartet eine ganze Zahl von 1 bis %1, nicht „%2“.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs erwartet eine ganze Zahl von 1 bis %1 oder auto, nicht „%2“.</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -147,8 +147,8 @@
         <translation>--output braucht einen Ordner.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs erwartet eine ganze Zahl von 1 bis %1, nicht „%2“.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs erwartet eine ganze Zahl von 1 bis %1 oder auto, nicht „%2“.</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -364,6 +364,18 @@
     <message>
         <source>Language</source>
         <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>Gleichzeitig</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

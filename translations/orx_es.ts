@@ -49,8 +49,8 @@
         <translation>Convierte archivos de audio y vídeo con FFmpeg. Los archivos indicados aquí se añaden a la cola de conversión.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>Convertir hasta &lt;N&gt; archivos a la vez (de 1 a %1; 1 por omisión).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>Convertir hasta &lt;N&gt; archivos a la vez (de 1 a %1, o auto: tantos como mantengan ocupados los núcleos; 1 por omisión).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -65,8 +65,8 @@
         <translation>Pruebe «%1 --help» para más información.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs admite un número entero de 1 a %1, no «%2».</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs admite un número entero de 1 a %1 o auto, no «%2».</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -147,8 +147,8 @@
         <translation>--output necesita una carpeta.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs admite un número entero de 1 a %1, no «%2».</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs admite un número entero de 1 a %1 o auto, no «%2».</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -364,6 +364,18 @@
     <message>
         <source>Language</source>
         <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>A la vez</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automático</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

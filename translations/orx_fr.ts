@@ -49,8 +49,8 @@
         <translation>Convertit des fichiers audio et vidéo avec FFmpeg. Les fichiers indiqués ici rejoignent la file de conversion.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>Convertir jusqu&apos;à &lt;N&gt; fichiers en même temps (1 à %1 ; 1 par défaut).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>Convertir jusqu&apos;à &lt;N&gt; fichiers en même temps (1 à %1, ou auto : autant que les cœurs en occupent ; 1 par défaut).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -65,8 +65,8 @@
         <translation>Essayez « %1 --help » pour plus d&apos;informations.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs attend un nombre entier de 1 à %1, pas « %2 ».</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs attend un nombre entier de 1 à %1 ou auto, pas « %2 ».</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -147,8 +147,8 @@
         <translation>--output demande un dossier.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs attend un nombre entier de 1 à %1, pas « %2 ».</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs attend un nombre entier de 1 à %1 ou auto, pas « %2 ».</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -364,6 +364,18 @@
     <message>
         <source>Language</source>
         <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>En même temps</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatique</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

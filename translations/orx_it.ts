@@ -49,8 +49,8 @@
         <translation>Converte file audio e video con FFmpeg. I file indicati qui vengono aggiunti alla coda di conversione.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>Converti fino a &lt;N&gt; file contemporaneamente (da 1 a %1; predefinito 1).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>Converti fino a &lt;N&gt; file contemporaneamente (da 1 a %1, o auto: quanti ne tengono occupati i core; predefinito 1).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -65,8 +65,8 @@
         <translation>Provare &apos;%1 --help&apos; per maggiori informazioni.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs accetta un numero intero da 1 a %1, non &apos;%2&apos;.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs accetta un numero intero da 1 a %1 o auto, non &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -147,8 +147,8 @@
         <translation>--output richiede una cartella.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs accetta un numero intero da 1 a %1, non &apos;%2&apos;.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs accetta un numero intero da 1 a %1 o auto, non &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -364,6 +364,18 @@
     <message>
         <source>Language</source>
         <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>Contemporaneamente</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatico</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

@@ -48,8 +48,8 @@
         <translation>FFmpeg で音声ファイルと動画ファイルを変換します。ここで指定したファイルは変換キューに追加されます。</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>最大 &lt;N&gt; 個のファイルを同時に変換します (1～%1、既定は 1)。</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>最大 &lt;N&gt; 個のファイルを同時に変換します (1～%1、または auto: コアを使い切る数だけ。既定は 1)。</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -64,8 +64,8 @@
         <translation>詳しくは &apos;%1 --help&apos; を実行してください。</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs には 1～%1 の整数を指定します (&apos;%2&apos; は使えません)。</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs には 1～%1 の整数か auto を指定します (&apos;%2&apos; は使えません)。</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -146,8 +146,8 @@
         <translation>--output にはフォルダーを指定します。</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs には 1～%1 の整数を指定します (&apos;%2&apos; は使えません)。</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs には 1～%1 の整数か auto を指定します (&apos;%2&apos; は使えません)。</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -358,6 +358,18 @@
     <message>
         <source>Language</source>
         <translation>言語</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>同時に変換</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

@@ -49,8 +49,8 @@
         <translation>Converte arquivos de áudio e vídeo com o FFmpeg. Os arquivos indicados aqui entram na fila de conversão.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>Converter até &lt;N&gt; arquivos ao mesmo tempo (1 a %1; padrão 1).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>Converter até &lt;N&gt; arquivos ao mesmo tempo (1 a %1, ou auto: quantos os núcleos comportarem; padrão 1).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -65,8 +65,8 @@
         <translation>Experimente &apos;%1 --help&apos; para mais informações.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs aceita um número inteiro de 1 a %1, não &apos;%2&apos;.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs aceita um número inteiro de 1 a %1 ou auto, não &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -147,8 +147,8 @@
         <translation>--output precisa de uma pasta.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs aceita um número inteiro de 1 a %1, não &apos;%2&apos;.</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs aceita um número inteiro de 1 a %1 ou auto, não &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -364,6 +364,18 @@
     <message>
         <source>Language</source>
         <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>Ao mesmo tempo</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automático</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

@@ -50,8 +50,8 @@
         <translation>Конвертирует аудио- и видеофайлы с помощью FFmpeg. Указанные здесь файлы добавляются в очередь конвертации.</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>Конвертировать до &lt;N&gt; файлов одновременно (от 1 до %1; по умолчанию 1).</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>Конвертировать до &lt;N&gt; файлов одновременно (от 1 до %1 или auto: столько, сколько загрузят ядра; по умолчанию 1).</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -66,8 +66,8 @@
         <translation>Подробнее: «%1 --help».</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs принимает целое число от 1 до %1, а не «%2».</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs принимает целое число от 1 до %1 или auto, а не «%2».</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -148,8 +148,8 @@
         <translation>для --output нужна папка.</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs принимает целое число от 1 до %1, а не «%2».</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs принимает целое число от 1 до %1 или auto, а не «%2».</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -370,6 +370,18 @@
     <message>
         <source>Language</source>
         <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>Одновременно</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Автоматически</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

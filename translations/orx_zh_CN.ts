@@ -48,8 +48,8 @@
         <translation>使用 FFmpeg 转换音频和视频文件。此处列出的文件将加入转换队列。</translation>
     </message>
     <message>
-        <source>Convert up to &lt;N&gt; files at the same time (1 to %1; default 1).</source>
-        <translation>同时转换最多 &lt;N&gt; 个文件（1 到 %1；默认 1）。</translation>
+        <source>Convert up to &lt;N&gt; files at the same time (1 to %1, or auto: as many as the cores keep busy; default 1).</source>
+        <translation>同时转换最多 &lt;N&gt; 个文件（1 到 %1，或 auto：按处理器核心能承担的数量；默认 1）。</translation>
     </message>
     <message>
         <source>Speak the language &lt;CODE&gt; (%1) rather than the system&apos;s or the one chosen in the window.</source>
@@ -64,8 +64,8 @@
         <translation>运行“%1 --help”了解更多信息。</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs 需要 1 到 %1 之间的整数，而不是“%2”。</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs 需要 1 到 %1 之间的整数或 auto，而不是“%2”。</translation>
     </message>
     <message>
         <source>--language takes one of %1, not &apos;%2&apos;.</source>
@@ -146,8 +146,8 @@
         <translation>--output 需要一个文件夹。</translation>
     </message>
     <message>
-        <source>--jobs takes a whole number from 1 to %1, not &apos;%2&apos;.</source>
-        <translation>--jobs 需要 1 到 %1 之间的整数，而不是“%2”。</translation>
+        <source>--jobs takes a whole number from 1 to %1 or auto, not &apos;%2&apos;.</source>
+        <translation>--jobs 需要 1 到 %1 之间的整数或 auto，而不是“%2”。</translation>
     </message>
     <message>
         <source>--shard takes K/N with 1 &lt;= K &lt;= N (such as 2/8), not &apos;%1&apos;.</source>
@@ -358,6 +358,18 @@
     <message>
         <source>Language</source>
         <translation>语言</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>同时转换</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
     </message>
     <message>
         <source>The language ORX speaks</source>

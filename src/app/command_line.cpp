@@ -21,7 +21,9 @@ CommandLine parse_command_line(const QStringList& arguments) {
     const QCommandLineOption jobs(
         {QStringLiteral("j"), QStringLiteral("jobs")},
         QCoreApplication::translate(
-            "orx::CommandLine", "Convert up to <N> files at the same time (1 to %1; default 1).")
+            "orx::CommandLine",
+            "Convert up to <N> files at the same time (1 to %1, or auto: as many as the cores "
+            "keep busy; default 1).")
             .arg(kMaxParallelJobs),
         QStringLiteral("N"), QStringLiteral("1"));
     parser.addOption(jobs);
@@ -88,12 +90,14 @@ CommandLine parse_command_line(const QStringList& arguments) {
     const QStringList values = parser.values(jobs);
     bool ok = false;
     const QString value = values.isEmpty() ? QStringLiteral("1") : values.last();
-    result.jobs = value.toInt(&ok);
-    if (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs) {
-        return error(QCoreApplication::translate(
-                         "orx::CommandLine", "--jobs takes a whole number from 1 to %1, not '%2'.")
-                         .arg(kMaxParallelJobs)
-                         .arg(value));
+    const bool automatic = value == QLatin1String("auto");
+    result.jobs = automatic ? kAutoParallelJobs : value.toInt(&ok);
+    if (!automatic && (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs)) {
+        return error(
+            QCoreApplication::translate(
+                "orx::CommandLine", "--jobs takes a whole number from 1 to %1 or auto, not '%2'.")
+                .arg(kMaxParallelJobs)
+                .arg(value));
     }
     result.jobs_given = parser.isSet(jobs);
     if (parser.isSet(language)) {

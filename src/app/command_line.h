@@ -17,7 +17,7 @@ struct CommandLine {
         Error     // print `text` to standard error and end with a failure
     };
     Action action = Action::Run;
-    int jobs = 1;             // files converted at the same time
+    int jobs = 1;             // files converted at the same time, or kAutoParallelJobs
     bool jobs_given = false;  // whether --jobs was on the command line
     QStringList files;        // as given; relative ones are made absolute by the window
     QString language;         // --language: the code of one of known_languages(), or empty

@@ -115,7 +115,8 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
         QStringLiteral("DIR"));
     const QCommandLineOption jobs(
         {QStringLiteral("j"), QStringLiteral("jobs")},
-        QStringLiteral("Convert up to <N> files at the same time (1 to %1; default 1).")
+        QStringLiteral("Convert up to <N> files at the same time (1 to %1, or auto: as many as "
+                       "the cores keep busy; default 1).")
             .arg(kMaxParallelJobs),
         QStringLiteral("N"));
     const QCommandLineOption json(
@@ -196,13 +197,14 @@ ConvertOptions parse_convert_options(const QStringList& arguments) {
     if (parser.isSet(jobs)) {
         const QString value = parser.values(jobs).constLast();
         bool ok = false;
-        result.jobs = value.toInt(&ok);
-        if (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs) {
-            return error(
-                QCoreApplication::translate("orx::ConvertOptions",
-                                            "--jobs takes a whole number from 1 to %1, not '%2'.")
-                    .arg(kMaxParallelJobs)
-                    .arg(value));
+        const bool automatic = value == QLatin1String("auto");
+        result.jobs = automatic ? kAutoParallelJobs : value.toInt(&ok);
+        if (!automatic && (!ok || result.jobs < 1 || result.jobs > kMaxParallelJobs)) {
+            return error(QCoreApplication::translate(
+                             "orx::ConvertOptions",
+                             "--jobs takes a whole number from 1 to %1 or auto, not '%2'.")
+                             .arg(kMaxParallelJobs)
+                             .arg(value));
         }
     }
     if (parser.isSet(shard)) {

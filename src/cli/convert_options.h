@@ -35,7 +35,7 @@ struct ConvertOptions {
     QString format;
     Quality quality = Quality::Balanced;
     QString output_folder;  // empty: the current folder
-    int jobs = 1;
+    int jobs = 1;           // or kAutoParallelJobs
     bool json = false;
     bool quiet = false;
     bool null_separated = false;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -556,62 +557,70 @@ struct Command {
 
         // A job starts as soon as a slot of --jobs is free, in queue order: the first N at once,
         // then each as an earlier one ends. So the k-th job began when the (k-N)-th job to end did.
-        const auto started_at = [&](qsizetype k) {
+        // With auto, a job starts as an earlier one ends too, and that end is the last before the
+        // job is first heard of.
+        std::unordered_map<const orx::ConversionFile*, double> auto_began;
+        const auto started_at = [&](qsizetype k, const orx::ConversionFile* job) {
+            if (options.jobs == orx::kAutoParallelJobs) {
+                const auto began = auto_began.find(job);
+                return began == auto_began.end() ? 0.0 : began->second;
+            }
             const qsizetype earlier = k - options.jobs;
             if (earlier < 0 || earlier >= qsizetype(ended_at.size())) return 0.0;
             return ended_at[size_t(earlier)];
         };
 
-        QObject::connect(&run, &orx::RunController::job_changed, QCoreApplication::instance(),
-                         [&](const orx::JobPtr& job) {
-                             const orx::JobView view = queue.view_of(job);
-                             const bool done = view.status == orx::kStatusCompleted ||
-                                               view.status == orx::kStatusError;
-                             double duration = 0.0;
-                             queue.with_job(job, [&](const orx::ConversionFile& f) {
-                                 duration = f.total_duration;
-                             });
-                             const qsizetype done_before = estimate.done();
-                             estimate.update(job.get(), {duration, view.progress / 100.0, done});
-                             if (view.status == orx::kStatusConverting) {
-                                 current_job = job.get();
-                                 current = view.name;
-                                 current_percent = view.progress;
-                             } else if (current_job == job.get()) {
-                                 current_job = nullptr;
-                                 current.clear();
-                             }
-                             if (done && !reported.contains(job.get())) {
-                                 reported.insert(job.get());
-                                 const double now = double(clock.nsecsElapsed()) / 1e9;
-                                 const double seconds = now - started_at(place.value(job.get()));
-                                 ended_at.push_back(now);
-                                 const bool completed = view.status == orx::kStatusCompleted;
-                                 // After Ctrl+C an FFmpeg in the terminal's process group has had
-                                 // the signal too, and may end in an error of its own before the
-                                 // stop reaches it: that file was stopped, not failed.
-                                 if (completed || !interrupted) {
-                                     any_failed = any_failed || !completed;
-                                     Finished f;
-                                     f.completed = completed;
-                                     f.input = inputs.at(place.value(job.get()));
-                                     const qsizetype at = place.value(job.get());
-                                     f.output = QDir::toNativeSeparators(
-                                         view.output.isEmpty() ? outputs.at(at) : view.output);
-                                     f.reason = view.error_reason.isEmpty() ? view.error_message
-                                                                            : view.error_reason;
-                                     f.details = view.error_details.isEmpty() ? view.error_message
-                                                                              : view.error_details;
-                                     f.copied = view.copied;
-                                     f.seconds = seconds;
-                                     terminal.clear();
-                                     write_all(results_fd, result_line(f, options.json));
-                                 }
-                             }
-                             if (estimate.done() != done_before || !last_drawn.isValid() ||
-                                 last_drawn.elapsed() >= 200)
-                                 draw();
-                         });
+        QObject::connect(
+            &run, &orx::RunController::job_changed, QCoreApplication::instance(),
+            [&](const orx::JobPtr& job) {
+                const orx::JobView view = queue.view_of(job);
+                auto_began.try_emplace(job.get(), ended_at.empty() ? 0.0 : ended_at.back());
+                const bool done =
+                    view.status == orx::kStatusCompleted || view.status == orx::kStatusError;
+                double duration = 0.0;
+                queue.with_job(job,
+                               [&](const orx::ConversionFile& f) { duration = f.total_duration; });
+                const qsizetype done_before = estimate.done();
+                estimate.update(job.get(), {duration, view.progress / 100.0, done});
+                if (view.status == orx::kStatusConverting) {
+                    current_job = job.get();
+                    current = view.name;
+                    current_percent = view.progress;
+                } else if (current_job == job.get()) {
+                    current_job = nullptr;
+                    current.clear();
+                }
+                if (done && !reported.contains(job.get())) {
+                    reported.insert(job.get());
+                    const double now = double(clock.nsecsElapsed()) / 1e9;
+                    const double seconds = now - started_at(place.value(job.get()), job.get());
+                    ended_at.push_back(now);
+                    const bool completed = view.status == orx::kStatusCompleted;
+                    // After Ctrl+C an FFmpeg in the terminal's process group has had
+                    // the signal too, and may end in an error of its own before the
+                    // stop reaches it: that file was stopped, not failed.
+                    if (completed || !interrupted) {
+                        any_failed = any_failed || !completed;
+                        Finished f;
+                        f.completed = completed;
+                        f.input = inputs.at(place.value(job.get()));
+                        const qsizetype at = place.value(job.get());
+                        f.output = QDir::toNativeSeparators(view.output.isEmpty() ? outputs.at(at)
+                                                                                  : view.output);
+                        f.reason =
+                            view.error_reason.isEmpty() ? view.error_message : view.error_reason;
+                        f.details =
+                            view.error_details.isEmpty() ? view.error_message : view.error_details;
+                        f.copied = view.copied;
+                        f.seconds = seconds;
+                        terminal.clear();
+                        write_all(results_fd, result_line(f, options.json));
+                    }
+                }
+                if (estimate.done() != done_before || !last_drawn.isValid() ||
+                    last_drawn.elapsed() >= 200)
+                    draw();
+            });
         QObject::connect(&run, &orx::RunController::ended, QCoreApplication::instance(),
                          [&](const orx::RunEnd&) {
                              tick.stop();
@@ -637,7 +646,7 @@ struct Command {
         clock.start();
         estimate.begin(qsizetype(jobs.size()));
         if (live) tick.start(1000);
-        run.start(ffmpeg, {options.jobs, 0});
+        run.start(ffmpeg, {.parallel_jobs = options.jobs});
         draw();
         return QCoreApplication::exec();
     }

@@ -21,6 +21,7 @@
 #include "file_identity.h"
 #include "job_result.h"
 #include "output_names.h"
+#include "parallel_policy.h"
 #include "safe_output.h"
 #include "stream_plan.h"
 #include "writable_folder.h"
@@ -107,6 +108,15 @@ struct RunState {
     RunInputs inputs;
     std::condition_variable changed;  // a job ended, or a job's own probe did
     int running = 0;
+    // What each running job keeps busy: what its probe told, none until it has told, and when
+    // it started.
+    struct RunningLoad {
+        std::optional<Load> load;
+        std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    };
+    std::unordered_map<const ConversionFile*, RunningLoad> loads;
+    // What the next jobs will keep busy, learnt from their probes before they start (Auto).
+    std::unordered_map<const ConversionFile*, Load> foreseen;
     int probing = 0;  // jobs waiting for their own probe, which nothing run ahead may slow
     int converted = 0;
     // The output folders whose dead programs' partial files this run has cleared.
@@ -318,6 +328,16 @@ Step<ProbeResult> probe(JobRun& j) {
     return std::move(*found);
 }
 
+// What a conversion keeps busy, by the picture it encodes or copies: the last "-c:v" of its
+// arguments for the first picture stream says which.
+Load job_load(const ProbedInput& input, const QString& format, const QStringList& extras) {
+    bool copied = false;
+    for (qsizetype i = 0; i + 1 < extras.size(); ++i) {
+        if (extras[i] == u"-c:v" || extras[i] == u"-c:v:0") copied = extras[i + 1] == u"copy";
+    }
+    return conversion_load(input, format, copied);
+}
+
 // The output's name, the partial file beside it, and the argument list: the base command, and
 // what this input calls for on top of it (several sound tracks, subtitles, a cover, a picture
 // format or size x264 would refuse or players would not play).
@@ -382,6 +402,15 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     StreamPlan streams = plan_streams(
         input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")), quality);
     QStringList& extras = streams.args;
+    {
+        // The job tells the dispatcher what it keeps busy, for Auto to decide on the next ones.
+        const Load load = job_load(input, format, extras);
+        {
+            const std::lock_guard lock(j.run.lock);
+            j.run.loads[j.job.get()].load = load;
+        }
+        j.run.changed.notify_all();
+    }
     // The partial name does not tell FFmpeg the format.
     extras << QStringLiteral("-f") << output_muxer(format);
     // The finished file could never take the name of a folder.
@@ -573,7 +602,21 @@ void run_job(ConversionQueue& queue, const JobPtr& job, const QString& ffmpeg_pa
 
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
                        std::stop_token stop, const RunOptions& options) {
-    const int slot_count = std::clamp(options.parallel_jobs, 1, kMaxParallelJobs);
+    // The cores Auto fills: read once, when the run first needs them.
+    std::optional<int> cores;
+    bool automatic = false;
+    int slot_count = 1;
+    // How many at once, as it stands when a job is to start.
+    const auto read_slots = [&] {
+        const int wanted =
+            options.parallel_jobs_now ? options.parallel_jobs_now->load() : options.parallel_jobs;
+        automatic = wanted == kAutoParallelJobs;
+        if (automatic && !cores)
+            cores = options.usable_cores > 0 ? options.usable_cores : machine_usable_cores();
+        slot_count = automatic ? std::clamp(*cores, 1, kMaxParallelJobs)
+                               : std::clamp(wanted, 1, kMaxParallelJobs);
+    };
+    read_slots();
     RunState run;
     std::vector<std::unique_ptr<QThread>> threads;
     // The queue stamp of the last job this run took on; the run begins after the one it was given.
@@ -648,6 +691,8 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                     if (!batch->first_took) batch->first_took = batch->last_settled - batch->began;
                 }
                 batch->changed.notify_all();
+                // Auto waits on the probe of the next job before it starts it.
+                run.changed.notify_all();
                 if (!again) return;
                 // The files FFmpeg never came to go into the next batch.
                 const std::lock_guard run_lock(run.lock);
@@ -687,8 +732,8 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
     };
     // While every slot converts, a batch starts once fewer than this many of the next jobs have
     // been probed: soon enough that it is over before they run out.
-    const int low_water = std::max(2 * slot_count, kProbeBatch / 2);
     const auto probe_ahead = [&] {
+        const int low_water = std::max(2 * slot_count, kProbeBatch / 2);
         if (batch_live()) return;
         quint64 after = last_taken;
         for (int i = 0; i < low_water; ++i) {
@@ -699,6 +744,34 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         }
     };
 
+    // What `job` will keep busy, once its probe has told; none while it is still to come. A
+    // probe that tells nothing of use (FFmpeg could not open the file, or stopped short of it)
+    // counts as one core: the job probes again by itself, or fails at once. A job removed before
+    // its turn may leave its figure to one made later in its place, which then starts by it.
+    const auto foreseen_load = [&](const JobPtr& job) -> std::optional<Load> {
+        if (const auto known = run.foreseen.find(job.get()); known != run.foreseen.end())
+            return known->second;
+        const auto place = run.ahead.find(job.get());
+        if (place == run.ahead.end()) return std::nullopt;
+        ProbedInput input;
+        {
+            ProbeBatch& batch = *place->second.batch;
+            const std::lock_guard batch_lock(batch.lock);
+            const ProbeBatch::Entry& entry = batch.entries[size_t(place->second.index)];
+            if (entry.outcome == ProbeBatch::Outcome::Pending && !batch.over) return std::nullopt;
+            if (entry.outcome != ProbeBatch::Outcome::Listed) return run.foreseen[job.get()] = {};
+            input = parse_probe(entry.result.text);
+        }
+        JobTarget target;
+        queue.with_job(job, [&](const ConversionFile& f) { target = f.target; });
+        const Settings settings = queue.settings();
+        const QString format = target.format.isEmpty() ? settings.output_format : target.format;
+        // What the job's plan will copy, as plan() will make it.
+        const Quality quality = target.isEmpty() ? settings.quality : Quality::Balanced;
+        return run.foreseen[job.get()] =
+                   job_load(input, format, plan_streams(input, format, false, quality).args);
+    };
+
     // This thread only hands out jobs: whenever a slot is free it starts the next job in queue
     // order on a thread of its own, and it ends the run once no job is left and none runs.
     // A job appended while every slot is busy, or while the last jobs run, is seen at the next
@@ -707,13 +780,34 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
     while (!stop.stop_requested()) {
         learn_inputs();
         std::unique_lock lock(run.lock);
+        read_slots();
+        // Auto holds the next job back: its probe is still to come, or it does not fit yet.
+        bool held = false;
         if (run.running < slot_count) {
             const JobPtr job = queue.next_after(last_taken);
-            if (job) {
+            std::optional<Load> load;
+            if (job && automatic && options.probe_ahead) {
+                load = foreseen_load(job);
+                // A running job that has not told yet is waited for, as long as a probe takes
+                // at most; one whose file hangs FFmpeg counts as a core from then on.
+                constexpr auto kTellWait = std::chrono::seconds(2);
+                const auto now = std::chrono::steady_clock::now();
+                bool untold = false;
+                std::vector<Load> busy;
+                busy.reserve(run.loads.size());
+                for (const auto& [running, told] : run.loads) {
+                    untold |= !told.load && now - told.began < kTellWait;
+                    busy.push_back(told.load.value_or(Load{}));
+                }
+                held = run.running > 0 && (!load || untold || !may_start(*cores, busy, *load));
+            }
+            if (job && !held) {
                 const quint64 order = queue.order_of(job);
                 // Appended since the inputs were looked up: look again before it starts.
                 if (order > last_known) continue;
                 last_taken = order;
+                run.foreseen.erase(job.get());
+                run.loads[job.get()] = {load, std::chrono::steady_clock::now()};
                 ++taken;
                 // A job in no batch starts one, unless one is reading: that one would slow the
                 // probe of its own.
@@ -728,6 +822,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                     {
                         const std::lock_guard ended(run.lock);
                         --run.running;
+                        run.loads.erase(job.get());
                     }
                     run.changed.notify_all();
                 }));
@@ -738,6 +833,7 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                 if (!thread->isRunning() && !thread->isFinished()) {
                     --run.running;
                     --run.probing;
+                    run.loads.erase(job.get());
                     lock.unlock();
                     JobRun j = job_run(queue, job, ffmpeg_path, run, hooks, stop);
                     end_short(j, Halt::failed(kNoThread, kFailedFor));
@@ -746,11 +842,12 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
                 threads.push_back(std::move(thread));
                 continue;
             }
-            if (run.running == 0) break;
+            if (!job && run.running == 0) break;
         }
-        // Probes run ahead only once every slot converts: one beside a job's own probe would
-        // slow the probe that job waits for.
-        if (options.probe_ahead && run.running >= slot_count && run.probing == 0) probe_ahead();
+        // Probes run ahead only once every slot converts, or Auto holds the next job: one beside
+        // a job's own probe would slow the probe that job waits for.
+        if (options.probe_ahead && (run.running >= slot_count || held) && run.probing == 0)
+            probe_ahead();
         run.changed.wait_for(lock, kLook);
     }
     // A stopped run's threads end as soon as their children are killed and reaped; so do the

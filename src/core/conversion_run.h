@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 #include "conversion_queue.h"
@@ -13,6 +15,9 @@ namespace orx {
 
 // The most files one run converts at the same time.
 inline constexpr int kMaxParallelJobs = 16;
+// RunOptions::parallel_jobs for Auto: as many at once as the machine's cores keep busy, decided
+// file by file as each starts (see parallel_policy.h).
+inline constexpr int kAutoParallelJobs = 0;
 
 // How a run ended.
 struct RunEnd {
@@ -35,8 +40,14 @@ struct RunHooks {
 
 // How a run is carried out.
 struct RunOptions {
-    // How many files are converted at the same time (1 to kMaxParallelJobs).
+    // How many files are converted at the same time (1 to kMaxParallelJobs), or
+    // kAutoParallelJobs.
     int parallel_jobs = 1;
+    // When set, read in place of `parallel_jobs` each time a file is to start, so that a change
+    // during the run takes effect as files start: running files are never stopped for it.
+    std::shared_ptr<const std::atomic<int>> parallel_jobs_now = nullptr;
+    // The cores Auto fills; 0 for those this process may use (machine_usable_cores()).
+    int usable_cores = 0;
     // The stack size of each job's thread; 0 for the system's default.
     unsigned thread_stack_size = 0;
     // Whether the next jobs are probed while earlier ones convert. Only a test that steps a
@@ -62,6 +73,8 @@ struct RunOptions {
 // running child is killed and reaped, its unfinished output is removed, its job goes back to
 // "queued" at 0 %, and no further job is started. `end_of_run` comes once, after every job thread
 // has ended, stopped or not.
+// With Auto, the next job starts once its probe has told what it will keep busy, and that fits
+// beside what the running jobs keep busy (may_start).
 void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const RunHooks& hooks,
                        std::stop_token stop, const RunOptions& options = {});
 

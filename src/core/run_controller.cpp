@@ -31,8 +31,11 @@ bool RunController::start(const QString& ffmpeg_path, const RunOptions& options)
                        QMetaObject::invokeMethod(
                            this, [this, end] { finish(end); }, Qt::QueuedConnection);
                    }};
-    thread_.reset(QThread::create([this, hooks, ffmpeg_path, options, token = stop_.get_token()] {
-        conversion_worker(queue_, ffmpeg_path, hooks, token, options);
+    parallel_jobs_->store(options.parallel_jobs);
+    RunOptions live = options;
+    live.parallel_jobs_now = parallel_jobs_;
+    thread_.reset(QThread::create([this, hooks, ffmpeg_path, live, token = stop_.get_token()] {
+        conversion_worker(queue_, ffmpeg_path, hooks, token, live);
     }));
     thread_->start();
     emit started();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <stop_token>
 
@@ -24,6 +25,9 @@ class RunController : public QObject {
 
     // Starts a run of the queue; false, and nothing else, while a run is going.
     bool start(const QString& ffmpeg_path, const RunOptions& options);
+    // How many files the run converts at the same time (RunOptions::parallel_jobs) from the next
+    // file that starts on; the files running go on. The next run starts by what it is given.
+    void set_parallel_jobs(int jobs) { parallel_jobs_->store(jobs); }
     // Asks the run to stop; it ends, with `ended`, once its children are gone. Nothing when no
     // run is going.
     void stop();
@@ -47,6 +51,8 @@ class RunController : public QObject {
     ConversionQueue& queue_;
     std::unique_ptr<QThread> thread_;
     std::stop_source stop_;
+    // Read by the run each time a file is to start.
+    std::shared_ptr<std::atomic<int>> parallel_jobs_ = std::make_shared<std::atomic<int>>(1);
 };
 
 }  // namespace orx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -131,6 +134,26 @@ MediaConverterApp::MediaConverterApp(Dialogs& dialogs, const QString& dir)
     earlier_ = std::make_unique<EarlierOutputs>(queue);
     row_redraws_ =
         std::make_unique<RowRedraws>(queue, [this](const JobPtr& job) { draw_job_row(job); });
+    connect(at_once_menu, &QMenu::triggered, this,
+            [this](QAction* action) { set_parallel_jobs(action->data().toInt()); });
+    // The menu shows the number in use, however it was given (--jobs 3 has an item of its own).
+    connect(at_once_menu, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> actions = at_once_menu->actions();
+        QAction* before = nullptr;
+        for (QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            if (action->data().toInt() == parallel_jobs) return action->setChecked(true);
+            if (!before && (action->data().toInt() > parallel_jobs ||
+                            action->data().toInt() == kAutoParallelJobs))
+                before = action;
+        }
+        auto* action = new QAction(QLocale().toString(parallel_jobs), at_once_menu);
+        action->setCheckable(true);
+        action->setData(parallel_jobs);
+        actions.constFirst()->actionGroup()->addAction(action);
+        at_once_menu->insertAction(before, action);
+        action->setChecked(true);
+    });
     connect(&run_control, &RunController::started, this, &MediaConverterApp::run_started);
     connect(&run_control, &RunController::job_changed, this, &MediaConverterApp::update_job_row);
     connect(&run_control, &RunController::ended, this, &MediaConverterApp::end_of_run);
@@ -458,6 +481,11 @@ void MediaConverterApp::run_from(quint64 after) {
     run_control.start(
         ffmpeg_path,
         {.parallel_jobs = parallel_jobs, .probe_ahead = probe_ahead, .first_after = after});
+}
+
+void MediaConverterApp::set_parallel_jobs(int jobs) {
+    parallel_jobs = jobs;
+    run_control.set_parallel_jobs(jobs);
 }
 
 void MediaConverterApp::end_starting() {

@@ -143,8 +143,11 @@ class MediaConverterApp : public QObject, public WindowWidgets {
 
     bool is_converting() const { return queue.is_converting(); }
 
-    // How many files a run converts at the same time (--jobs).
+    // How many files a run converts at the same time (--jobs, and "At once"), or
+    // kAutoParallelJobs.
     int parallel_jobs = 1;
+    // "At once": the number from the next file that starts on, in the run under way too.
+    void set_parallel_jobs(int jobs);
     // Whether a run probes the next files while earlier ones convert (see RunOptions).
     bool probe_ahead = true;
 

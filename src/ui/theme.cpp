@@ -64,12 +64,14 @@ QComboBox#format_menu QAbstractItemView, QComboBox#quality_menu QAbstractItemVie
 }
 #details_btn:hover { color: #0f4c81; }
 #progress_label { color: #000000; }
-QToolButton#language_button {
+QToolButton#language_button, QToolButton#settings_button {
     background: transparent; color: #4b5563; border: 1px solid #cbd5e1; border-radius: 6px;
     padding: 2px 8px; font-size: 12px;
 }
-QToolButton#language_button:hover { background: #e2e8f0; }
-QToolButton#language_button::menu-indicator { image: none; width: 0px; }
+QToolButton#language_button:hover, QToolButton#settings_button:hover { background: #e2e8f0; }
+QToolButton#language_button::menu-indicator, QToolButton#settings_button::menu-indicator {
+    image: none; width: 0px;
+}
 )";
 
 QPalette dark_blue_palette() {

@@ -21,6 +21,7 @@
 #include "language.h"
 #include "media_converter_app.h"
 #include "output_format.h"
+#include "parallel_policy.h"
 #include "quality.h"
 
 namespace orx {
@@ -225,11 +226,13 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     column->addWidget(visit_button, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
-    // Made last, so that Tab reaches it after every other control.
+    // Made last, so that Tab reaches them after every other control.
+    settings_button = make_settings_button();
     language_button = make_language_button();
     auto* language_corner = new QWidget;
     auto* corner_layout = new QHBoxLayout(language_corner);
     corner_layout->setContentsMargins(8, 8, 8, 0);
+    corner_layout->addWidget(settings_button);
     corner_layout->addWidget(language_button);
     title_area->addWidget(language_corner, 0, 0, Qt::AlignTop | Qt::AlignRight);
 }  // namespace
@@ -291,6 +294,34 @@ QToolButton* WindowWidgets::make_language_button() {
         show_notice(change.text);
     });
 #endif
+    button->setMenu(menu);
+    return button;
+}
+
+QToolButton* WindowWidgets::make_settings_button() {
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("settings_button"));
+    button->setText(MediaConverterApp::tr("Settings"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("settings_menu"));
+    at_once_menu = menu->addMenu(MediaConverterApp::tr("At once"));
+    at_once_menu->setObjectName(QStringLiteral("at_once_menu"));
+    auto* group = new QActionGroup(at_once_menu);
+    const auto add = [&](const QString& text, int jobs) {
+        QAction* action = at_once_menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(jobs == 1);
+        action->setData(jobs);
+        group->addAction(action);
+    };
+    // Doubling up to the cores this process may use, and those cores themselves.
+    const int cores = std::min(machine_usable_cores(), kMaxParallelJobs);
+    for (int jobs = 1; jobs < cores; jobs *= 2) add(QLocale().toString(jobs), jobs);
+    add(QLocale().toString(cores), cores);
+    at_once_menu->addSeparator();
+    add(MediaConverterApp::tr("Auto"), kAutoParallelJobs);
     button->setMenu(menu);
     return button;
 }

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -33,6 +34,10 @@ class WindowWidgets {
     QPushButton* visit_button = nullptr;
     // The language menu, in the title's top corner.
     QToolButton* language_button = nullptr;
+    // The settings menu beside it, and in it "At once": how many files convert at the same
+    // time, each action's data the number or kAutoParallelJobs.
+    QToolButton* settings_button = nullptr;
+    QMenu* at_once_menu = nullptr;
     QLabel* main_title = nullptr;
     QLabel* queue_label = nullptr;
     // One line about the last session (restored, or its journal unreadable); hidden until there
@@ -68,6 +73,7 @@ class WindowWidgets {
 
   private:
     QToolButton* make_language_button();
+    QToolButton* make_settings_button();
 };
 
 }  // namespace orx
