@@ -183,13 +183,15 @@ ConversionFile convert(const QString& input, const QString& folder, const QStrin
     return run_queue(queue, job);
 }
 
-std::filesystem::path fs_path(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
+// The file's modification time, to the millisecond, as the "converted before" rule reads it.
+QDateTime modified(const QString& path) {
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
 }
 
-// The file's modification time, to the file system's own precision.
-std::filesystem::file_time_type modified(const QString& path) {
-    return std::filesystem::last_write_time(fs_path(path));
+bool set_modified(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+           file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
 }  // namespace
@@ -534,8 +536,8 @@ void TestQuality::an_output_keeps_its_source_s_date() {
     QTemporaryDir folder;
     const QString in = QDir(folder.path()).filePath("film.mkv");
     QVERIFY(QFile::copy(media("film.mkv"), in));
-    const auto then = modified(in) - std::chrono::hours(24 * 400);
-    std::filesystem::last_write_time(fs_path(in), then);
+    const QDateTime then = modified(in).addDays(-400);
+    QVERIFY(set_modified(in, then));
     QTemporaryDir out;
     for (const Quality q : {Quality::Balanced, Quality::Same}) {
         const ConversionFile done = convert(in, out.path(), "mp4", q);
@@ -548,7 +550,7 @@ void TestQuality::an_output_keeps_its_source_s_date() {
         QVERIFY(converted_before(in, done.output, "mp4"));
     }
     // An input changed since is not.
-    std::filesystem::last_write_time(fs_path(in), then + std::chrono::seconds(1));
+    QVERIFY(set_modified(in, then.addSecs(1)));
     QVERIFY(!converted_before(in, QDir(out.path()).filePath("film.mp4"), "mp4"));
 }
 
@@ -571,7 +573,7 @@ void TestQuality::a_dated_back_file_written_during_the_run_is_not_replaced() {
         if (put || status != kStatusConverting) return;
         put = true;
         QVERIFY(QFile::copy(in, theirs));
-        std::filesystem::last_write_time(fs_path(theirs), modified(in));
+        QVERIFY(set_modified(theirs, modified(in)));
     });
     QVERIFY(put);
     QVERIFY2(done.status == kStatusCompleted, qPrintable(done.error_message + done.error_details));

@@ -506,20 +506,19 @@ Step<QString> place(JobRun& j, const Plan& plan) {
 // The output still counts as written during the run: changing its time changes its status-change
 // time (Linux) and leaves its creation time (Windows), both of which say when it came.
 void date_like_source(const QString& output, const QString& input) {
-    namespace fs = std::filesystem;
-    const fs::path out(output.toStdU16String());
-    std::error_code error;
-    const fs::file_time_type source = fs::last_write_time(fs::path(input.toStdU16String()), error);
-    if (error) return;
-    const fs::file_time_type written = fs::last_write_time(out, error);
-    if (error) return;
-    for (const fs::file_time_type time : {source, source + std::chrono::seconds(2)}) {
-        fs::last_write_time(out, time, error);
-        if (error) return;
-        const fs::file_time_type kept = fs::last_write_time(out, error);
-        if (!error && kept >= source) return;
+    // Read and set as the "converted before" rule reads them, to the millisecond: MinGW's
+    // std::filesystem sets and reads whole seconds on Windows, so an output dated "like" its
+    // source came out up to a second older than it, and no longer read as converted from it.
+    const QDateTime source = QFileInfo(input).fileTime(QFileDevice::FileModificationTime);
+    if (!source.isValid()) return;
+    QFile file(output);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+    const QDateTime written = file.fileTime(QFileDevice::FileModificationTime);
+    for (const QDateTime& time : {source, source.addSecs(2)}) {
+        if (!file.setFileTime(time, QFileDevice::FileModificationTime)) return;
+        if (QFileInfo(output).fileTime(QFileDevice::FileModificationTime) >= source) return;
     }
-    fs::last_write_time(out, written, error);
+    file.setFileTime(written, QFileDevice::FileModificationTime);
 }
 
 // The job from its probe to its result: completed, or the reason it went no further.
