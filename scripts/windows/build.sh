@@ -113,7 +113,7 @@ if [ "${ORX_WIN_TESTS:-1}" != 0 ]; then
     chosen=(test_queue test_dialogue test_run test_window test_intake test_row_redraws
         test_queue_view test_drop test_command_line test_journal test_estimate test_stream_plan
         test_single_instance test_cli test_language test_fuzz_regressions test_safe_output
-        test_quality setup-test)
+        test_quality test_parallel_policy test_at_once setup-test)
     [ "${ORX_WIN_TESTS:-1}" = 1 ] || read -ra chosen <<<"$ORX_WIN_TESTS"
     for test in "${chosen[@]}"; do
         [ "$test" = setup-test ] && continue
