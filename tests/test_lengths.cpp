@@ -53,13 +53,8 @@ double decoded_end(const QString& file, const QString& map = {}) {
 
 // Where the file claims to end, its start and length as ffprobe reads them.
 double claimed_end(const QString& file) {
-    QProcess probe;
-    probe.start(ffprobe_path(), {"-v", "error", "-show_entries", "format=start_time,duration",
-                                    "-of", "json", file});
-    probe.waitForFinished(60000);
-    const QJsonObject format =
-        QJsonDocument::fromJson(probe.readAllStandardOutput()).object()["format"].toObject();
-    return format["start_time"].toString().toDouble() + format["duration"].toString().toDouble();
+    const MediaTiming timing = media_timing(file);
+    return timing.start + timing.duration;
 }
 
 // An ID3v2 tag's whole size, from its header's four 7-bit bytes; 0 when there is none.

@@ -111,16 +111,6 @@ bool holds_run(const QStringList& args, const QString& run) {
     return false;
 }
 
-QString ffprobe_program() {
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("ffprobe.exe");
-#else
-    const QString name = QStringLiteral("ffprobe");
-#endif
-    const QString beside = QFileInfo(kRealFfmpeg).dir().filePath(name);
-    return QFileInfo::exists(beside) ? beside : name;
-}
-
 // What FFmpeg writes to standard output, with its standard error after it when it fails.
 QByteArray ffmpeg_out(const QString& folder, const QStringList& args, bool* ok = nullptr) {
     QProcess ffmpeg;
@@ -143,20 +133,6 @@ QByteArray stream_hash(const QString& file, const QString& kind) {
         {"-i", file, "-map", "0:" + kind, "-c", "copy", "-f", "streamhash", "-hash", "sha256", "-"},
         &ok);
     return ok ? out.mid(out.indexOf(',') + 1).trimmed() : "failed: " + out;
-}
-
-struct Timing {
-    double start = -1, duration = -1;
-};
-// The file's start and length as ffprobe reads them.
-Timing timing(const QString& file) {
-    QProcess probe;
-    probe.start(ffprobe_program(), {"-v", "error", "-show_entries", "format=start_time,duration",
-                                    "-of", "json", file});
-    probe.waitForFinished(60000);
-    const QJsonObject format =
-        QJsonDocument::fromJson(probe.readAllStandardOutput()).object()["format"].toObject();
-    return {format["start_time"].toString().toDouble(), format["duration"].toString().toDouble()};
 }
 
 // The job's fields once a run of its queue is over.
@@ -462,9 +438,9 @@ void TestQuality::copies_are_the_source_s_streams() {
     // Copied frames start and end where an encoded output's do: FFmpeg takes the source's own
     // start off every output, FLV delays the whole file by the B-frames' reordering whether they
     // are copied or encoded, and AVI holds the last frame for a frame's length.
-    const Timing source = timing(in), output = timing(done.output);
+    const MediaTiming source = media_timing(in), output = media_timing(done.output);
     const ConversionFile encoded = convert(in, out.path(), fmt, Quality::Balanced);
-    const Timing balanced = timing(encoded.output);
+    const MediaTiming balanced = media_timing(encoded.output);
     // FLV holds no decoding time before zero: the whole file starts later by the B-frames'
     // reordering (two frames here), the picture and sound together.
     const double slack = fmt == u"flv" ? 0.081 : 0.01;

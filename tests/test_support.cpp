@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -168,6 +170,17 @@ QString ffprobe_path() {
 #endif
     const QString beside = QFileInfo(kRealFfmpeg).dir().filePath(name);
     return QFileInfo::exists(beside) ? beside : QStandardPaths::findExecutable("ffprobe");
+}
+
+MediaTiming media_timing(const QString& file) {
+    QProcess probe;
+    probe.start(ffprobe_path(), {"-v", "error", "-show_entries", "format=start_time,duration",
+                                 "-of", "json", file});
+    probe.waitForFinished(60000);
+    const QJsonObject format =
+        QJsonDocument::fromJson(probe.readAllStandardOutput()).object()["format"].toObject();
+    if (format.isEmpty()) return {};
+    return {format["start_time"].toString().toDouble(), format["duration"].toString().toDouble()};
 }
 
 QStringList stream_kinds(const QString& file) {

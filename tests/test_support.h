@@ -47,6 +47,11 @@ class FakeFfmpeg {
 QString make_media(const QString& folder, const QString& name, bool video, double seconds = 1.0);
 // ffprobe beside the FFmpeg the tests use, else the one on the PATH.
 QString ffprobe_path();
+// A file's start and length as ffprobe reads them from its container; -1 each when it cannot.
+struct MediaTiming {
+    double start = -1, duration = -1;
+};
+MediaTiming media_timing(const QString& file);
 // The stream kinds of a file as ffprobe lists them ("video", "audio"), in order.
 QStringList stream_kinds(const QString& file);
 // A file's duration in seconds as ffprobe reads it; 0 when it cannot.
