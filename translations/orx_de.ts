@@ -300,7 +300,7 @@
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Ausgabeformat:</translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Browse Files</source>

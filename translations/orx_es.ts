@@ -300,11 +300,11 @@
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Formato de salida:</translation>
+        <translation>Formato:</translation>
     </message>
     <message>
         <source>Browse Files</source>
-        <translation>Examinar archivos</translation>
+        <translation>Examinar</translation>
     </message>
     <message>
         <source>Select Output Folder</source>
@@ -505,7 +505,7 @@
     </message>
     <message>
         <source>Same as source</source>
-        <translation>Igual que el original</translation>
+        <translation>Como el original</translation>
     </message>
     <message>
         <source>Balanced</source>

@@ -300,11 +300,11 @@
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Format de sortie :</translation>
+        <translation>Format :</translation>
     </message>
     <message>
         <source>Browse Files</source>
-        <translation>Parcourir les fichiers</translation>
+        <translation>Parcourir</translation>
     </message>
     <message>
         <source>Select Output Folder</source>
@@ -505,7 +505,7 @@
     </message>
     <message>
         <source>Same as source</source>
-        <translation>Identique à la source</translation>
+        <translation>Comme la source</translation>
     </message>
     <message>
         <source>Balanced</source>

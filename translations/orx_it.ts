@@ -300,7 +300,7 @@
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Formato di uscita:</translation>
+        <translation>Formato:</translation>
     </message>
     <message>
         <source>Browse Files</source>

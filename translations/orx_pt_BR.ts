@@ -300,7 +300,7 @@
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Formato de saída:</translation>
+        <translation>Formato:</translation>
     </message>
     <message>
         <source>Browse Files</source>

@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>Output Format:</source>
-        <translation>Формат вывода:</translation>
+        <translation>Формат:</translation>
     </message>
     <message>
         <source>Browse Files</source>
