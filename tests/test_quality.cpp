@@ -553,6 +553,12 @@ void TestQuality::a_dated_back_file_written_during_the_run_is_not_replaced() {
     });
     QVERIFY(put);
     QVERIFY2(done.status == kStatusCompleted, qPrintable(done.error_message + done.error_details));
+#ifdef Q_OS_WIN
+    // Windows tells a file's coming by its creation time; Wine over a Linux folder gives a copy
+    // its source's, and then nothing tells that the file came during the run.
+    if (QFileInfo(theirs).birthTime() <= modified(in).addSecs(1))
+        QSKIP("this file system gives a copy its source's creation time");
+#endif
     QCOMPARE(done.output, QDir(out.path()).filePath("film (2).mp4"));
     QCOMPARE(read_file(theirs), read_file(in));
 }
