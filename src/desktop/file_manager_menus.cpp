@@ -328,7 +328,8 @@ QByteArray explorer_verbs_nsh() {
     QByteArray out =
         "; Explorer's \"Convert to\" menu, written by the converter's table of formats and "
         "accepted\n"
-        "; types (src/desktop/file_manager_menus.cpp); test_file_manager_menus checks that this file "
+        "; types (src/desktop/file_manager_menus.cpp); test_file_manager_menus checks that this "
+        "file "
         "is\n"
         "; what the table writes. SHCTX is HKLM for an install for all users, HKCU for one "
         "user's.\n"
