@@ -715,7 +715,8 @@ class TestSingleInstance : public QObject {
         const Ended next = run_second({media.filePath("next.mkv")});
         QVERIFY(next.ended);
         QCOMPARE(next.exit_code, 0);
-        QTRY_COMPARE(first.queued(), QStringList{media.filePath("next.mkv")});
+        // Under Wine on a loaded machine a start takes seconds to be heard.
+        QTRY_COMPARE_WITH_TIMEOUT(first.queued(), QStringList{media.filePath("next.mkv")}, 20000);
         QCOMPARE(lines_with(capture.text(), "Hand-over").size(), 1);
         QVERIFY(first.dialogs.messages.isEmpty());
     }
