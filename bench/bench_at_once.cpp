@@ -42,18 +42,7 @@ double time_run(const std::vector<Input>& inputs, const QString& out, int jobs) 
     queue.set_output_format(QStringLiteral("mp4"));
     std::vector<orx::JobPtr> files;
     for (const Input& in : inputs) files.push_back(orx::make_job(in.path, {}, {in.format, false}));
-    queue.append(files);
-    std::atomic<int> converted = 0;
-    QElapsedTimer timer;
-    timer.start();
-    orx::conversion_worker(
-        queue, kFfmpeg,
-        {[](const orx::JobPtr&) {}, [&](const orx::RunEnd& end) { converted = end.converted; }}, {},
-        {.parallel_jobs = jobs});
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (converted != int(files.size()))
-        std::printf("  (!) only %d of %d converted\n", converted.load(), int(files.size()));
-    return seconds;
+    return orx::bench::timed_run(queue, files, jobs, kFfmpeg);
 }
 
 }  // namespace

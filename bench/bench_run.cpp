@@ -54,18 +54,7 @@ double time_run(const Batch& batch, const QString& out, int jobs) {
     queue.set_output_format(batch.format);
     std::vector<orx::JobPtr> files;
     for (const QString& in : batch.inputs) files.push_back(orx::make_job(in));
-    queue.append(files);
-    std::atomic<int> converted = 0;
-    QElapsedTimer timer;
-    timer.start();
-    orx::conversion_worker(
-        queue, kFfmpeg,
-        {[](const orx::JobPtr&) {}, [&](const orx::RunEnd& end) { converted = end.converted; }}, {},
-        {.parallel_jobs = jobs});
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (converted != int(files.size()))
-        std::printf("  (!) only %d of %d converted\n", converted.load(), int(files.size()));
-    return seconds;
+    return orx::bench::timed_run(queue, files, jobs, kFfmpeg);
 }
 
 // The bare FFmpeg calls one after another: with `probes`, each file's probe before its
