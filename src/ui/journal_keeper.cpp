@@ -1,12 +1,12 @@
 #include "journal_keeper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
 
 #include "conversion_run.h"
 #include "intake.h"
-#include "media_converter_app.h"
 #include "output_format.h"
 #include "queue_journal.h"
 
@@ -22,19 +22,22 @@ QString restored_as_then(qsizetype restored, const Settings& settings) {
     const int n = int(restored);
     switch (settings.quality) {
         case Quality::Small:
-            return MediaConverterApp::tr(
+            return QCoreApplication::translate(
+                       "orx::MediaConverterApp",
                        "Restored %n files from the last session, which ended "
                        "unexpectedly. They convert to %1 at Small in %2, as then.",
                        nullptr, n)
                 .arg(settings.output_format, folder);
         case Quality::High:
-            return MediaConverterApp::tr(
+            return QCoreApplication::translate(
+                       "orx::MediaConverterApp",
                        "Restored %n files from the last session, which ended "
                        "unexpectedly. They convert to %1 at High in %2, as then.",
                        nullptr, n)
                 .arg(settings.output_format, folder);
         case Quality::Same:
-            return MediaConverterApp::tr(
+            return QCoreApplication::translate(
+                       "orx::MediaConverterApp",
                        "Restored %n files from the last session, which ended unexpectedly. They "
                        "convert to %1, same as source, in %2, as then.",
                        nullptr, n)
@@ -42,7 +45,8 @@ QString restored_as_then(qsizetype restored, const Settings& settings) {
         case Quality::Balanced:
             break;
     }
-    return MediaConverterApp::tr(
+    return QCoreApplication::translate(
+               "orx::MediaConverterApp",
                "Restored %n files from the last session, which ended "
                "unexpectedly. They convert to %1 at Balanced in %2, as then.",
                nullptr, n)
@@ -118,7 +122,9 @@ void JournalKeeper::restore_from(JournalOpening& opening, bool cleared, const QS
         journal_->on_write_failure([this](const QString& why) {
             post([this, why] {
                 hooks_.show_notice(
-                    MediaConverterApp::tr("The queue can no longer be saved: %1").arg(why));
+                    QCoreApplication::translate("orx::MediaConverterApp",
+                                                "The queue can no longer be saved: %1")
+                        .arg(why));
             });
         });
         // Follows the queue from here on: the restored jobs are in it already, and changes to
@@ -134,22 +140,27 @@ void JournalKeeper::restore_from(JournalOpening& opening, bool cleared, const QS
 
     QString notice;
     if (!opening.set_aside.isEmpty()) {
-        notice =
-            MediaConverterApp::tr("The last session's queue could not be read; it was kept as %1.")
-                .arg(QDir::toNativeSeparators(opening.set_aside));
+        notice = QCoreApplication::translate(
+                     "orx::MediaConverterApp",
+                     "The last session's queue could not be read; it was kept as %1.")
+                     .arg(QDir::toNativeSeparators(opening.set_aside));
     } else if (!opening.unreadable.isEmpty()) {
-        notice = MediaConverterApp::tr("The last session's queue could not be read from %1.")
+        notice = QCoreApplication::translate("orx::MediaConverterApp",
+                                             "The last session's queue could not be read from %1.")
                      .arg(QDir::toNativeSeparators(opening.unreadable));
     } else if (restored > 0) {
         notice = settings_back
                      ? restored_as_then(restored, *opening.settings)
-                     : MediaConverterApp::tr(
+                     : QCoreApplication::translate(
+                           "orx::MediaConverterApp",
                            "Restored %n files from the last session, which ended unexpectedly.",
                            nullptr, int(restored));
     }
     if (unkept && restored > 0)
-        notice += u' ' + MediaConverterApp::tr("This queue cannot be kept: %1 cannot be written.")
-                             .arg(QDir::toNativeSeparators(path));
+        notice +=
+            u' ' + QCoreApplication::translate("orx::MediaConverterApp",
+                                               "This queue cannot be kept: %1 cannot be written.")
+                       .arg(QDir::toNativeSeparators(path));
     if (!notice.isEmpty()) intake_.then([this, notice] { hooks_.show_notice(notice); });
 }
 

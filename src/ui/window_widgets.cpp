@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -17,9 +18,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "conversion_run.h"
 #include "file_manager_menus.h"
 #include "language.h"
-#include "media_converter_app.h"
 #include "output_format.h"
 #include "parallel_policy.h"
 #include "quality.h"
@@ -72,7 +73,8 @@ QPushButton* make_button(const char* object_name, const QString& text) {
 }  // namespace
 
 WindowWidgets::WindowWidgets() : root(std::make_unique<QWidget>()) {
-    root->setWindowTitle(MediaConverterApp::tr("ORX - Orrendel Media Converter"));
+    root->setWindowTitle(
+        QCoreApplication::translate("orx::MediaConverterApp", "ORX - Orrendel Media Converter"));
     root->resize(900, 550);
 }
 
@@ -81,21 +83,22 @@ WindowWidgets::~WindowWidgets() = default;
 QString WindowWidgets::quality_text(Quality quality) {
     switch (quality) {
         case Quality::Small:
-            return MediaConverterApp::tr("Small");
+            return QCoreApplication::translate("orx::MediaConverterApp", "Small");
         case Quality::High:
-            return MediaConverterApp::tr("High");
+            return QCoreApplication::translate("orx::MediaConverterApp", "High");
         case Quality::Same:
-            return MediaConverterApp::tr("Same as source");
+            return QCoreApplication::translate("orx::MediaConverterApp", "Same as source");
         case Quality::Balanced:
             break;
     }
-    return MediaConverterApp::tr("Balanced");
+    return QCoreApplication::translate("orx::MediaConverterApp", "Balanced");
 }
 
 // "Conversion Queue (N files)": in English "files" whatever N, as the heading has always read;
 // other languages take the form their count asks for.
 QString WindowWidgets::queue_heading(qsizetype count) {
-    return MediaConverterApp::tr("Conversion Queue (%n files)", nullptr, int(count));
+    return QCoreApplication::translate("orx::MediaConverterApp", "Conversion Queue (%n files)",
+                                       nullptr, int(count));
 }
 
 void WindowWidgets::build(const ConversionQueue& queue, const QString& title_font_path,
@@ -119,7 +122,8 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     main_title->setObjectName(QStringLiteral("main_title"));
     main_title->setFont(title_font(title_font_path));
     main_title->setAlignment(Qt::AlignHCenter);
-    auto* slogan_label = new QLabel(MediaConverterApp::tr("Orrendel Media Converter"));
+    auto* slogan_label = new QLabel(
+        QCoreApplication::translate("orx::MediaConverterApp", "Orrendel Media Converter"));
     slogan_label->setObjectName(QStringLiteral("slogan_label"));
     slogan_label->setAlignment(Qt::AlignHCenter);
     title_frame->addWidget(main_title, 0, Qt::AlignHCenter);
@@ -135,14 +139,16 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     auto* top_buttons_frame = new QHBoxLayout;
     top_buttons_frame->setObjectName(QStringLiteral("top_buttons_frame"));
     top_buttons_frame->setSpacing(0);
-    auto* format_label = new QLabel(MediaConverterApp::tr("Output Format:"));
+    auto* format_label =
+        new QLabel(QCoreApplication::translate("orx::MediaConverterApp", "Output Format:"));
     format_label->setObjectName(QStringLiteral("format_label"));
     format_menu = new QComboBox;
     format_menu->setObjectName(QStringLiteral("format_menu"));
     format_menu->addItems(output_format_names());
     format_menu->setCurrentText(QStringLiteral("mp4"));
     format_menu->setFixedWidth(120);
-    auto* quality_label = new QLabel(MediaConverterApp::tr("Quality:"));
+    auto* quality_label =
+        new QLabel(QCoreApplication::translate("orx::MediaConverterApp", "Quality:"));
     quality_label->setObjectName(QStringLiteral("quality_label"));
     quality_menu = new QComboBox;
     quality_menu->setObjectName(QStringLiteral("quality_menu"));
@@ -153,7 +159,8 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     // As wide as the format menu, or as its longest entry needs in the language in use.
     quality_menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     quality_menu->setMinimumWidth(120);
-    browse_button = make_button("browse_button", MediaConverterApp::tr("Browse Files"));
+    browse_button = make_button(
+        "browse_button", QCoreApplication::translate("orx::MediaConverterApp", "Browse Files"));
     top_buttons_frame->addStretch(1);
     top_buttons_frame->addWidget(format_label);
     top_buttons_frame->addSpacing(10);
@@ -172,14 +179,20 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     auto* middle_buttons_frame = new QHBoxLayout;
     middle_buttons_frame->setObjectName(QStringLiteral("middle_buttons_frame"));
     middle_buttons_frame->setSpacing(10);
-    folder_button = make_button("folder_button", MediaConverterApp::tr("Select Output Folder"));
-    start_button = make_button("start_button", MediaConverterApp::tr("▶️ Start Conversion"));
+    folder_button =
+        make_button("folder_button",
+                    QCoreApplication::translate("orx::MediaConverterApp", "Select Output Folder"));
+    start_button = make_button(
+        "start_button",
+        QCoreApplication::translate("orx::MediaConverterApp", "▶️ Start Conversion"));
     start_button->setFont(emoji_first_font(start_button->font()));
     // Shown only while a run is going, so that the idle row is as it always was.
-    stop_button = make_button("stop_button", MediaConverterApp::tr("⏹ Stop"));
+    stop_button = make_button("stop_button",
+                              QCoreApplication::translate("orx::MediaConverterApp", "⏹ Stop"));
     stop_button->setFont(emoji_first_font(stop_button->font()));
     stop_button->setVisible(false);
-    clear_button = make_button("clear_button", MediaConverterApp::tr("Clear All"));
+    clear_button = make_button("clear_button",
+                               QCoreApplication::translate("orx::MediaConverterApp", "Clear All"));
     middle_buttons_frame->addStretch(1);
     middle_buttons_frame->addWidget(folder_button);
     middle_buttons_frame->addWidget(start_button);
@@ -222,7 +235,8 @@ void WindowWidgets::build(const ConversionQueue& queue, const QString& title_fon
     column->addLayout(list_row, 1);
     column->addSpacing(10 + 10);
 
-    visit_button = make_button("visit_button", MediaConverterApp::tr("Visit Orrendel"));
+    visit_button = make_button(
+        "visit_button", QCoreApplication::translate("orx::MediaConverterApp", "Visit Orrendel"));
     column->addWidget(visit_button, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
@@ -258,8 +272,9 @@ void WindowWidgets::hide_notice() {
 QToolButton* WindowWidgets::make_language_button() {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("language_button"));
-    button->setText(MediaConverterApp::tr("Language"));
-    button->setToolTip(MediaConverterApp::tr("The language ORX speaks"));
+    button->setText(QCoreApplication::translate("orx::MediaConverterApp", "Language"));
+    button->setToolTip(
+        QCoreApplication::translate("orx::MediaConverterApp", "The language ORX speaks"));
     button->setCursor(Qt::PointingHandCursor);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
@@ -277,14 +292,17 @@ QToolButton* WindowWidgets::make_language_button() {
         QObject::connect(action, &QAction::triggered, action,
                          [this, code] { choose_language(code); });
     };
-    add(MediaConverterApp::tr("System language (%1)").arg(language_name(system)), QString());
+    add(QCoreApplication::translate("orx::MediaConverterApp", "System language (%1)")
+            .arg(language_name(system)),
+        QString());
     menu->addSeparator();
     // Each in its own words, so that a user lost in a language they cannot read finds theirs.
     for (const QString& code : known_languages()) add(language_name(code), code);
 #ifndef Q_OS_WIN
     // Thunar's menus are the user's own file, which no package writes: added on request.
     menu->addSeparator();
-    QAction* thunar = menu->addAction(MediaConverterApp::tr("\"Convert to\" in Thunar's menu"));
+    QAction* thunar = menu->addAction(
+        QCoreApplication::translate("orx::MediaConverterApp", "\"Convert to\" in Thunar's menu"));
     thunar->setObjectName(QStringLiteral("thunar_menus_action"));
     thunar->setCheckable(true);
     thunar->setChecked(user_menus_added());
@@ -301,12 +319,12 @@ QToolButton* WindowWidgets::make_language_button() {
 QToolButton* WindowWidgets::make_settings_button() {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("settings_button"));
-    button->setText(MediaConverterApp::tr("Settings"));
+    button->setText(QCoreApplication::translate("orx::MediaConverterApp", "Settings"));
     button->setCursor(Qt::PointingHandCursor);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("settings_menu"));
-    at_once_menu = menu->addMenu(MediaConverterApp::tr("At once"));
+    at_once_menu = menu->addMenu(QCoreApplication::translate("orx::MediaConverterApp", "At once"));
     at_once_menu->setObjectName(QStringLiteral("at_once_menu"));
     auto* group = new QActionGroup(at_once_menu);
     const auto add = [&](const QString& text, int jobs) {
@@ -321,7 +339,7 @@ QToolButton* WindowWidgets::make_settings_button() {
     for (int jobs = 1; jobs < cores; jobs *= 2) add(QLocale().toString(jobs), jobs);
     add(QLocale().toString(cores), cores);
     at_once_menu->addSeparator();
-    add(MediaConverterApp::tr("Auto"), kAutoParallelJobs);
+    add(QCoreApplication::translate("orx::MediaConverterApp", "Auto"), kAutoParallelJobs);
     button->setMenu(menu);
     return button;
 }
@@ -334,7 +352,8 @@ void WindowWidgets::choose_language(const QString& code) {
     // next one, which is said in the language chosen as well, when that is another.
     static const char* const kSaid =
         QT_TRANSLATE_NOOP("orx::MediaConverterApp", "ORX will speak %1 from its next start.");
-    QString text = MediaConverterApp::tr(kSaid).arg(language_name(next));
+    QString text =
+        QCoreApplication::translate("orx::MediaConverterApp", kSaid).arg(language_name(next));
     const QString in_chosen =
         translate_in(next, "orx::MediaConverterApp", kSaid).arg(language_name(next));
     if (in_chosen != text) text = in_chosen + QStringLiteral(" / ") + text;
