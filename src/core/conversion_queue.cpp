@@ -200,15 +200,6 @@ std::vector<JobInput> ConversionQueue::inputs_after(quint64 after) const {
     return inputs;
 }
 
-std::vector<JobCopy> ConversionQueue::copy_jobs_to_run() const {
-    QMutexLocker lock(&queue_lock);
-    std::vector<JobCopy> copies;
-    copies.reserve(files.size());
-    for (const JobPtr& job : files)
-        if (!job->restored_finished) copies.push_back({job, *job});
-    return copies;
-}
-
 void ConversionQueue::start(const JobPtr& job, double total_duration) {
     change(job, [&](ConversionFile& f) {
         f.total_duration = total_duration;

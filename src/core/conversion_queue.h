@@ -45,12 +45,6 @@ struct JobInput {
     quint64 order = 0;
 };
 
-// A job and a copy of its fields as they were when it was copied.
-struct JobCopy {
-    JobPtr job;
-    ConversionFile fields;
-};
-
 // A job whose output is there from before, and that output.
 struct EarlierOutput {
     JobPtr job;
@@ -126,9 +120,6 @@ class ConversionQueue {
     qsizetype count_after(quint64 after) const;
     // The jobs that joined after the job stamped `after`, with their paths.
     std::vector<JobInput> inputs_after(quint64 after) const;
-    // Every job a run would take (restored finished work left out), with a copy of its fields:
-    // for looking at many jobs' files without holding the lock meanwhile.
-    std::vector<JobCopy> copy_jobs_to_run() const;
 
     // Outputs this queue's runs wrote, or left to their inputs (skipped), or that a caller
     // assigned to inputs beforehand (hold_output): each output with its input. They outlive the

@@ -27,15 +27,15 @@ void EarlierOutputs::look(Done done, std::chrono::milliseconds wait) {
     looking_ = true;
     auto found = std::make_shared<EarlierOutputsFound>();
     found->settings = queue_.settings();
-    // The jobs a run would take, with the names it would give them, read under the queue's lock
-    // at once; the files are looked at without it.
+    // The jobs a run would take, with the names it would give them, all on the look's thread:
+    // each job's fields are read under the queue's lock, the files without it.
     auto jobs = std::make_shared<std::vector<JobPtr>>();
-    for (const JobCopy& copy : queue_.copy_jobs_to_run()) jobs->push_back(copy.job);
     const std::stop_token stop = stop_.get_token();
     const ConversionQueue& queue = queue_;
-    std::unique_ptr<QThread> thread(QThread::create([found, &queue, stop] {
+    std::unique_ptr<QThread> thread(QThread::create([found, jobs, &queue, stop] {
         const RunOutputs outputs = assign_run_outputs(queue, stop);
         found->settings = outputs.settings;
+        for (const RunOutputs::Job& job : outputs.jobs) jobs->push_back(job.job);
         for (const RunOutputs::Job& job : outputs.jobs) {
             if (stop.stop_requested()) return;
             if (converted_before(job.input, job.output, job.format))
