@@ -221,11 +221,14 @@ class OutputClaim {
         // The name is the job's for the rest of the run, written or not, unless it is an input
         // of the run: no job writes that, and each that wants it fails saying so.
         const auto target = file_identity(name_);
-        if (!target || !run.inputs.is_read(*target)) run.outputs.hold(name_, input);
+        is_input_ = target && run.inputs.is_read(*target);
+        if (!is_input_) run.outputs.hold(name_, input);
         run.outputs.begin_writing(name_);
     }
     OutputClaim(OutputClaim&& other) noexcept
-        : run_(std::exchange(other.run_, nullptr)), name_(other.name_) {}
+        : run_(std::exchange(other.run_, nullptr)),
+          name_(other.name_),
+          is_input_(other.is_input_) {}
     OutputClaim& operator=(OutputClaim&&) = delete;
     ~OutputClaim() {
         if (!run_) return;
@@ -233,10 +236,13 @@ class OutputClaim {
         run_->outputs.end_writing(name_);
     }
     const QString& name() const { return name_; }
+    // Whether a file the run reads has the name: writing it would destroy an input.
+    bool is_input() const { return is_input_; }
 
   private:
     RunState* run_;
     QString name_;
+    bool is_input_ = false;
 };
 
 // What the job will write, and how.
@@ -419,12 +425,7 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
             QStringLiteral("A folder has the output's name: ") + QDir::toNativeSeparators(outfile),
             kFailedUnexpectedly);
     }
-    // Writing a file that does not exist yet cannot destroy an input.
-    if (const auto target = file_identity(outfile)) {
-        const std::lock_guard lock(j.run.lock);
-        if (j.run.inputs.is_read(*target))
-            return Halt::failed(kWouldOverwrite, kFailedUnexpectedly);
-    }
+    if (output.is_input()) return Halt::failed(kWouldOverwrite, kFailedUnexpectedly);
     const QString written_in = QFileInfo(outfile).absolutePath();
     bool clear = false;
     {
