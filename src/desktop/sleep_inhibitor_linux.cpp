@@ -1,48 +1,14 @@
-#include "sleep_inhibitor.h"
-
-#include "diagnostic.h"
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+// The sleep lock on Linux: a logind inhibitor lock, asked for over the system bus.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
-#endif
+
+#include "diagnostic.h"
+#include "sleep_inhibitor.h"
 
 namespace orx {
-
-#ifdef Q_OS_WIN
-
-SleepInhibitor::SleepInhibitor(QObject* parent) : QObject(parent) {}
-
-SleepInhibitor::~SleepInhibitor() {
-    release();
-}
-
-// The execution state belongs to the thread that sets it: both calls come from the UI thread.
-void SleepInhibitor::hold() {
-    if (held_) return;
-    SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
-    held_ = true;
-}
-
-void SleepInhibitor::release() {
-    if (!held_) return;
-    SetThreadExecutionState(ES_CONTINUOUS);
-    held_ = false;
-}
-
-bool SleepInhibitor::is_held() const {
-    return held_;
-}
-
-#else
 
 struct SleepInhibitor::Lock {
     QDBusUnixFileDescriptor fd;
@@ -103,7 +69,5 @@ void SleepInhibitor::release() {
 bool SleepInhibitor::is_held() const {
     return lock_ != nullptr;
 }
-
-#endif
 
 }  // namespace orx

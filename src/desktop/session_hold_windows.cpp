@@ -1,22 +1,17 @@
-#include "session_hold.h"
-
-#ifdef Q_OS_WIN
+// Windows names the reason beside the window when the user logs out or shuts down.
 #include <windows.h>
-#endif
+
+#include "session_hold.h"
 
 namespace orx {
 
-void hold_session_end([[maybe_unused]] quintptr window, [[maybe_unused]] const QString& reason) {
-#ifdef Q_OS_WIN
+void hold_session_end(quintptr window, const QString& reason) {
     ShutdownBlockReasonCreate(reinterpret_cast<HWND>(window),
                               reinterpret_cast<const wchar_t*>(reason.utf16()));
-#endif
 }
 
-void release_session_end([[maybe_unused]] quintptr window) {
-#ifdef Q_OS_WIN
+void release_session_end(quintptr window) {
     ShutdownBlockReasonDestroy(reinterpret_cast<HWND>(window));
-#endif
 }
 
 }  // namespace orx
