@@ -5,7 +5,7 @@
 #   alone   FFmpeg alone, two at a time (xargs -P2), with the same conversions' argument lists,
 #           into the same tree: the least the library can cost;
 #   again   orx-convert --skip-existing over the converted library: nothing is new.
-# Prints the wall times and run / alone.
+# Prints the wall times and run / alone, and a probe's CPU a file in batches of 16 and of 64.
 #   bench/bench_library.sh [FILES (10000)] [BUILD FOLDER (build-rel)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,7 +65,28 @@ skipped=$("$convert" --to mp3 --jobs 2 --skip-existing --output "$out" "$lib" | 
 t1=$(now)
 again=$(seconds "$t0" "$t1")
 
+# What a probe costs a file: FFmpeg's CPU (user and system) for one probe of 16 and of 64 of the
+# library's files, as the run gives them (a "-i" each), over their number; the best of three.
+probe_cpu() {
+    local count=$1 best="" args=() f i
+    while IFS= read -r -d '' f; do
+        args+=(-i "$lib/../$f")
+        [ ${#args[@]} -lt $((2 * count)) ] || break
+    done <"$work/list"
+    for i in 1 2 3; do
+        { TIMEFORMAT='%U %S'; time "$ffmpeg" -nostdin "${args[@]}" >/dev/null 2>&1; } \
+            2>"$work/time" || true
+        best=$(awk -v best="$best" -v n="$count" '{ t = ($1 + $2) * 1000 / n }
+            END { print (best == "" || t < best) ? t : best }' "$work/time")
+    done
+    echo "$best"
+}
+probe16=$(probe_cpu 16)
+probe64=$(probe_cpu 64)
+
 printf 'run   (orx-convert --jobs 2)     %8.2f s, %d converted\n' "$run" "$converted"
 printf 'alone (FFmpeg, xargs -P2)        %8.2f s\n' "$alone"
-printf 'run / alone                      %8.3f (goal <= 1.10)\n' "$(awk -v a="$run" -v b="$alone" 'BEGIN { print a / b }')"
+printf 'run / alone                      %8.3f (goal <= 1.04)\n' "$(awk -v a="$run" -v b="$alone" 'BEGIN { print a / b }')"
 printf 'again (--skip-existing)          %8.2f s, %d skipped (goal < 2 s)\n' "$again" "$skipped"
+printf 'probe CPU a file, 16 a probe     %8.1f ms\n' "$probe16"
+printf 'probe CPU a file, 64 a probe     %8.1f ms (the run'"'"'s batch)\n' "$probe64"

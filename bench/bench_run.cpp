@@ -5,7 +5,7 @@
 //   bare    the same probe and conversion argument lists started one after another;
 //   only    the conversions alone, one after another: the least the batch can cost.
 // run 1 / only is what the program adds to the conversions themselves (one FFmpeg probes up to
-// sixteen files, the next batch while files convert, so a file's probe costs a share of one
+// kProbeBatch files, the next batch while files convert, so a file's probe costs a share of one
 // process start); run 1 / bare compares with probing each file just before converting it;
 // run N / run 1 is what N slots gain.
 // First it prints what one probe of N files costs in CPU, for N from 1 to 64: the figures the

@@ -25,6 +25,7 @@
 #include "conversion_run.h"
 #include "ffmpeg_dialogue.h"
 #include "output_names.h"
+#include "probe_ahead.h"
 #include "safe_output.h"
 #include "test_support.h"
 
@@ -1354,7 +1355,7 @@ class TestRun : public QObject {
         QCOMPARE(second.state(next).progress, 0.0);
     }
 
-    // A long queue is probed sixteen files at a time, each file once, the next batch running
+    // A long queue is probed kProbeBatch files at a time, each file once, the next batch running
     // ahead while the files of the last one convert.
     void later_batches_run_ahead() {
         FakeFfmpeg fake;
@@ -1365,16 +1366,18 @@ class TestRun : public QObject {
         run.jobs = 2;
         std::vector<JobPtr> jobs;
         QStringList names;
-        for (int i = 0; i < 40; ++i) {
+        const int count = 2 * kProbeBatch + kProbeBatch / 2;
+        for (int i = 0; i < count; ++i) {
             names << QString("%1.mkv").arg(i);
             jobs.push_back(run.add("/in/" + names.back()));
         }
         run.go(kFakeFfmpeg);
         const QStringList probes = probed_inputs(fake);
-        QCOMPARE(probes, QStringList({names.mid(0, 16).join(' '), names.mid(16, 16).join(' '),
-                                      names.mid(32).join(' ')}));
+        QCOMPARE(probes, QStringList({names.mid(0, kProbeBatch).join(' '),
+                                      names.mid(kProbeBatch, kProbeBatch).join(' '),
+                                      names.mid(2 * kProbeBatch).join(' ')}));
         for (const JobPtr& job : jobs) QCOMPARE(run.state(job).status, QString("completed"));
-        QCOMPARE(run.end.converted, 40);
+        QCOMPARE(run.end.converted, count);
     }
 
     // A file FFmpeg cannot open ends its batch: its job fails at its turn with what FFmpeg said,

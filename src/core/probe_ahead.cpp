@@ -9,9 +9,6 @@ namespace orx {
 
 namespace {
 
-// How many files one probe reads at most. FFmpeg's start costs about as much CPU as reading
-// sixteen headers; a larger batch saves little more and holds its last file back longer.
-constexpr int kProbeBatch = 16;
 // At most this many characters of paths in one probe's argument list: Windows takes 32,767.
 constexpr qsizetype kBatchChars = 24000;
 

@@ -19,6 +19,13 @@ class QThread;
 
 namespace orx {
 
+// How many files one probe reads at most. Debian's FFmpeg loads some two hundred libraries as it
+// starts, which costs as much CPU as reading eighty short files' headers and nearly as much as
+// converting a one-second song to mp3: a library of such songs spent a twentieth of its time on
+// probes of sixteen (bench_run prints the CPU of one probe of 1 to 64 files). Each file of a
+// batch is told as soon as FFmpeg has listed it, so a longer batch holds none of its files back.
+inline constexpr int kProbeBatch = 64;
+
 // Probes of the next queued files, many at a time, each batch one FFmpeg with a "-i" for each
 // file, on a thread of its own: a process start costs more than reading a file's header, so a
 // run of short files spends its time converting, not starting probes. A job takes its entry's
