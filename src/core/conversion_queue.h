@@ -38,6 +38,16 @@ struct Settings {
     Quality quality = Quality::Balanced;
 };
 
+// The format a job converts to: its own target's, else the window's.
+inline QString format_for(const Settings& settings, const JobTarget& target) {
+    return target.format.isEmpty() ? settings.output_format : target.format;
+}
+// The quality a job converts at. A file manager's "Convert to" names a format and nothing else:
+// its files convert at the quality that is the same every time, Balanced.
+inline Quality quality_for(const Settings& settings, const JobTarget& target) {
+    return target.isEmpty() ? settings.quality : Quality::Balanced;
+}
+
 // A job, its input path and its place in the queue, copied under the lock.
 struct JobInput {
     JobPtr job;

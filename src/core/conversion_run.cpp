@@ -72,11 +72,11 @@ void conversion_worker(ConversionQueue& queue, const QString& ffmpeg_path, const
         JobTarget target;
         queue.with_job(job, [&](const ConversionFile& f) { target = f.target; });
         const Settings settings = queue.settings();
-        const QString format = target.format.isEmpty() ? settings.output_format : target.format;
+        const QString format = format_for(settings, target);
         // What the job's plan will copy, as plan() will make it.
-        const Quality quality = target.isEmpty() ? settings.quality : Quality::Balanced;
         return run.foreseen[job.get()] =
-                   job_load(input, format, plan_streams(input, format, false, quality).args);
+                   job_load(input, format,
+                            plan_streams(input, format, false, quality_for(settings, target)).args);
     };
 
     // This thread only hands out jobs: whenever a slot is free it starts the next job in queue

@@ -190,14 +190,10 @@ Step<ProbeResult> probe(JobRun& j) {
 // format or size x264 would refuse or players would not play).
 Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const Settings settings = j.queue.settings();
-    QString subfolder;
-    JobTarget target;
-    j.queue.with_job(j.job, [&](const ConversionFile& f) {
-        subfolder = f.subfolder;
-        target = f.target;
-    });
-    const QString format = target.format.isEmpty() ? settings.output_format : target.format;
-    QString folder = output_folder_of(settings.output_folder, subfolder);
+    ConversionFile job;
+    j.queue.with_job(j.job, [&](const ConversionFile& f) { job = f; });
+    const JobTarget& target = job.target;
+    const QString format = format_for(settings, target);
     bool in_own_folder = false;
     if (target.beside) {
         const QString own = QFileInfo(j.path).absolutePath();
@@ -213,11 +209,11 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
         // Where the input's folder takes no new file (a read-only share, a locked card) the
         // output goes where any other would, and the row says where.
         in_own_folder = accepts;
-        if (accepts)
-            folder = own;
-        else
-            j.queue.write_elsewhere(j.job, folder);
+        job.elsewhere =
+            accepts ? QString() : output_folder_of(settings.output_folder, job.subfolder);
+        if (!accepts) j.queue.write_elsewhere(j.job, job.elsewhere);
     }
+    const QString folder = job_output_folder(settings, job);
     // The folders of a tree are made by the first job that needs them, under an output folder
     // that is there: a missing output folder is FFmpeg's to report, as for any job.
     if (!in_own_folder && folder != settings.output_folder &&
@@ -231,7 +227,7 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
                 kFailedFor);
         }
     }
-    const QString usual = output_path(folder, j.path, format);
+    const QString usual = usual_output(settings, job);
     // A name the folder's file system cannot take is known now, not after the whole conversion:
     // the job takes one shortened in the middle, and its row says so as for "(2)".
     const NameLimit limit = name_limit(QFileInfo(usual).absolutePath());
@@ -243,11 +239,9 @@ Step<Plan> plan(JobRun& j, const ProbeResult& probed) {
     const FileState before = file_state(outfile);
     const ProbedInput input = parse_probe(probed.text);
     const bool hdr = std::any_of(input.streams.begin(), input.streams.end(), is_hdr);
-    // A file manager's "Convert to" names a format and nothing else: its files convert at the
-    // quality that is the same every time.
-    const Quality quality = target.isEmpty() ? settings.quality : Quality::Balanced;
     StreamPlan streams = plan_streams(
-        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")), quality);
+        input, format, hdr && ffmpeg_has_filter(j.ffmpeg_path, QStringLiteral("zscale")),
+        quality_for(settings, target));
     QStringList& extras = streams.args;
     {
         // The job tells the dispatcher what it keeps busy, for Auto to decide on the next ones.

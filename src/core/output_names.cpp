@@ -116,12 +116,14 @@ QString output_folder_of(const QString& folder, const QString& subfolder) {
     return out + parts.join(u'/');
 }
 
+QString job_output_folder(const Settings& settings, const ConversionFile& job) {
+    if (!job.target.beside) return output_folder_of(settings.output_folder, job.subfolder);
+    return job.elsewhere.isEmpty() ? QFileInfo(job.path).absolutePath() : job.elsewhere;
+}
+
 QString usual_output(const Settings& settings, const ConversionFile& job) {
-    const QString format = job.target.format.isEmpty() ? settings.output_format : job.target.format;
-    QString folder = output_folder_of(settings.output_folder, job.subfolder);
-    if (job.target.beside)
-        folder = job.elsewhere.isEmpty() ? QFileInfo(job.path).absolutePath() : job.elsewhere;
-    return output_path(folder, job.path, format);
+    return output_path(job_output_folder(settings, job), job.path,
+                       format_for(settings, job.target));
 }
 
 WantedOutput wanted_output(const Settings& settings, const ConversionFile& job,
@@ -152,8 +154,7 @@ RunOutputs assign_run_outputs(const ConversionQueue& queue, const std::stop_toke
     std::vector<size_t> at;  // where in `found.jobs` each of `to_run` is
     for (const JobInput& input : queue.inputs_after(0)) {
         queue.with_job(input.job, [&](const ConversionFile& f) {
-            const QString format =
-                f.target.format.isEmpty() ? settings.output_format : f.target.format;
+            const QString format = format_for(settings, f.target);
             if (f.restored_finished) {
                 if (f.status != kStatusCompleted) return;
                 found.names.hold(!f.output.isEmpty()    ? f.output

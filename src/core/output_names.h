@@ -67,6 +67,11 @@ QString output_path(const QString& folder, const QString& path, const QString& f
 // "." and ".." parts are left out, so that it never leads out of `folder`.
 QString output_folder_of(const QString& folder, const QString& subfolder);
 
+// The folder `job`'s output goes to: the output folder and the job's subfolder; or, for a job to
+// be written beside its input, the input's own folder, or the folder the run wrote it in instead
+// (`elsewhere`, where the input's folder takes no new file).
+QString job_output_folder(const Settings& settings, const ConversionFile& job);
+
 // The file `job` writes under its usual name, before any "(2)" and before a name too long for
 // its folder is shortened: the window's format and output folder (`settings`), or the job's own
 // target.
