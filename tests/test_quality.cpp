@@ -281,7 +281,7 @@ void TestQuality::plans_data() {
     QTest::newRow("phone small: capped at the source's rate")
         << "phone"
         << "mp4" << Q::Small << C::Nothing
-        << QStringList{"-crf:v:0 27 -preset:v:0 slow", "-maxrate:v:0 972k -bufsize:v:0 972k",
+        << QStringList{"-crf:v:0 26.5 -preset:v:0 slower", "-maxrate:v:0 810k -bufsize:v:0 810k",
                        "-b:a:0 96k"}
         << QStringList{"copy"} << false;
     QTest::newRow("phone balanced: only the cap")
@@ -344,7 +344,7 @@ void TestQuality::plans_data() {
         << "mp4" << Q::Balanced << C::Nothing << none << none << true;
     QTest::newRow("hevc small") << "hevc"
                                 << "mp4" << Q::Small << C::Nothing
-                                << QStringList{"-crf:v:0 27 -preset:v:0 slow", "-b:a:0 96k"}
+                                << QStringList{"-crf:v:0 26.5 -preset:v:0 slower", "-b:a:0 96k"}
                                 << QStringList{"-maxrate:v:0"} << false;
     QTest::newRow("hevc same: encoded at High")
         << "hevc"

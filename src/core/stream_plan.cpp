@@ -667,14 +667,19 @@ struct Encoding {
     // Bits per pixel of a frame below which a source that fits is copied under the cap: x264 at
     // this quality would spend more than that on it and be held to the source's rate.
     double copy_below_bpp = 0.0;
-    // Tenths of Balanced's cap that this quality's cap is: Small stays well below the source.
+    // Tenths of Balanced's cap that this quality's cap is. Small's is half: its sound keeps 96 of
+    // Balanced's 128 kb/s and x264 spends a few percent over a cap it is held to, so a picture
+    // held to six tenths made a film of 0.65 × Balanced's bytes.
     int cap_tenths = 10;
 };
 
 Encoding encoding_for(Quality quality) {
     switch (quality) {
+        // "slower" rather than "slow": held to a cap, or at CRF 26.5, it gave half a dB more for
+        // the same bits (or 5 % fewer bits for the same picture) on films with grain, for about
+        // 1.6 × the time. CRF 27 fell more than 2.5 dB below Balanced on an HEVC film.
         case Quality::Small:
-            return {{"-crf:v:0", "27", "-preset:v:0", "slow"}, 96, 6, 0.03, 6};
+            return {{"-crf:v:0", "26.5", "-preset:v:0", "slower"}, 96, 6, 0.03, 5};
         case Quality::High:
         case Quality::Same:
             return {{"-crf:v:0", "18", "-preset:v:0", "slow"}, 256, 0, 0.0};
@@ -799,7 +804,7 @@ StreamPlan plan_streams(const ProbedInput& input, const QString& fmt, bool has_z
             // than the cap on 8-s films with a buffer of two seconds' bits; held to 90 % over one
             // second, it leaves room for that and for the container's own overhead. AVI and FLV
             // spend more on each frame than the source's container may have: 80 %. Small's cap
-            // is six tenths of that.
+            // is half of that.
             const qint64 cap = qint64(kbps) * (lean_container ? 9 : 8) * e.cap_tenths / 100;
             if (guarded && cap > 0)
                 video_args << "-maxrate:v:0" << kbps_text(cap) << "-bufsize:v:0" << kbps_text(cap);
