@@ -254,6 +254,7 @@ ProbedInput parse_probe(const QString& probe_text) {
         const QString key = trimmed.left(colon).trimmed().toLower();
         const QString value = trimmed.mid(colon + 2);
         if (key == u"title") s.title = value;
+        if (key == u"handler_name") s.handler_name = value;
         // mkvmerge tags each track with its bits a second ("BPS", or "BPS-eng" from older ones);
         // the stream line says nothing of a Matroska track's rate.
         if ((key == u"bps" || key.startsWith(u"bps-")) && s.bit_rate == 0 &&
@@ -811,8 +812,28 @@ StreamPlan plan_streams(const ProbedInput& input, const QString& fmt, bool has_z
         }
     }
 
+    // A stream copied into QuickTime takes more header than in MP4 (a data handler in every
+    // track, and AAC's description wrapped in a 'wave' atom): a lean phone clip copied whole came
+    // out 51 bytes larger than its MP4 source. What can go without losing anything of the
+    // user's is FFmpeg's own: its name as the writer, and the default names it gives the
+    // handlers. A track named by its source (a title, a handler name of its own) keeps its name.
+    QStringList header_args;
+    const bool copied_any = copies.video || !copies.audio.isEmpty();
+    if (capped && copied_any && fmt == u"mov") {
+        header_args << "-fflags"
+                    << "+bitexact";
+        static const QStringList defaults{"", "VideoHandler", "SoundHandler", "SubtitleHandler"};
+        const bool named =
+            std::any_of(input.streams.begin(), input.streams.end(), [](const ProbedStream& s) {
+                return !s.title.isEmpty() || !defaults.contains(s.handler_name);
+            });
+        if (!named)
+            header_args << "-empty_hdlr_name"
+                        << "1";
+    }
+
     StreamPlan plan;
-    plan.args = input_args(input, fmt, has_zscale, copies) + video_args + audio_args;
+    plan.args = input_args(input, fmt, has_zscale, copies) + video_args + audio_args + header_args;
     const bool sound_copied = !audios.isEmpty() && copies.audio.size() == audios.size();
     if (copies.video && (sound_copied || sorted.audios.isEmpty())) {
         plan.copied = Copied::Everything;
