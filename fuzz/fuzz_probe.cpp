@@ -13,10 +13,11 @@ namespace {
 // The options conversion_extra_args may add, each followed by its value; "-vn" and "-novn" stand
 // alone. Anything else would be a word of the file's reaching FFmpeg as an option.
 bool known_option(const QString& arg) {
-    static const QStringList exact{"-map",          "-filter:v:0", "-pix_fmt:v:0", "-c:s",
-                                   "-fps_mode:v:0", "-r:v:0",      "-bf:v:0",      "-map_chapters",
-                                   "-filter:a",     "-crf:v:0",    "-preset:v:0",  "-maxrate:v:0",
-                                   "-bufsize:v:0",  "-bsf:v:0",    "-b:a",         "-q:a"};
+    static const QStringList exact{
+        "-map",        "-filter:v:0",  "-pix_fmt:v:0",    "-c:s",      "-fps_mode:v:0",
+        "-r:v:0",      "-bf:v:0",      "-map_chapters",   "-filter:a", "-crf:v:0",
+        "-preset:v:0", "-maxrate:v:0", "-bufsize:v:0",    "-bsf:v:0",  "-b:a",
+        "-q:a",        "-fflags",      "-empty_hdlr_name"};
     static const QStringList numbered{
         "-c:v:", "-disposition:v:", "-c:s:", "-metadata:s:a:", "-metadata:s:s:", "-bsf:s:",
         "-c:a:", "-bsf:a:",         "-b:a:", "-q:a:",          "-filter:a:"};

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -58,6 +59,15 @@ QString input_probe(const QString& name) {
         return probe_text(kMp4, 1900, {h264("High", yuv, "1280x720", 1800), aac(96)});
     if (name == "low rate")
         return probe_text(kMp4, 350, {h264("Main", yuv, "1280x720", 300), aac(48)});
+    // As FFmpeg prints an MP4's tracks: the handler names its own writer gives them, or one a
+    // track was named with.
+    if (name == "low rate, FFmpeg's names" || name == "low rate, a named track") {
+        const QString sound = name.endsWith(u"track") ? "Commentary" : "SoundHandler";
+        return probe_text(kMp4, 350,
+                          {h264("Main", yuv, "1280x720", 300) +
+                               "\n    Metadata:\n      handler_name    : VideoHandler",
+                           aac(48) + "\n    Metadata:\n      handler_name    : " + sound});
+    }
     // FFmpeg's own Matroska gives no track its rate: the file's rate less the sound's is the
     // picture's.
     if (name == "mkv") return probe_text(kMkv, 2000, {h264("High", yuv, "1280x720", 0), aac(0)});
@@ -186,6 +196,8 @@ class TestQuality : public QObject {
     void convert_to_converts_at_balanced();
     void never_larger_than_a_low_rate_source_data();
     void never_larger_than_a_low_rate_source();
+    void a_copy_into_mov_keeps_what_is_the_user_s_data();
+    void a_copy_into_mov_keeps_what_is_the_user_s();
     void an_output_keeps_its_source_s_date();
     void a_dated_back_file_written_during_the_run_is_not_replaced();
 
@@ -230,6 +242,10 @@ void TestQuality::reads_profiles_and_rates() {
     QCOMPARE(phone.streams[0].bit_rate, 1800);
     QCOMPARE(phone.streams[1].profile, QString("LC"));
     QCOMPARE(phone.streams[1].bit_rate, 160);
+    QCOMPARE(phone.streams[1].handler_name, QString());
+    const ProbedInput named = parse_probe(input_probe("low rate, a named track"));
+    QCOMPARE(named.streams[0].handler_name, QString("VideoHandler"));
+    QCOMPARE(named.streams[1].handler_name, QString("Commentary"));
     // A codec tag in the profile's place is no profile.
     const ProbedInput avi = parse_probe(input_probe("mpeg4 avi"));
     QCOMPARE(avi.streams[0].profile, QString("Simple Profile"));
@@ -264,7 +280,8 @@ void TestQuality::plans_data() {
     for (const QString fmt : {"mp4", "mov", "mkv", "flv"}) {
         QTest::addRow("phone %s same", qPrintable(fmt))
             << "phone" << fmt << Q::Same << C::Everything << QStringList{copy_both, copy_aac}
-            << QStringList{"-crf:v:0", "-b:a:0", "-bsf:v:0"} << false;
+            << QStringList{"-crf:v:0", "-b:a:0", "-bsf:v:0", "-fflags", "-empty_hdlr_name"}
+            << false;
     }
     QTest::newRow("phone avi same: start codes")
         << "phone"
@@ -281,7 +298,7 @@ void TestQuality::plans_data() {
     QTest::newRow("phone small: capped at the source's rate")
         << "phone"
         << "mp4" << Q::Small << C::Nothing
-        << QStringList{"-crf:v:0 27 -preset:v:0 slow", "-maxrate:v:0 972k -bufsize:v:0 972k",
+        << QStringList{"-crf:v:0 26.5 -preset:v:0 slower", "-maxrate:v:0 810k -bufsize:v:0 810k",
                        "-b:a:0 96k"}
         << QStringList{"copy"} << false;
     QTest::newRow("phone balanced: only the cap")
@@ -299,7 +316,25 @@ void TestQuality::plans_data() {
     QTest::newRow("low rate balanced: both copied")
         << "low rate"
         << "mp4" << Q::Balanced << C::Everything << QStringList{copy_both, copy_aac}
-        << QStringList{"-maxrate:v:0"} << false;
+        << QStringList{"-maxrate:v:0", "-fflags", "-empty_hdlr_name"} << false;
+    QTest::newRow("low rate mov balanced: FFmpeg's own names left out")
+        << "low rate"
+        << "mov" << Q::Balanced << C::Everything
+        << QStringList{copy_both, copy_aac, "-fflags +bitexact", "-empty_hdlr_name 1"} << none
+        << false;
+    QTest::newRow("low rate mov small: FFmpeg's handler names are its own")
+        << "low rate, FFmpeg's names"
+        << "mov" << Q::Small << C::Everything
+        << QStringList{copy_both, copy_aac, "-fflags +bitexact", "-empty_hdlr_name 1"} << none
+        << false;
+    QTest::newRow("low rate mov small: a track's own name is kept")
+        << "low rate, a named track"
+        << "mov" << Q::Small << C::Everything << QStringList{copy_both, "-fflags +bitexact"}
+        << QStringList{"-empty_hdlr_name"} << false;
+    QTest::newRow("mkv mov balanced: nothing copied, the cap makes the room")
+        << "mkv"
+        << "mov" << Q::Balanced << C::Nothing << QStringList{"-maxrate:v:0 1684k"}
+        << QStringList{"-fflags", "-empty_hdlr_name"} << false;
     QTest::newRow("low rate high: never held back")
         << "low rate"
         << "mp4" << Q::High << C::Nothing << QStringList{"-crf:v:0 18"}
@@ -344,7 +379,7 @@ void TestQuality::plans_data() {
         << "mp4" << Q::Balanced << C::Nothing << none << none << true;
     QTest::newRow("hevc small") << "hevc"
                                 << "mp4" << Q::Small << C::Nothing
-                                << QStringList{"-crf:v:0 27 -preset:v:0 slow", "-b:a:0 96k"}
+                                << QStringList{"-crf:v:0 26.5 -preset:v:0 slower", "-b:a:0 96k"}
                                 << QStringList{"-maxrate:v:0"} << false;
     QTest::newRow("hevc same: encoded at High")
         << "hevc"
@@ -504,6 +539,55 @@ void TestQuality::never_larger_than_a_low_rate_source() {
     QVERIFY2(
         output <= allowed,
         qPrintable(QString("%1 bytes from %2, %3").arg(output).arg(source).arg(int(done.copied))));
+}
+
+// The QuickTime file a lean source is copied into leaves out FFmpeg's name and its default
+// handler names, which made it larger than its MP4 source; what the user gave it stays: the
+// file's title, a track's own name, and every packet.
+void TestQuality::a_copy_into_mov_keeps_what_is_the_user_s_data() {
+    QTest::addColumn<QString>("sound_name");  // the sound track's handler name; empty: FFmpeg's
+    QTest::newRow("FFmpeg's names") << QString();
+    QTest::newRow("a named track") << "Commentary";
+}
+
+void TestQuality::a_copy_into_mov_keeps_what_is_the_user_s() {
+    QFETCH(QString, sound_name);
+    QTemporaryDir out;
+    const QString in = QDir(out.path()).filePath("tagged.mp4");
+    QStringList make{"-i", media("lowrate.mp4"), "-c", "copy", "-metadata", "title=Holiday"};
+    if (!sound_name.isEmpty())
+        make << "-metadata:s:a:0"
+             << "handler_name=" + sound_name;
+    bool ok = false;
+    const QByteArray said = ffmpeg_out(out.path(), make << in, &ok);
+    QVERIFY2(ok, said.constData());
+    const ConversionFile done = convert(in, out.path(), "mov", Quality::Balanced);
+    QVERIFY2(done.status == kStatusCompleted, qPrintable(done.error_message + done.error_details));
+    QCOMPARE(int(done.copied), int(Copied::Everything));
+    QCOMPARE(stream_hash(done.output, "v"), stream_hash(in, "v"));
+    QCOMPARE(stream_hash(done.output, "a"), stream_hash(in, "a"));
+
+    QProcess probe;
+    probe.start(ffprobe_path(),
+                {"-v", "error", "-show_entries", "format_tags=title:stream_tags=handler_name",
+                 "-of", "json", done.output});
+    QVERIFY(probe.waitForFinished(60000));
+    const QJsonObject json = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    const QJsonObject tags = json["format"].toObject()["tags"].toObject();
+    QCOMPARE(tags["title"].toString(), QString("Holiday"));
+    const QJsonArray streams = json["streams"].toArray();
+    QCOMPARE(streams.size(), 2);
+    const QString sound_written =
+        streams[1].toObject()["tags"].toObject()["handler_name"].toString();
+    if (sound_name.isEmpty()) {
+        // Leaving FFmpeg's names out is what brings the file within its source's bytes.
+        QVERIFY2(QFileInfo(done.output).size() <= QFileInfo(in).size(),
+                 qPrintable(QString("%1 bytes from %2")
+                                .arg(QFileInfo(done.output).size())
+                                .arg(QFileInfo(in).size())));
+    } else {
+        QCOMPARE(sound_written, sound_name);
+    }
 }
 
 // Converted again later, its output still reads as converted before: it is exactly as new as its

@@ -254,6 +254,7 @@ ProbedInput parse_probe(const QString& probe_text) {
         const QString key = trimmed.left(colon).trimmed().toLower();
         const QString value = trimmed.mid(colon + 2);
         if (key == u"title") s.title = value;
+        if (key == u"handler_name") s.handler_name = value;
         // mkvmerge tags each track with its bits a second ("BPS", or "BPS-eng" from older ones);
         // the stream line says nothing of a Matroska track's rate.
         if ((key == u"bps" || key.startsWith(u"bps-")) && s.bit_rate == 0 &&
@@ -667,14 +668,19 @@ struct Encoding {
     // Bits per pixel of a frame below which a source that fits is copied under the cap: x264 at
     // this quality would spend more than that on it and be held to the source's rate.
     double copy_below_bpp = 0.0;
-    // Tenths of Balanced's cap that this quality's cap is: Small stays well below the source.
+    // Tenths of Balanced's cap that this quality's cap is. Small's is half: its sound keeps 96 of
+    // Balanced's 128 kb/s and x264 spends a few percent over a cap it is held to, so a picture
+    // held to six tenths made a film of 0.65 × Balanced's bytes.
     int cap_tenths = 10;
 };
 
 Encoding encoding_for(Quality quality) {
     switch (quality) {
+        // "slower" rather than "slow": held to a cap, or at CRF 26.5, it gave half a dB more for
+        // the same bits (or 5 % fewer bits for the same picture) on films with grain, for about
+        // 1.6 × the time. CRF 27 fell more than 2.5 dB below Balanced on an HEVC film.
         case Quality::Small:
-            return {{"-crf:v:0", "27", "-preset:v:0", "slow"}, 96, 6, 0.03, 6};
+            return {{"-crf:v:0", "26.5", "-preset:v:0", "slower"}, 96, 6, 0.03, 5};
         case Quality::High:
         case Quality::Same:
             return {{"-crf:v:0", "18", "-preset:v:0", "slow"}, 256, 0, 0.0};
@@ -799,15 +805,35 @@ StreamPlan plan_streams(const ProbedInput& input, const QString& fmt, bool has_z
             // than the cap on 8-s films with a buffer of two seconds' bits; held to 90 % over one
             // second, it leaves room for that and for the container's own overhead. AVI and FLV
             // spend more on each frame than the source's container may have: 80 %. Small's cap
-            // is six tenths of that.
+            // is half of that.
             const qint64 cap = qint64(kbps) * (lean_container ? 9 : 8) * e.cap_tenths / 100;
             if (guarded && cap > 0)
                 video_args << "-maxrate:v:0" << kbps_text(cap) << "-bufsize:v:0" << kbps_text(cap);
         }
     }
 
+    // A stream copied into QuickTime takes more header than in MP4 (a data handler in every
+    // track, and AAC's description wrapped in a 'wave' atom): a lean phone clip copied whole came
+    // out 51 bytes larger than its MP4 source. What can go without losing anything of the
+    // user's is FFmpeg's own: its name as the writer, and the default names it gives the
+    // handlers. A track named by its source (a title, a handler name of its own) keeps its name.
+    QStringList header_args;
+    const bool copied_any = copies.video || !copies.audio.isEmpty();
+    if (capped && copied_any && fmt == u"mov") {
+        header_args << "-fflags"
+                    << "+bitexact";
+        static const QStringList defaults{"", "VideoHandler", "SoundHandler", "SubtitleHandler"};
+        const bool named =
+            std::any_of(input.streams.begin(), input.streams.end(), [](const ProbedStream& s) {
+                return !s.title.isEmpty() || !defaults.contains(s.handler_name);
+            });
+        if (!named)
+            header_args << "-empty_hdlr_name"
+                        << "1";
+    }
+
     StreamPlan plan;
-    plan.args = input_args(input, fmt, has_zscale, copies) + video_args + audio_args;
+    plan.args = input_args(input, fmt, has_zscale, copies) + video_args + audio_args + header_args;
     const bool sound_copied = !audios.isEmpty() && copies.audio.size() == audios.size();
     if (copies.video && (sound_copied || sorted.audios.isEmpty())) {
         plan.copied = Copied::Everything;

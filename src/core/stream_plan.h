@@ -22,6 +22,9 @@ struct ProbedStream {
     int bit_rate = 0;
     QString language;  // "eng"; "und" is kept as FFmpeg prints it
     QString title;
+    // The name an MP4 or QuickTime track gives its handler: a writer's ("VideoHandler") or a
+    // title ("Commentary"); empty when the track has none.
+    QString handler_name;
     bool is_default = false;
     bool attached_pic = false;  // a cover picture, not a moving picture
     // Video.
