@@ -520,7 +520,10 @@ class TestSingleInstance : public QObject {
         QVERIFY(QFile::remove(clip));
 #ifdef Q_OS_WIN
         // No shell here: the test starts them itself, one every `gap_ms`, as Explorer starts them,
-        // while the window goes on.
+        // while the window goes on. The window lives in this thread, which answers no start while
+        // it makes the next: back to back, it takes in what came between two starts, as a window
+        // of its own process would have meanwhile. Wine takes up to half a second to make each,
+        // and fifty starts made without a pause waited longer than a start waits for its answer.
         std::vector<std::unique_ptr<QProcess>> starts;
         QElapsedTimer clock;
         clock.start();
@@ -530,7 +533,10 @@ class TestSingleInstance : public QObject {
             start.setProcessEnvironment(program_environment());
             start.setProcessChannelMode(QProcess::MergedChannels);
             start.start(ORX_CONVERTER, {"--to", "wav", "--beside", input});
-            if (gap_ms > 0) QTest::qWait(gap_ms);
+            if (gap_ms > 0)
+                QTest::qWait(gap_ms);
+            else
+                QCoreApplication::processEvents();
         }
         const auto all_ended = [&] {
             return std::all_of(starts.begin(), starts.end(), [](const auto& start) {
